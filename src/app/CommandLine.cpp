@@ -1,0 +1,80 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: arrowguard [--headless] [--frames N] [--scene menu|main] [--seed N] [--data-dir DIR]\n"
+           "                  [--settings FILE] [--trace FILE] [--screenshot FILE] [--autoplay]\n"
+           "                  [--help] [--version]\n"
+           "  --headless         run without a window, sound or GL, 1/30 s per frame\n"
+           "  --frames N         quit after N frames\n"
+           "  --scene NAME       start in the menu (default) or the battle (main)\n"
+           "  --seed N           seed the random generator\n"
+           "  --data-dir DIR     where saves and the log are kept\n"
+           "  --settings FILE    settings file instead of data/settings.json\n"
+           "  --trace FILE       write one JSON line per engine event\n"
+           "  --screenshot FILE  write the last frame as a PNG\n"
+           "  --autoplay         let the playtesting bot play\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    LaunchOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames") {
+            std::int64_t n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n) || n < 1) return r.error = "--frames needs a positive integer, not \"" + v + "\"", r;
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, n)) return r.error = "--seed needs a non-negative integer, not \"" + v + "\"", r;
+            o.seed = n;
+        } else if (a == "--scene") {
+            if (!value(v)) return r;
+            if (v != "menu" && v != "main") return r.error = "--scene is menu or main, not \"" + v + "\"", r;
+            o.scene = v;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile)) return r;
+        } else if (a == "--trace") {
+            if (!value(o.traceFile)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return r;
+        } else {
+            r.error = "unknown option \"" + a + "\" (see --help)";
+            return r;
+        }
+    }
+    return r;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The launcher's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::string scene = "menu";
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string settingsFile;
+    std::string traceFile;
+    std::string screenshotFile;
+    bool autoplay = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    LaunchOptions options;
+    std::string error;  // empty when the command line is valid
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();

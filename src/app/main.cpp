@@ -1,0 +1,77 @@
+// The launcher: command line, window or headless, the main loop; nothing else.
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "game/scenes/GameContent.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kDefaultWindowRate = 60;
+
+engine::EngineOptions ToEngineOptions(const LaunchOptions& o) {
+    engine::EngineOptions e;
+    e.headless = o.headless;
+    e.seed = o.seed;
+    e.dataDir = o.dataDir;
+    e.settingsFile = o.settingsFile;
+    e.traceFile = o.traceFile;
+    return e;
+}
+
+// A window paces frames to the target rate and measures them; headless runs as fast as it can.
+void RunLoop(engine::Engine& engine, const LaunchOptions& o) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!engine.quitRequested() && (!o.frames || engine.frame() < *o.frames)) {
+        engine.RunFrame();
+        if (engine.headless()) continue;
+        int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : kDefaultWindowRate;
+        auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(next);
+        auto now = Clock::now();
+        engine.SetWallDeltaTime(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+}
+
+int Run(const LaunchOptions& o) {
+    engine::Engine engine(ToEngineOptions(o));
+    engine::InstallSystems(engine);
+    RegisterGameContent();
+    engine.LoadSceneImmediately(o.scene == "main" ? 1 : 0);
+    RunLoop(engine, o);
+    if (!o.screenshotFile.empty()) engine::WriteScreenshot(engine, o.screenshotFile);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "arrowguard: " << parsed.error << '\n';
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << "arrowguard " << ARROWGUARD_VERSION << '\n';
+        return 0;
+    }
+    try {
+        return Run(parsed.options);
+    } catch (const DataError& e) {
+        std::cerr << "arrowguard: " << e.what() << '\n';
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "arrowguard: " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Puts the facilities' systems into a new engine, in the order their stages run.
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+/// Headless engines get no window, GL or audio device; everything else is the same.
+void InstallSystems(Engine& engine);
+
+/// Writes the last drawn frame as a PNG. False, with one log line, when nothing was drawn.
+bool WriteScreenshot(Engine& engine, const std::string& file);
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "platform/data.h"
+
+using json = nlohmann::json;
+
+struct DataNode::Doc {
+    std::string file;
+    json root;
+};
+
+namespace {
+const json& J(const void* p) { return *static_cast<const json*>(p); }
+
+std::string TypeName(const json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "an array";
+    return "an object";
+}
+}  // namespace
+
+DataNode::DataNode(std::shared_ptr<const Doc> doc, const void* node, std::string path)
+    : doc_(std::move(doc)), node_(node), path_(std::move(path)) {}
+
+DataNode DataNode::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw DataError(file.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.filename().string());
+}
+
+DataNode DataNode::Parse(std::string_view text, std::string fileLabel) {
+    auto doc = std::make_shared<Doc>();
+    doc->file = std::move(fileLabel);
+    try {
+        doc->root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw DataError(doc->file + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    }
+    const void* root = &doc->root;
+    return DataNode(std::move(doc), root, "");
+}
+
+const std::string& DataNode::File() const { return doc_->file; }
+
+void DataNode::Fail(std::string_view what) const {
+    throw DataError(doc_->file + ": " + (path_.empty() ? std::string("(top)") : path_) + ": " + std::string(what));
+}
+
+bool DataNode::Has(std::string_view key) const {
+    const json& j = J(node_);
+    return j.is_object() && j.contains(key);
+}
+
+DataNode DataNode::operator[](std::string_view key) const {
+    const json& j = J(node_);
+    std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    if (!j.is_object()) Fail("expected an object, found " + TypeName(j));
+    auto it = j.find(key);
+    if (it == j.end()) DataNode(doc_, node_, childPath).Fail("missing");
+    return DataNode(doc_, &*it, childPath);
+}
+
+DataNode DataNode::operator[](size_t index) const {
+    const json& j = J(node_);
+    std::string childPath = path_ + "[" + std::to_string(index) + "]";
+    if (!j.is_array()) Fail("expected an array, found " + TypeName(j));
+    if (index >= j.size()) DataNode(doc_, node_, childPath).Fail("missing");
+    return DataNode(doc_, &j[index], childPath);
+}
+
+size_t DataNode::Size() const {
+    const json& j = J(node_);
+    if (!j.is_array()) Fail("expected an array, found " + TypeName(j));
+    return j.size();
+}
+
+std::vector<DataNode> DataNode::Items() const {
+    std::vector<DataNode> out;
+    for (size_t i = 0, n = Size(); i < n; ++i) out.push_back((*this)[i]);
+    return out;
+}
+
+std::vector<std::string> DataNode::Keys() const {
+    const json& j = J(node_);
+    if (!j.is_object()) Fail("expected an object, found " + TypeName(j));
+    std::vector<std::string> out;
+    for (auto it = j.begin(); it != j.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+bool DataNode::IsNull() const { return J(node_).is_null(); }
+bool DataNode::IsArray() const { return J(node_).is_array(); }
+bool DataNode::IsObject() const { return J(node_).is_object(); }
+bool DataNode::IsString() const { return J(node_).is_string(); }
+bool DataNode::IsNumber() const { return J(node_).is_number(); }
+
+int DataNode::AsInt() const {
+    const json& j = J(node_);
+    if (!j.is_number_integer()) Fail("expected an integer, found " + TypeName(j));
+    auto v = j.get<std::int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of range");
+    return static_cast<int>(v);
+}
+
+float DataNode::AsFloat() const {
+    const json& j = J(node_);
+    if (!j.is_number()) Fail("expected a number, found " + TypeName(j));
+    return j.get<float>();
+}
+
+bool DataNode::AsBool() const {
+    const json& j = J(node_);
+    if (!j.is_boolean()) Fail("expected true or false, found " + TypeName(j));
+    return j.get<bool>();
+}
+
+std::string DataNode::AsString() const {
+    const json& j = J(node_);
+    if (!j.is_string()) Fail("expected a string, found " + TypeName(j));
+    return j.get<std::string>();
+}
+
+Vector3 DataNode::AsVector3() const {
+    const json& j = J(node_);
+    if (!j.is_array() || j.size() != 3) Fail("expected [x, y, z]");
+    return {(*this)[0].AsFloat(), (*this)[1].AsFloat(), (*this)[2].AsFloat()};
+}
+
+Vector2 DataNode::AsVector2() const {
+    const json& j = J(node_);
+    if (!j.is_array() || j.size() != 2) Fail("expected [x, y]");
+    return {(*this)[0].AsFloat(), (*this)[1].AsFloat()};
+}
+
+Vector4 DataNode::AsColor() const {
+    const json& j = J(node_);
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                   s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!hex) Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        auto byte = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Fail("expected a colour");
+    Vector4 c{1.0f};
+    for (size_t i = 0; i < j.size(); ++i) c[static_cast<int>(i)] = (*this)[i].AsFloat();
+    return c;
+}
+
+int DataNode::IntIn(std::string_view key, int lo, int hi) const {
+    int v = Int(key);
+    if (v < lo || v > hi)
+        (*this)[key].Fail("must be in " + std::to_string(lo) + ".." + std::to_string(hi) + ", is " + std::to_string(v));
+    return v;
+}
+
+float DataNode::FloatIn(std::string_view key, float lo, float hi) const {
+    float v = Float(key);
+    if (!(v >= lo && v <= hi)) {
+        std::ostringstream msg;
+        msg.imbue(std::locale::classic());
+        msg << "must be in " << lo << ".." << hi << ", is " << v;
+        (*this)[key].Fail(msg.str());
+    }
+    return v;
+}
+
+std::string DataNode::Dump() const { return J(node_).dump(); }
+
+namespace Content {
+DataNode Load(std::string_view fileName) {
+    return DataNode::LoadFile(engine::Engine::Current().contentDir() / std::string(fileName));
+}
+const DataNode& Settings() { return engine::Engine::Current().settings(); }
+std::filesystem::path Directory() { return engine::Engine::Current().contentDir(); }
+std::filesystem::path DataDirectory() { return engine::Engine::Current().dataDir(); }
+}  // namespace Content

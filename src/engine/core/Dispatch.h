@@ -1,0 +1,42 @@
+#pragma once
+// The engine's access to the protected hooks of components and the private state of objects.
+
+#include "platform/scene.h"
+
+namespace engine {
+
+struct Dispatch {
+    static void Awake(Component& c) { c.Awake(); }
+    static void OnEnable(Component& c) { c.OnEnable(); }
+    static void Start(Component& c) { c.Start(); }
+    static void Update(Component& c) { c.Update(); }
+    static void LateUpdate(Component& c) { c.LateUpdate(); }
+    static void OnDisable(Component& c) { c.OnDisable(); }
+    static void OnDestroy(Component& c) { c.OnDestroy(); }
+    static void OnApplicationPause(Component& c, bool paused) { c.OnApplicationPause(paused); }
+    static void OnTriggerEnter(Component& c, Collider* other) { c.OnTriggerEnter(other); }
+    static void OnTriggerExit(Component& c, Collider* other) { c.OnTriggerExit(other); }
+    static void OnCollisionEnter(Component& c, Collider* other) { c.OnCollisionEnter(other); }
+
+    /// Delivers a contact hook to every awake component of an object, over a snapshot.
+    template <class Hook>
+    static void ToObject(GameObject* object, Hook&& hook) {
+        if (!object) return;
+        std::vector<Ref<Component>> snapshot;
+        for (auto& c : object->components_) snapshot.emplace_back(c.get());
+        for (auto& ref : snapshot)
+            if (Component* c = ref.Get(); c && c->awoken_ && !c->destroyQueued_) hook(*c);
+    }
+
+    static bool& awoken(Component& c) { return c.awoken_; }
+    static bool& started(Component& c) { return c.started_; }
+    static bool& enabledCalled(Component& c) { return c.enabledCalled_; }
+    static bool& destroyQueued(Component& c) { return c.destroyQueued_; }
+    static bool& destroyQueued(GameObject& o) { return o.destroyQueued_; }
+    static int& sceneId(GameObject& o) { return o.sceneId_; }
+    static std::vector<std::unique_ptr<Component>>& components(GameObject& o) { return o.components_; }
+    static std::vector<Transform*>& children(Transform& t) { return t.children_; }
+    static Transform*& parent(Transform& t) { return t.parent_; }
+};
+
+}  // namespace engine

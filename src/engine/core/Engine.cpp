@@ -1,0 +1,167 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iostream>
+
+#include "engine/core/Dispatch.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+constexpr float kHeadlessFrame = 1.0f / 30.0f;
+constexpr float kLongestFrame = 0.1f;  // a stall in a window never becomes one giant step
+constexpr size_t kRecentLogLines = 512;
+
+std::filesystem::path ShippedContent() {
+    return std::filesystem::path(ARROWGUARD_CONTENT_DIR);
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "arrowguard";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/arrowguard";
+    return std::filesystem::temp_directory_path() / "arrowguard";
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    assert(!current && "one engine at a time");
+    contentDir_ = options_.contentDir.empty() ? ShippedContent() : options_.contentDir;
+    dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    if (ec) throw DataError(dataDir_.string() + ": cannot create the data directory: " + ec.message());
+    auto settingsFile = options_.settingsFile.empty() ? contentDir_ / "settings.json" : options_.settingsFile;
+    settings_ = std::make_unique<DataNode>(DataNode::LoadFile(settingsFile));
+    random_.seed(options_.seed.value_or(std::random_device{}()));
+    screenWidth_ = options_.screenWidth;
+    screenHeight_ = options_.screenHeight;
+    if (!options_.traceFile.empty() && !trace_.Open(options_.traceFile))
+        throw DataError(options_.traceFile + ": cannot open the trace file");
+    current = this;
+    OpenLog();
+}
+
+Engine::~Engine() {
+    // Scene objects go first (their components still reach the systems), then the systems.
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) QueueDestroy(o.get());
+    ProcessDestroys();
+    objects_.clear();
+    systemsByType_.clear();
+    while (!systems_.empty()) systems_.pop_back();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::OpenLog() {
+    logFile_.open(dataDir_ / "arrowguard.log", std::ios::app);
+}
+
+void Engine::Log(std::string_view line) {
+    if (options_.logToStderr) std::cerr << line << '\n';
+    if (logFile_) logFile_ << line << '\n' << std::flush;
+    recentLog_.emplace_back(line);
+    if (recentLog_.size() > kRecentLogLines) recentLog_.erase(recentLog_.begin());
+}
+
+void Engine::SetScreenSize(int w, int h) {
+    screenWidth_ = std::max(1, w);
+    screenHeight_ = std::max(1, h);
+}
+
+void Engine::SetPaused(bool paused) {
+    for (size_t i = 0, n = components_.size(); i < n; ++i)
+        if (Component* c = components_[i]; c && Dispatch::awoken(*c)) Dispatch::OnApplicationPause(*c, paused);
+}
+
+// One frame. Tests rely on this order; each block says why it stands where it does.
+void Engine::RunFrame() {
+    AdvanceTime();
+
+    // 1. Input first, so that every later stage sees the same pointer state.
+    input_.BeginFrame();
+    for (auto& s : systems_) s->ReadInput();
+
+    // 2. Start before any Update, so a component's first Update sees its own Start done.
+    StartComponents();
+
+    // 3. Game logic.
+    UpdateComponents();
+
+    // 4. Agents move after the logic that set their destinations this frame.
+    for (auto& s : systems_) s->StepNavigation(deltaTime_);
+
+    // 5. LateUpdate sees every object where it ends up this frame (the camera follows here).
+    LateUpdateComponents();
+
+    // 6. Routines resume after the frame's logic, in the order they were started.
+    routines_.ResumeDue(frame_, time_);
+
+    // 7. Contacts are found at the final positions of the frame.
+    for (auto& s : systems_) s->StepPhysics();
+
+    // 8. Animation advances and fires its events after the logic that set its parameters.
+    for (auto& s : systems_) s->StepAnimation(deltaTime_);
+
+    // 9. Button clicks, from the pointer edges read in stage 1.
+    for (auto& s : systems_) s->StepUi();
+
+    // 10. Results from outside the loop (web requests, ads) are handed to the game here only.
+    for (auto& s : systems_) s->RunCallbacks();
+
+    // 11. Removals and scene loads happen once nothing of this frame can still reach the objects.
+    EndFrame();
+
+    // 12. Draw what the frame produced.
+    if (!options_.headless)
+        for (auto& s : systems_) s->Render();
+}
+
+void Engine::AdvanceTime() {
+    deltaTime_ = options_.headless ? kHeadlessFrame : std::clamp(wallDelta_, 0.0f, kLongestFrame);
+    if (frame_ > 0) time_ += deltaTime_;
+    ++frame_;
+}
+
+void Engine::StartComponents() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || Dispatch::started(*c) || !Dispatch::awoken(*c) || !c->isActiveAndEnabled()) continue;
+        Dispatch::started(*c) = true;
+        Dispatch::Start(*c);
+    }
+}
+
+void Engine::UpdateComponents() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i)
+        if (Component* c = components_[i]; c && Dispatch::started(*c) && c->isActiveAndEnabled())
+            Dispatch::Update(*c);
+}
+
+void Engine::LateUpdateComponents() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i)
+        if (Component* c = components_[i]; c && Dispatch::started(*c) && c->isActiveAndEnabled())
+            Dispatch::LateUpdate(*c);
+}
+
+void Engine::EndFrame() {
+    for (auto& [due, ref] : delayedDestroys_)
+        if (due <= time_ + 1e-6 && ref) QueueDestroy(ref.Get());
+    std::erase_if(delayedDestroys_, [this](auto& d) { return d.first <= time_ + 1e-6 || !d.second; });
+    ProcessDestroys();
+    if (pendingLoad_) AssemblePendingScene();
+    CompactLists();
+}
+
+}  // namespace engine

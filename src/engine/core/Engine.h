@@ -1,0 +1,191 @@
+#pragma once
+// The engine: owns scene objects, components, routines, scenes, templates, time and the facilities'
+// systems, and runs one frame in a fixed stage order (RunFrame).
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/InputState.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Trace.h"
+#include "platform/data.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+struct EngineOptions {
+    bool headless = true;
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path dataDir;      // saves and the log; created when missing
+    std::filesystem::path contentDir;   // data/; empty: the shipped content
+    std::filesystem::path settingsFile; // empty: <contentDir>/settings.json
+    std::string traceFile;              // empty: no trace
+    int screenWidth = 540;
+    int screenHeight = 960;
+    bool logToStderr = true;
+};
+
+class Engine {
+public:
+    /// Throws DataError when the settings file is missing or malformed.
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    /// Systems run their stage hooks in the order they were added.
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systemsByType_[std::type_index(typeid(T))] = raw;
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// One frame of the game, every stage in order.
+    void RunFrame();
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+    /// Tells every component that the application was paused or resumed.
+    void SetPaused(bool paused);
+
+    const EngineOptions& options() const { return options_; }
+    bool headless() const { return options_.headless; }
+    float deltaTime() const { return deltaTime_; }
+    double time() const { return time_; }
+    std::int64_t frame() const { return frame_; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    /// Frame time used in a window (headless frames are always 1/30 s).
+    void SetWallDeltaTime(float seconds) { wallDelta_ = seconds; }
+
+    InputState& input() { return input_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int w, int h);
+    std::mt19937_64& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    TraceWriter& trace() { return trace_; }
+    const DataNode& settings() const { return *settings_; }
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    void Log(std::string_view line);
+    const std::vector<std::string>& recentLog() const { return recentLog_; }
+
+    // Objects and components (used by the scene layer).
+    GameObject* NewObject(std::string name);
+    void OnComponentAttached(Component* component);
+    void OnActiveChanged(GameObject* object, bool wasActive);
+    void OnEnabledChanged(Component* component);
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(GameObject* object, float seconds);
+    void QueueDestroy(Component* component);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    bool IsInLoadedScene(const GameObject* object) const;
+    void MakePersistent(GameObject* object);
+
+    // Templates and scenes.
+    void RegisterTemplate(std::string name, TemplateRecipe recipe);
+    bool HasTemplate(std::string_view name) const;
+    GameObject* Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent);
+    void RegisterScene(int index, std::string name, SceneRecipe recipe);
+    std::shared_ptr<AsyncOperation> RequestLoad(int index, bool async);
+    /// Assembles and activates a scene before the first frame (start-up and tests).
+    void LoadSceneImmediately(int index);
+    std::optional<int> SceneIndex(std::string_view name) const;
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    std::string activeSceneName() const;
+    bool loadPending() const { return pendingLoad_.has_value(); }
+
+private:
+    struct SceneEntry {
+        std::string name;
+        SceneRecipe recipe;
+    };
+    struct PendingLoad {
+        int index = 0;
+        bool async = false;
+        int sceneId = 0;
+        std::vector<SceneStep> steps;
+        size_t nextStep = 0;
+        std::vector<Ref<Component>> awakeBatch;
+        std::shared_ptr<AsyncOperation> op;
+    };
+
+    void AdvanceTime();
+    void StartComponents();
+    void UpdateComponents();
+    void LateUpdateComponents();
+    void EndFrame();
+    void ProcessDestroys();
+    void DestroyNow(GameObject* root);
+    void DestroyComponentNow(Component* c);
+    void AssemblePendingScene();
+    void ReplaceScene();
+    void AwakeAndEnable(Component* c);
+    void ActivateTree(GameObject* object);
+    void DeactivateTree(GameObject* object);
+    void FlushBatch(std::vector<Ref<Component>>& batch);
+    void EndBatch();
+    void CompactLists();
+    void OpenLog();
+
+    EngineOptions options_;
+    std::filesystem::path contentDir_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<DataNode> settings_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::map<std::type_index, EngineSystem*> systemsByType_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; null once deleted
+    std::vector<std::vector<Ref<Component>>> awakeBatches_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+    bool listsDirty_ = false;
+
+    std::map<std::string, TemplateRecipe, std::less<>> templates_;
+    std::map<int, SceneEntry> scenes_;
+    std::optional<PendingLoad> pendingLoad_;
+    int activeSceneId_ = 1;
+    int nextSceneId_ = 2;
+    int buildSceneId_ = -1;
+    int activeSceneIndex_ = -1;
+
+    RoutineScheduler routines_;
+    InputState input_;
+    TraceWriter trace_;
+    std::mt19937_64 random_;
+    std::ofstream logFile_;
+    std::vector<std::string> recentLog_;
+
+    float deltaTime_ = 1.0f / 30.0f;
+    float wallDelta_ = 1.0f / 30.0f;
+    double time_ = 0;
+    std::int64_t frame_ = 0;
+    int targetFrameRate_ = -1;
+    int screenWidth_ = 540;
+    int screenHeight_ = 960;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

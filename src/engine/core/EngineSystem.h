@@ -1,0 +1,21 @@
+#pragma once
+// A facility's share of the frame. The engine calls each hook from its stage of Engine::RunFrame.
+
+class GameObject;
+
+namespace engine {
+
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void ReadInput() {}                    // stage 1: feed pointer and back key
+    virtual void StepNavigation(float /*dt*/) {}   // stage 4
+    virtual void StepPhysics() {}                  // stage 7
+    virtual void StepAnimation(float /*dt*/) {}    // stage 8
+    virtual void StepUi() {}                       // stage 9
+    virtual void RunCallbacks() {}                 // stage 10: outside results handed to the loop
+    virtual void Render() {}                       // stage 12, with a window only
+    virtual void OnObjectDeleting(GameObject* /*object*/) {}  // just before the engine deletes it
+};
+
+}  // namespace engine

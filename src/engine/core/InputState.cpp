@@ -1,0 +1,41 @@
+#include "engine/core/InputState.h"
+
+#include "engine/core/Engine.h"
+#include "platform/input.h"
+
+namespace engine {
+
+void InputState::BeginFrame() {
+    down = up = back = false;
+}
+
+void InputState::Press(Vector2 screen) {
+    position = screen;
+    if (!held) down = true;
+    held = true;
+}
+
+void InputState::Move(Vector2 screen) { position = screen; }
+
+void InputState::Release(Vector2 screen) {
+    position = screen;
+    if (held) up = true;
+    held = false;
+}
+
+void InputState::Back() { back = true; }
+
+}  // namespace engine
+
+namespace Input {
+bool PointerDown() { return engine::Engine::Current().input().down; }
+bool PointerHeld() { return engine::Engine::Current().input().held; }
+bool PointerUp() { return engine::Engine::Current().input().up; }
+Vector2 PointerPosition() { return engine::Engine::Current().input().position; }
+bool BackKeyDown() { return engine::Engine::Current().input().back; }
+}  // namespace Input
+
+namespace Screen {
+int width() { return engine::Engine::Current().screenWidth(); }
+int height() { return engine::Engine::Current().screenHeight(); }
+}  // namespace Screen

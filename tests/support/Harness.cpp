@@ -1,0 +1,145 @@
+#include "support/Harness.h"
+
+#include <cmath>
+#include <fstream>
+#include <random>
+
+#include "engine/Setup.h"
+#include "game/scenes/GameContent.h"
+
+namespace test {
+
+std::filesystem::path MakeTempDir(std::string_view tag) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("arrowguard-" + std::string(tag) + "-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+Harness::Harness(HarnessOptions options) {
+    dataDir_ = options.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = MakeTempDir("test");
+        ownsDataDir_ = true;
+    }
+    engine::EngineOptions e;
+    e.headless = true;
+    e.seed = options.seed;
+    e.dataDir = dataDir_;
+    e.settingsFile = options.settingsFile;
+    e.logToStderr = false;
+    if (options.traceToFile) {
+        traceFile_ = dataDir_ / "trace.jsonl";
+        e.traceFile = traceFile_.string();
+    }
+    engine_ = std::make_unique<engine::Engine>(e);
+    if (options.installSystems) engine::InstallSystems(*engine_);
+    if (options.registerGameContent) RegisterGameContent();
+}
+
+Harness::~Harness() {
+    engine_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+void Harness::LoadScene(std::function<void()> build, int index, std::string name) {
+    SceneManager::RegisterScene(index, std::move(name), [build] { return std::vector<SceneStep>{build}; });
+    engine_->LoadSceneImmediately(index);
+}
+
+void Harness::LoadScene(const std::string& name) {
+    auto index = engine_->SceneIndex(name);
+    if (!index) throw std::runtime_error("no scene named " + name);
+    engine_->LoadSceneImmediately(*index);
+}
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
+}
+
+void Harness::StepSeconds(float seconds) {
+    Step(static_cast<int>(std::ceil(seconds * 30.0f - 1e-4f)));
+}
+
+bool Harness::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+    int frames = static_cast<int>(std::ceil(maxSeconds * 30.0f));
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+// Scripted events are applied in the input stage of the next frame, after the edges of the
+// previous frame are cleared, exactly where the window feeds its events.
+namespace {
+class ScriptedInput final : public engine::EngineSystem {
+public:
+    std::vector<std::function<void(engine::InputState&)>> queue;
+    void ReadInput() override {
+        auto events = std::move(queue);
+        queue.clear();
+        for (auto& ev : events) ev(engine::Engine::Current().input());
+    }
+};
+ScriptedInput& Script(engine::Engine& e) {
+    if (auto* s = e.GetSystem<ScriptedInput>()) return *s;
+    return *e.AddSystem(std::make_unique<ScriptedInput>());
+}
+}  // namespace
+
+void Harness::Press(Vector2 screen) {
+    Script(*engine_).queue.push_back([screen](engine::InputState& in) { in.Press(screen); });
+    Step();
+}
+
+void Harness::MoveTo(Vector2 screen) {
+    Script(*engine_).queue.push_back([screen](engine::InputState& in) { in.Move(screen); });
+    Step();
+}
+
+void Harness::Release(Vector2 screen) {
+    Script(*engine_).queue.push_back([screen](engine::InputState& in) { in.Release(screen); });
+    Step();
+}
+
+void Harness::Click(Vector2 screen) {
+    Press(screen);
+    Release(screen);
+}
+
+void Harness::Drag(Vector2 from, Vector2 to, int frames) {
+    Press(from);
+    for (int i = 1; i <= frames; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    Release(to);
+}
+
+void Harness::Back() {
+    Script(*engine_).queue.push_back([](engine::InputState& in) { in.Back(); });
+    Step();
+}
+
+std::vector<std::string> Harness::TraceLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(traceFile_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool Harness::LogContains(std::string_view text) const {
+    for (auto& line : engine_->recentLog())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+GameObject* Harness::Find(std::string_view name) {
+    for (auto& o : engine::Engine::Current().objects())
+        if (o->name == name && !o->destroyed()) return o.get();
+    return nullptr;
+}
+
+}  // namespace test
