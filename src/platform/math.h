@@ -9,6 +9,15 @@ using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
+/// Red, green, blue, alpha in 0..1 (`.r .g .b .a`).
+using Color = glm::vec4;
+
+/// A half-line from `origin` along the unit vector `direction` (camera picks, physics ray casts).
+struct Ray {
+    Vector3 origin{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
 
 namespace Math {
 

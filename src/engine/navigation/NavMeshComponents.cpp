@@ -1,0 +1,78 @@
+// The navigation components hand their work to the navigation system of the running engine.
+#include "engine/navigation/NavigationSystem.h"
+
+using engine::NavigationSystem;
+
+bool NavMeshSurface::BuildNavMesh() {
+    auto* nav = NavigationSystem::Current();
+    return nav && nav->Build(*this);
+}
+
+void NavMeshSurface::OnDisable() {
+    if (auto* nav = NavigationSystem::Current()) nav->SurfaceGone(*this);
+}
+
+void NavMeshAgent::OnEnable() {
+    if (auto* nav = NavigationSystem::Current()) nav->AddAgent(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (auto* nav = NavigationSystem::Current()) nav->RemoveAgent(*this);
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+    auto* nav = NavigationSystem::Current();
+    return nav && nav->SetDestination(*this, target);
+}
+
+bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
+    auto* nav = NavigationSystem::Current();
+    if (!nav) {
+        path.ClearCorners();
+        return false;
+    }
+    return nav->CalculatePath(transform()->position(), target, path);
+}
+
+void NavMeshAgent::ResetPath() {
+    if (auto* nav = NavigationSystem::Current()) nav->ResetPath(*this);
+    hasDestination_ = false;
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+    auto* nav = NavigationSystem::Current();
+    return nav && nav->Warp(*this, position);
+}
+
+float NavMeshAgent::remainingDistance() const {
+    auto* nav = NavigationSystem::Current();
+    return nav ? nav->RemainingDistance(*this) : 0.0f;
+}
+
+Vector3 NavMeshAgent::velocity() const {
+    auto* nav = NavigationSystem::Current();
+    return nav ? nav->Velocity(*this) : Vector3(0.0f);
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    auto* nav = NavigationSystem::Current();
+    return nav && nav->OnNavMesh(*this);
+}
+
+namespace NavMesh {
+
+bool SamplePosition(Vector3 position, Vector3& result, float maxDistance) {
+    auto* nav = NavigationSystem::Current();
+    return nav && nav->SamplePosition(position, result, maxDistance);
+}
+
+bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+    auto* nav = NavigationSystem::Current();
+    if (!nav) {
+        path.ClearCorners();
+        return false;
+    }
+    return nav->CalculatePath(from, to, path);
+}
+
+}  // namespace NavMesh

@@ -1,0 +1,61 @@
+// Colliders join the world while enabled on an active object and leave it otherwise.
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+Collider::Collider(ColliderShape shape, Vector3 dimensions) : shape_(shape), dimensions_(dimensions) {}
+
+Collider::~Collider() {
+    if (auto* world = engine::PhysicsWorld::Current(); world && body_) world->Remove(*this);
+}
+
+void Collider::SetCenter(Vector3 c) {
+    center_ = c;
+    if (auto* world = engine::PhysicsWorld::Current(); world && body_) world->ShapeChanged(*this);
+}
+
+void Collider::SetDimensions(Vector3 d) {
+    dimensions_ = glm::max(d, Vector3(0.0f));
+    if (auto* world = engine::PhysicsWorld::Current(); world && body_) world->ShapeChanged(*this);
+}
+
+std::pair<Vector3, Vector3> Collider::bounds() const {
+    if (auto* world = engine::PhysicsWorld::Current(); world && body_) return world->Bounds(*this);
+    Vector3 p = transform()->TransformPoint(center_);
+    return {p, p};
+}
+
+void Collider::OnEnable() {
+    if (auto* world = engine::PhysicsWorld::Current()) world->Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (auto* world = engine::PhysicsWorld::Current(); world && body_) world->Remove(*this);
+}
+
+int CharacterController::Move(Vector3 delta) {
+    auto* world = engine::PhysicsWorld::Current();
+    int flags = CollisionFlags::None;
+    Vector3 before = transform()->position();
+    if (world && inWorld())
+        flags = world->MoveCharacter(*this, delta, grounded_);
+    else
+        transform()->SetPosition(before + delta);
+    float dt = Time::deltaTime();
+    velocity_ = dt > 0 ? (transform()->position() - before) / dt : Vector3(0.0f);
+    return flags;
+}
+
+namespace Physics {
+
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    auto* world = engine::PhysicsWorld::Current();
+    return world && world->Raycast(ray, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    auto* world = engine::PhysicsWorld::Current();
+    if (!world) return {};
+    return world->OverlapSphere(position, radius, layerMask, triggers);
+}
+
+}  // namespace Physics

@@ -1,0 +1,38 @@
+#pragma once
+// The collision world: every enabled collider of the scene, kept in a Bullet collision world.
+
+#include <memory>
+
+#include "engine/core/EngineSystem.h"
+#include "platform/physics.h"
+
+namespace engine {
+
+class Engine;
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    /// The world of the running engine, or null when it has no physics.
+    static PhysicsWorld* Current();
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void ShapeChanged(Collider& collider);
+
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers);
+    /// Moves a character mover with collide-and-slide; returns CollisionFlags bits.
+    int MoveCharacter(CharacterController& mover, Vector3 delta, bool& grounded);
+    std::pair<Vector3, Vector3> Bounds(const Collider& collider) const;
+
+    void StepPhysics() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
