@@ -3,14 +3,19 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/window/SdlWindow.h"
 
 namespace engine {
 
 void InstallSystems(Engine& engine) {
-    if (!engine.headless()) engine.AddSystem(std::make_unique<SdlWindow>(engine));
+    SdlWindow* window = nullptr;
+    if (!engine.headless()) window = engine.AddSystem(std::make_unique<SdlWindow>(engine));
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    engine.AddSystem(std::make_unique<UiSystem>(engine));
+    engine.AddSystem(std::make_unique<RenderSystem>(engine, window));
 }
 
 bool WriteScreenshot(Engine& engine, const std::string& file) {

@@ -1,0 +1,6 @@
+#pragma once
+// Advances the particles of every active effect by one frame (in the animation stage, headless too).
+
+namespace engine {
+void StepParticles(float dt);
+}

@@ -1,0 +1,49 @@
+#include "engine/render/ParticleState.h"
+#include "engine/render/Registry.h"
+#include "platform/render.h"
+
+namespace {
+// Effects draw from their own generator so that showing an effect never shifts the game's random numbers.
+unsigned NextSeed() {
+    static unsigned counter = 12345;
+    return ++counter;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() : state_(std::make_unique<engine::ParticleState>()) {
+    state_->rng.seed(NextSeed());
+    engine::Registry<ParticleSystem>::Add(this);
+}
+
+ParticleSystem::~ParticleSystem() { engine::Registry<ParticleSystem>::Remove(this); }
+
+void ParticleSystem::SetEffect(std::string_view effectName) {
+    state_->def = &engine::FindEffect(effectName);
+    effect_ = std::string(effectName);
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() { Clear(); }
+
+void ParticleSystem::Play() {
+    if (state_->emitting && loop()) return;
+    state_->emitting = true;
+    state_->time = 0.0f;
+    state_->pending = 0.0f;
+    state_->burstDone = false;
+}
+
+void ParticleSystem::Stop() { state_->emitting = false; }
+
+void ParticleSystem::Clear() {
+    state_->emitting = false;
+    state_->particles.clear();
+}
+
+bool ParticleSystem::isPlaying() const { return state_->emitting || !state_->particles.empty(); }
+bool ParticleSystem::isEmitting() const { return state_->emitting; }
+bool ParticleSystem::loop() const { return state_->def && state_->def->loop; }
+int ParticleSystem::particleCount() const { return static_cast<int>(state_->particles.size()); }

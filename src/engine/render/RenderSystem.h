@@ -1,0 +1,42 @@
+#pragma once
+// The render facility's share of the frame: particles advance in the animation stage (headless
+// too); with a window, the frame is drawn in the render stage and shown on the next vertical blank.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+class SdlWindow;
+class GlRenderer;
+
+struct Image8 {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
+};
+
+class RenderSystem final : public EngineSystem {
+public:
+    /// Without a window the renderer is the null one: nothing is drawn.
+    RenderSystem(Engine& engine, SdlWindow* window);
+    ~RenderSystem() override;
+    void StepAnimation(float dt) override;
+    void Render() override;
+
+    bool drawing() const { return renderer_ != nullptr; }
+    /// Draws the current frame again without showing it and reads it back; empty when headless.
+    Image8 Capture();
+
+private:
+    Engine& engine_;
+    SdlWindow* window_;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+}  // namespace engine

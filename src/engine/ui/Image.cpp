@@ -1,0 +1,4 @@
+#include "platform/ui.h"
+
+Image::Image() = default;
+Image::~Image() = default;

@@ -1,0 +1,4 @@
+#include "platform/ui.h"
+
+Text::Text() = default;
+Text::~Text() = default;

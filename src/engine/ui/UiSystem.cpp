@@ -1,0 +1,37 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UiHit.h"
+#include "engine/ui/UiState.h"
+
+namespace engine {
+
+UiState& UiState::Get() {
+    static UiState state;
+    return state;
+}
+
+UiSystem::~UiSystem() { UiState::Get().pressed.Reset(); }
+
+void UiSystem::StepUi() {
+    const InputState& in = engine_.input();
+    if (in.down) Press();
+    if (in.up) Release();
+}
+
+void UiSystem::Press() {
+    Button* b = HitTest(engine_.input().position).button;
+    UiState::Get().pressed = (b && b->interactable() && b->isActiveAndEnabled()) ? b : nullptr;
+}
+
+void UiSystem::Release() {
+    Button* pressed = UiState::Get().pressed.Get();
+    UiState::Get().pressed.Reset();
+    if (!pressed || !pressed->interactable() || !pressed->isActiveAndEnabled()) return;
+    if (HitTest(engine_.input().position).button != pressed) return;
+    TraceLine("click").Str("button", pressed->gameObject()->name);
+    pressed->onClick.Invoke();
+}
+
+}  // namespace engine

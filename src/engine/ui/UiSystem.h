@@ -1,0 +1,22 @@
+#pragma once
+// The UI stage: a press on a button remembers it; a release over the same interactable button clicks it.
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+
+class UiSystem final : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+    ~UiSystem() override;
+    void StepUi() override;
+
+private:
+    void Press();
+    void Release();
+    Engine& engine_;
+};
+
+}  // namespace engine
