@@ -1,5 +1,7 @@
 #include "engine/Setup.h"
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +16,8 @@ void InstallSystems(Engine& engine) {
     if (!engine.headless()) window = engine.AddSystem(std::make_unique<SdlWindow>(engine));
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    engine.AddSystem(std::make_unique<AnimationSystem>(engine));
+    engine.AddSystem(std::make_unique<AudioSystem>(engine));  // after animation: event sounds mix this frame
     engine.AddSystem(std::make_unique<UiSystem>(engine));
     engine.AddSystem(std::make_unique<RenderSystem>(engine, window));
 }

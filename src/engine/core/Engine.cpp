@@ -81,6 +81,7 @@ void Engine::SetScreenSize(int w, int h) {
 }
 
 void Engine::SetPaused(bool paused) {
+    for (auto& s : systems_) s->OnPause(paused);
     for (size_t i = 0, n = components_.size(); i < n; ++i)
         if (Component* c = components_[i]; c && Dispatch::awoken(*c)) Dispatch::OnApplicationPause(*c, paused);
 }

@@ -16,6 +16,7 @@ public:
     virtual void RunCallbacks() {}                 // stage 10: outside results handed to the loop
     virtual void Render() {}                       // stage 12, with a window only
     virtual void OnObjectDeleting(GameObject* /*object*/) {}  // just before the engine deletes it
+    virtual void OnPause(bool /*paused*/) {}                  // the window lost or regained focus
 };
 
 }  // namespace engine

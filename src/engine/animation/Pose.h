@@ -1,0 +1,46 @@
+#pragma once
+// The parts of a model that clips pose, with their rest pose, and the sampling of a clip onto them.
+
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationData.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+struct PartPose {
+    Vector3 position{0};
+    Quaternion rotation{1, 0, 0, 0};
+};
+
+class PoseBinding {
+public:
+    /// Finds each part under `root` ("." is the root itself, a path with '/' is followed from the
+    /// root, a bare name is the first descendant of that name) and remembers its rest pose.
+    /// Parts the model lacks are skipped.
+    void Bind(Transform* root, const std::vector<std::string>& parts);
+    bool bound() const { return bound_; }
+    void Invalidate() { bound_ = false; }
+
+    /// Poses the parts from `clip` at `time` (seconds, already wrapped or clamped); parts the clip
+    /// does not key return to rest. With `weight` below 1 the pose is blended from `from`.
+    void Apply(const ClipDef* clip, float time, const std::vector<PartPose>* from, float weight);
+    /// The parts' current local poses, for a cross-fade.
+    std::vector<PartPose> Capture() const;
+
+private:
+    struct Part {
+        std::string name;
+        Ref<Transform> transform;
+        PartPose rest;
+    };
+    PartPose Sample(const Part& part, const ClipDef* clip, float time) const;
+    std::vector<Part> parts_;
+    bool bound_ = false;
+};
+
+/// Clip time within the clip for an unwrapped time since the state began.
+float ClipLocalTime(const ClipDef& clip, double unwrapped);
+
+}  // namespace engine

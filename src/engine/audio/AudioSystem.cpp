@@ -1,0 +1,62 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+    DataNode root = DataNode::LoadFile(engine.contentDir() / "sounds.json");
+    DataNode clips = root["clips"];
+    for (const std::string& name : clips.Keys()) {
+        auto clip = std::make_shared<ClipSamples>();
+        clip->name = name;
+        clip->sampleRate = kSampleRate;
+        clip->samples = SynthesizeClip(clips[name], name, kSampleRate);
+        clips_.emplace(name, std::move(clip));
+    }
+    if (engine.headless()) return;
+    std::string error;
+    device_ = SdlAudioDevice::Open(mixer_, error);
+    if (!device_) engine.Log("no audio device (" + error + "): the game goes on without sound");
+}
+
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem* AudioSystem::Find() { return Engine::Exists() ? Engine::Current().GetSystem<AudioSystem>() : nullptr; }
+
+std::shared_ptr<const ClipSamples> AudioSystem::FindClip(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AudioSystem::ClipNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, clip] : clips_) out.push_back(name);
+    return out;
+}
+
+void AudioSystem::Play(const std::shared_ptr<const ClipSamples>& clip, float volumeScale, float volume) {
+    mixer_.Play(clip, volume);
+    played_.push_back({clip->name, volumeScale, volume * mixer_.masterVolume(), engine_.frame()});
+    if (played_.size() > kPlayedKept) played_.pop_front();
+    TraceLine("sound").Str("clip", clip->name).Num("volume", volumeScale);
+}
+
+void AudioSystem::StepAnimation(float dt) {
+    if (device_) return;
+    pendingFrames_ += static_cast<double>(dt) * kSampleRate;
+    int frames = static_cast<int>(pendingFrames_);
+    pendingFrames_ -= frames;
+    scratch_.resize(static_cast<size_t>(frames));
+    mixer_.Mix(scratch_.data(), frames);
+}
+
+void AudioSystem::OnPause(bool paused) {
+    mixer_.SetPaused(paused);
+    if (device_) device_->SetPaused(paused);
+}
+
+}  // namespace engine

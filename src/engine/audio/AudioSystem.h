@@ -1,0 +1,67 @@
+#pragma once
+// Audio: the clips synthesized at start-up, the mixer, the device that plays it, and the record of
+// every sound played (tests read it; so does the headless game, which has no device).
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+class SdlAudioDevice;
+
+struct PlayedSound {
+    std::string clip;
+    float volumeScale = 1;  // as asked by the caller
+    float volume = 1;       // what reached the mixer: scale × source volume × master volume
+    std::int64_t frame = 0;
+};
+
+class AudioSystem final : public EngineSystem {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    /// Synthesizes the clips of sounds.json (a bad file is a DataError). With a window it opens
+    /// the default audio device; where none opens, it says so in one log line and goes on silently.
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
+
+    static AudioSystem* Find();
+
+    std::shared_ptr<const ClipSamples> FindClip(std::string_view name) const;
+    std::vector<std::string> ClipNames() const;
+    /// Starts a voice of the clip at `volume` (before the master volume) and records it.
+    void Play(const std::shared_ptr<const ClipSamples>& clip, float volumeScale, float volume);
+
+    void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
+    float masterVolume() const { return mixer_.masterVolume(); }
+    Mixer& mixer() { return mixer_; }
+    bool hasDevice() const { return device_ != nullptr; }
+
+    /// The most recent plays, oldest first (at most kPlayedKept).
+    const std::deque<PlayedSound>& played() const { return played_; }
+    void ClearPlayed() { played_.clear(); }
+    static constexpr size_t kPlayedKept = 4096;
+
+    /// Without a device the mixer is run for the frame's time, so voices end as they would.
+    void StepAnimation(float dt) override;
+    void OnPause(bool paused) override;
+
+private:
+    Engine& engine_;
+    Mixer mixer_{kSampleRate};
+    std::map<std::string, std::shared_ptr<const ClipSamples>, std::less<>> clips_;
+    std::unique_ptr<SdlAudioDevice> device_;
+    std::deque<PlayedSound> played_;
+    std::vector<float> scratch_;
+    double pendingFrames_ = 0;
+};
+
+}  // namespace engine
