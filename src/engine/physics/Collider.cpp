@@ -5,7 +5,7 @@
 Collider::Collider(ColliderShape shape, Vector3 dimensions) : shape_(shape), dimensions_(dimensions) {}
 
 Collider::~Collider() {
-    if (auto* world = engine::PhysicsWorld::Current(); world && body_) world->Remove(*this);
+    if (auto* world = engine::PhysicsWorld::Current(); world && body_) world->Remove(*this, false);
 }
 
 void Collider::SetCenter(Vector3 c) {

@@ -1,57 +1,186 @@
+// The collision world: bodies join and leave with their colliders, follow their transforms, and
+// once a frame the contact pass finds what touches.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/WorldImpl.h"
 
 namespace engine {
-
-struct ColliderBody {
-    Collider* collider = nullptr;
-};
-
-struct PhysicsWorld::Impl {
-    std::vector<std::unique_ptr<ColliderBody>> bodies;
-};
-
 namespace {
+
 PhysicsWorld* current = nullptr;
+// A pair that touched last pass keeps touching up to this gap, so resting contacts do not flicker.
+constexpr float kStayGap = 0.02f;
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    auto* a = ColliderBody::Of(static_cast<btCollisionObject*>(p0->m_clientObject));
+    auto* b = ColliderBody::Of(static_cast<btCollisionObject*>(p1->m_clientObject));
+    return a && b && a->owner != b->owner;
 }
 
-PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) { current = this; }
-PhysicsWorld::~PhysicsWorld() { current = nullptr; }
+PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    world = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
+    world->setForceUpdateAllAabbs(false);  // static bodies update their bounds when moved, not every pass
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+// Bodies leave before the world goes (Bullet crashes otherwise).
+PhysicsWorld::Impl::~Impl() {
+    for (auto& body : bodies) {
+        world->removeCollisionObject(&body->object);
+        body->collider->body_ = nullptr;
+    }
+    bodies.clear();
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { current = this; }
+
+PhysicsWorld::~PhysicsWorld() {
+    impl_.reset();
+    current = nullptr;
+}
+
 PhysicsWorld* PhysicsWorld::Current() { return current; }
 
 void PhysicsWorld::Add(Collider& collider) {
+    if (collider.body_) return;
     auto body = std::make_unique<ColliderBody>();
     body->collider = &collider;
+    body->owner = collider.gameObject();
+    body->serial = impl_->nextSerial++;
+    body->mover = collider.isTrigger || dynamic_cast<CharacterController*>(&collider);
+    body->index = impl_->bodies.size();
     collider.body_ = body.get();
+    impl_->Rebuild(*body);
+    Transform* t = collider.transform();
+    body->position = t->TransformPoint(collider.center());
+    body->rotation = t->rotation();
+    body->object.setWorldTransform(ToBullet(body->position, body->rotation));
+    body->passPose = body->object.getWorldTransform();
+    impl_->Insert(*body);
     impl_->bodies.push_back(std::move(body));
 }
 
-void PhysicsWorld::Remove(Collider& collider) {
-    std::erase_if(impl_->bodies, [&](auto& b) { return b->collider == &collider; });
+void PhysicsWorld::Remove(Collider& collider, bool notify) {
+    ColliderBody* body = collider.body_;
+    if (!body) return;
+    impl_->world->removeCollisionObject(&body->object);
     collider.body_ = nullptr;
+    auto& list = impl_->bodies;
+    size_t at = body->index;
+    std::unique_ptr<ColliderBody> owned = std::move(list[at]);
+    if (at + 1 != list.size()) {
+        list[at] = std::move(list.back());
+        list[at]->index = at;
+    }
+    list.pop_back();
+    // Exits are told after the body is out, so a hook that queries the world no longer sees it.
+    impl_->contacts.Leave(*owned, notify);
 }
 
-void PhysicsWorld::ShapeChanged(Collider&) {}
-
-bool PhysicsWorld::Raycast(const Ray&, RaycastHit&, float, int, QueryTriggerInteraction) { return false; }
-
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3, float, int, QueryTriggerInteraction) { return {}; }
-
-int PhysicsWorld::MoveCharacter(CharacterController& mover, Vector3 delta, bool& grounded) {
-    mover.transform()->Translate(delta);
-    grounded = false;
-    return CollisionFlags::None;
+void PhysicsWorld::ShapeChanged(Collider& collider) {
+    if (collider.body_) impl_->Sync(*collider.body_);
 }
 
 std::pair<Vector3, Vector3> PhysicsWorld::Bounds(const Collider& collider) const {
-    Vector3 p = collider.transform()->TransformPoint(collider.center());
-    return {p, p};
+    btVector3 lo, hi;
+    collider.body_->object.getCollisionShape()->getAabb(collider.body_->object.getWorldTransform(), lo, hi);
+    return {FromBullet(lo), FromBullet(hi)};
 }
 
-void PhysicsWorld::StepPhysics() {}
+std::vector<Collider*> PhysicsWorld::Colliders() const {
+    std::vector<ColliderBody*> sorted;
+    for (auto& b : impl_->bodies) sorted.push_back(b.get());
+    std::sort(sorted.begin(), sorted.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+    std::vector<Collider*> out;
+    for (auto* b : sorted) out.push_back(b->collider);
+    return out;
+}
+
+void PhysicsWorld::Impl::Insert(ColliderBody& body) {
+    body.object.setUserPointer(&body);
+    body.object.setActivationState(body.mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    int group = body.mover ? kMoverGroup : kStaticGroup;
+    int mask = body.mover ? (kMoverGroup | kStaticGroup) : kMoverGroup;
+    world->addCollisionObject(&body.object, group, mask);
+}
+
+// A static body that moves becomes a mover for good; it re-enters the broad phase in the mover group.
+void PhysicsWorld::Impl::Promote(ColliderBody& body) {
+    world->removeCollisionObject(&body.object);
+    body.mover = true;
+    Insert(body);
+}
+
+void PhysicsWorld::Impl::Rebuild(ColliderBody& body) {
+    Collider& c = *body.collider;
+    body.dimensions = c.dimensions();
+    body.center = c.center();
+    body.scale = c.transform()->lossyScale();
+    std::unique_ptr<btConvexShape> old = std::move(body.shape);
+    body.shape = MakeShape(c.shape(), body.dimensions, body.scale);
+    body.object.setCollisionShape(body.shape.get());
+    if (old && body.object.getBroadphaseHandle()) {
+        // Cached pair algorithms may hold the old shape: drop them before it goes.
+        world->getPairCache()->cleanProxyFromPairs(body.object.getBroadphaseHandle(), dispatcher.get());
+        world->updateSingleAabb(&body.object);
+    }
+}
+
+void PhysicsWorld::Impl::Sync(ColliderBody& body) {
+    Collider& c = *body.collider;
+    Transform* t = c.transform();
+    Vector3 scale = t->lossyScale();
+    if (c.dimensions() != body.dimensions || scale != body.scale) Rebuild(body);
+    Vector3 position = t->TransformPoint(c.center());
+    Quaternion rotation = t->rotation();
+    if (position == body.position && rotation == body.rotation && c.center() == body.center) return;
+    body.position = position;
+    body.rotation = rotation;
+    body.center = c.center();
+    body.object.setWorldTransform(ToBullet(position, rotation));
+    world->updateSingleAabb(&body.object);
+    if (!body.mover) Promote(body);
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    for (size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
+}
+
+void PhysicsWorld::Impl::CollectTouching(std::vector<ContactTracker::Touch>& out) {
+    int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        float gap = m->getContactPoint(0).getDistance();
+        for (int j = 1; j < m->getNumContacts(); ++j) gap = std::min(gap, m->getContactPoint(j).getDistance());
+        auto* a = ColliderBody::Of(m->getBody0());
+        auto* b = ColliderBody::Of(m->getBody1());
+        if (gap <= 0 || (gap <= kStayGap && contacts.WasTouching(*a, *b))) out.push_back(ContactTracker::Ordered(a, b, 1.0f));
+    }
+}
+
+void PhysicsWorld::StepPhysics() {
+    Impl& w = *impl_;
+    w.SyncAll();
+    w.world->performDiscreteCollisionDetection();
+    std::vector<ContactTracker::Touch> touching;
+    w.CollectTouching(touching);
+    w.CollectSweeps(touching);
+    for (auto& body : w.bodies) {
+        body->passPose = body->object.getWorldTransform();
+        body->sweepable = true;
+    }
+    w.contacts.Pass(touching);
+}
 
 }  // namespace engine

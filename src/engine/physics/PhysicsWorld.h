@@ -19,8 +19,11 @@ public:
     static PhysicsWorld* Current();
 
     void Add(Collider& collider);
-    void Remove(Collider& collider);
+    /// Takes the collider out; with `notify` its trigger partners get OnTriggerExit at once.
+    void Remove(Collider& collider, bool notify = true);
     void ShapeChanged(Collider& collider);
+    /// Every collider in the world, oldest first.
+    std::vector<Collider*> Colliders() const;
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers);

@@ -1,0 +1,220 @@
+// Trigger and collision contacts on the real collision world: when they start and stop, who hears
+// of them, and the sweep that keeps fast movers from skipping what lies between two frames.
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "support/Harness.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+Journal journal;
+
+class ContactProbe : public Component {
+public:
+    std::function<void(Collider*)> onEnter;
+
+protected:
+    void OnTriggerEnter(Collider* other) override {
+        journal.push_back(gameObject()->name + " enter " + other->gameObject()->name);
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider* other) override { journal.push_back(gameObject()->name + " exit " + other->gameObject()->name); }
+    void OnCollisionEnter(Collider* other) override {
+        journal.push_back(gameObject()->name + " touch " + other->gameObject()->name);
+    }
+};
+
+GameObject* Sphere(const std::string& name, Vector3 at, float radius, bool trigger) {
+    auto* o = GameObject::Create(name);
+    o->transform()->SetPosition(at);
+    auto* c = o->AddComponent<SphereCollider>();
+    c->SetRadius(radius);
+    c->isTrigger = trigger;
+    o->AddComponent<ContactProbe>();
+    return o;
+}
+
+GameObject* Box(const std::string& name, Vector3 at, Vector3 size) {
+    auto* o = GameObject::Create(name);
+    o->transform()->SetPosition(at);
+    o->AddComponent<BoxCollider>()->SetSize(size);
+    o->AddComponent<ContactProbe>();
+    return o;
+}
+
+class PhysicsContactTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    test::Harness h;
+    GameObject* zone = nullptr;
+    GameObject* walker = nullptr;
+
+    void ZoneAndWalker() {
+        h.LoadScene([this] {
+            zone = Sphere("zone", Vector3(0), 1.0f, true);
+            walker = Box("walker", Vector3(5, 0, 0), Vector3(1));
+        });
+        h.Step();
+    }
+    void Walk(Vector3 to) {
+        walker->transform()->SetPosition(to);
+        h.Step();
+    }
+};
+
+TEST_F(PhysicsContactTest, TriggerEnterAndExitReachBothPartiesOnceEach) {
+    ZoneAndWalker();
+    EXPECT_TRUE(journal.empty());
+    Walk(Vector3(1.2f, 0, 0));  // the box's face is 0.7 from the centre: overlapping
+    EXPECT_EQ(journal, (Journal{"zone enter walker", "walker enter zone"}));
+    journal.clear();
+    Walk(Vector3(0.9f, 0, 0));
+    Walk(Vector3(0.5f, 0, 0));
+    EXPECT_TRUE(journal.empty()) << "staying inside reports nothing";
+    Walk(Vector3(3, 0, 0));
+    EXPECT_EQ(journal, (Journal{"zone exit walker", "walker exit zone"}));
+}
+
+TEST_F(PhysicsContactTest, AColliderThatLeavesTheWorldExitsAtOnceAndNeverCallsIntoADestroyedObject) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> leave;
+        Journal expected;
+    };
+    std::vector<Case> cases = {
+        {"collider disabled", [](GameObject* w) { w->GetComponent<Collider>()->SetEnabled(false); },
+         {"zone exit walker", "walker exit zone"}},
+        {"object deactivated", [](GameObject* w) { w->SetActive(false); }, {"zone exit walker"}},
+        {"object destroyed", [](GameObject* w) { Destroy(w); }, {"zone exit walker"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness local;
+        GameObject *z = nullptr, *w = nullptr;
+        local.LoadScene([&] {
+            z = Sphere("zone", Vector3(0), 1.0f, true);
+            w = Box("walker", Vector3(0.5f, 0, 0), Vector3(1));
+        });
+        local.Step();
+        journal.clear();
+        c.leave(w);
+        local.Step();
+        EXPECT_EQ(journal, c.expected);
+        journal.clear();
+        local.Step(2);
+        EXPECT_TRUE(journal.empty()) << "no second exit";
+        EXPECT_TRUE(z->GetComponent<Collider>()->inWorld());
+    }
+}
+
+TEST_F(PhysicsContactTest, AReEnabledColliderEntersAgain) {
+    ZoneAndWalker();
+    Walk(Vector3(0.5f, 0, 0));
+    auto* box = walker->GetComponent<Collider>();
+    box->SetEnabled(false);
+    h.Step();
+    journal.clear();
+    box->SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"zone enter walker", "walker enter zone"}));
+}
+
+TEST_F(PhysicsContactTest, AnEnterHookThatDisablesTheOtherColliderLeavesNoSideWithAnExitBeforeItsEnter) {
+    ZoneAndWalker();
+    zone->GetComponent<ContactProbe>()->onEnter = [](Collider* other) { other->SetEnabled(false); };
+    Walk(Vector3(0.5f, 0, 0));
+    EXPECT_EQ(journal, (Journal{"zone enter walker", "zone exit walker"}));
+}
+
+TEST_F(PhysicsContactTest, PartiesDestroyedTogetherHearNothingOfEachOther) {
+    ZoneAndWalker();
+    Walk(Vector3(0.5f, 0, 0));
+    journal.clear();
+    Destroy(walker);
+    Destroy(zone);
+    h.Step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PhysicsContactTest, GrowingASphereTriggerTakesInWhatItNowReaches) {
+    ZoneAndWalker();
+    zone->GetComponent<SphereCollider>()->SetRadius(4.6f);
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0), 0.1f).size(), 1u) << "the new radius counts for queries at once";
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"zone enter walker", "walker enter zone"}));
+    journal.clear();
+    zone->GetComponent<SphereCollider>()->SetRadius(1.0f);
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"zone exit walker", "walker exit zone"}));
+}
+
+TEST_F(PhysicsContactTest, SolidCollidersReportTheStartOfTouchingOnlyAndStaticOnesNeverTouchEachOther) {
+    GameObject* mover = nullptr;
+    h.LoadScene([&] {
+        Box("floor", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+        Box("block", Vector3(0, 1, 0), Vector3(2));  // stands on the floor: both static
+        mover = Sphere("zombie", Vector3(4, 1, 0), 0.5f, false);
+    });
+    h.Step();
+    EXPECT_TRUE(journal.empty());
+    for (float x = 3.5f; x >= 1.3f; x -= 0.25f) {
+        mover->transform()->SetPosition(Vector3(x, 1, 0));
+        h.Step();
+    }
+    EXPECT_EQ(journal, (Journal{"block touch zombie", "zombie touch block"}));
+}
+
+// An arrow at 90 units a second moves 3 units a frame; the capsule it must not miss is 0.5 thick.
+TEST_F(PhysicsContactTest, ASweptArrowReportsAThinCapsuleItFliesThroughBetweenTwoFrames) {
+    GameObject* arrow = nullptr;
+    h.LoadScene([&] {
+        auto* zombie = GameObject::Create("zombie");
+        zombie->transform()->SetPosition(Vector3(0, 1, 10.4f));
+        auto* capsule = zombie->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.25f);
+        capsule->SetHeight(1.8f);
+        zombie->AddComponent<ContactProbe>();
+        arrow = Sphere("arrow", Vector3(0, 1, 0), 0.05f, true);
+    });
+    h.Step();
+    for (int frame = 0; frame < 8; ++frame) {
+        arrow->transform()->Translate(Vector3(0, 0, 90.0f / 30.0f));
+        h.Step();
+    }
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + 2), (Journal{"zombie enter arrow", "arrow enter zombie"}));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "arrow enter zombie"), 1);
+}
+
+TEST_F(PhysicsContactTest, ASweptArrowMeetsTheNearerOfTwoTargetsFirstAndStopsThere) {
+    GameObject* arrow = nullptr;
+    h.LoadScene([&] {
+        Box("wall", Vector3(0, 1, 2.8f), Vector3(4, 2, 0.2f));   // older collider, farther along the path
+        Sphere("zombie", Vector3(0, 1, 1.6f), 0.3f, false);
+        arrow = Sphere("arrow", Vector3(0, 1, -0.5f), 0.05f, true);
+        arrow->GetComponent<ContactProbe>()->onEnter = [&arrow](Collider*) { arrow->SetActive(false); };
+    });
+    h.Step();
+    arrow->transform()->Translate(Vector3(0, 0, 3.5f));
+    h.Step();
+    // The arrow left the world inside its hook, so the zombie hears it go; the wall behind is never reached.
+    EXPECT_EQ(journal, (Journal{"zombie enter arrow", "arrow enter zombie", "zombie exit arrow"}));
+}
+
+TEST_F(PhysicsContactTest, AnArrowTakenFromThePoolAndPlacedIsNotSweptFromWhereItWasPooled) {
+    GameObject* arrow = nullptr;
+    h.LoadScene([&] {
+        Sphere("zombie", Vector3(0, 1, 5), 0.4f, false);
+        arrow = Sphere("arrow", Vector3(0, 1, 10), 0.05f, true);
+    });
+    h.Step();
+    arrow->SetActive(false);
+    h.Step();
+    arrow->SetActive(true);  // back from the pool ...
+    arrow->transform()->SetPosition(Vector3(0, 1, 0));  // ... and put at the bow in the same frame
+    h.Step();
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
