@@ -36,44 +36,59 @@ int Classify(Vector3 normal, float cosSlope) {
 
 }  // namespace
 
+struct PhysicsWorld::Slide {
+    Impl& w;
+    ColliderBody& body;
+    btQuaternion rotation;
+    float skin;
+    float cosSlope;
+    Vector3 pos;
+    int flags = CollisionFlags::None;
+
+    // Collide-and-slide of one part of a move: each pass goes up to the first surface and turns the
+    // rest of the motion along it.
+    void Run(Vector3 remaining) {
+        for (int pass = 0; pass < kSlidePasses; ++pass) {
+            float length = glm::length(remaining);
+            if (length < kTinyMove) return;
+            Vector3 dir = remaining / length;
+            // Sweep one skin further than the move, so a surface within the skin still counts as touched.
+            btVector3 from = ToBullet(pos);
+            btVector3 to = ToBullet(pos + dir * (length + skin));
+            BlockingCallback cb(body, from, to);
+            w.world->convexSweepTest(body.shape.get(), btTransform(rotation, from), btTransform(rotation, to), cb);
+            if (!cb.hasHit()) {
+                pos += remaining;
+                return;
+            }
+            float travel = std::clamp(cb.m_closestHitFraction * (length + skin) - skin, 0.0f, length);
+            pos += dir * travel;
+            Vector3 normal = Math::Normalized(FromBullet(cb.m_hitNormalWorld));
+            flags |= Classify(normal, cosSlope);
+            Vector3 rest = dir * (length - travel);
+            remaining = rest - normal * glm::dot(rest, normal);
+        }
+    }
+};
+
+// The horizontal part goes first and the vertical part after it, so that a mover walking on the
+// floor meets the floor in every frame however small its fall per frame is.
 int PhysicsWorld::MoveCharacter(CharacterController& mover, Vector3 delta, bool& grounded) {
     Impl& w = *impl_;
     ColliderBody& body = *mover.body_;
     w.Sync(body);  // takes in a teleport of the object since the last move
     Transform* t = mover.transform();
     Vector3 offset = body.position - t->position();
-    Vector3 pos = body.position;
-    btQuaternion rot = ToBullet(body.rotation);
-    float skin = std::max(mover.skinWidth, 1e-3f);
-    float cosSlope = std::cos(mover.slopeLimit * Math::Deg2Rad);
-    int flags = CollisionFlags::None;
-    Vector3 remaining = delta;
-    for (int pass = 0; pass < kSlidePasses; ++pass) {
-        float length = glm::length(remaining);
-        if (length < kTinyMove) break;
-        Vector3 dir = remaining / length;
-        // Sweep one skin further than the move, so a surface within the skin still counts as touched.
-        btVector3 from = ToBullet(pos);
-        btVector3 to = ToBullet(pos + dir * (length + skin));
-        BlockingCallback cb(body, from, to);
-        w.world->convexSweepTest(body.shape.get(), btTransform(rot, from), btTransform(rot, to), cb);
-        if (!cb.hasHit()) {
-            pos += remaining;
-            break;
-        }
-        float travel = std::clamp(cb.m_closestHitFraction * (length + skin) - skin, 0.0f, length);
-        pos += dir * travel;
-        Vector3 normal = Math::Normalized(FromBullet(cb.m_hitNormalWorld));
-        flags |= Classify(normal, cosSlope);
-        Vector3 rest = dir * (length - travel);
-        remaining = rest - normal * glm::dot(rest, normal);
-    }
-    grounded = (flags & CollisionFlags::Below) != 0;
-    t->SetPosition(pos - offset);
-    body.position = pos;
-    body.object.setWorldTransform(btTransform(rot, ToBullet(pos)));
+    Slide slide{w, body, ToBullet(body.rotation), std::max(mover.skinWidth, 1e-3f),
+                std::cos(mover.slopeLimit * Math::Deg2Rad), body.position};
+    slide.Run(Vector3(delta.x, 0, delta.z));
+    slide.Run(Vector3(0, delta.y, 0));
+    grounded = (slide.flags & CollisionFlags::Below) != 0;
+    t->SetPosition(slide.pos - offset);
+    body.position = slide.pos;
+    body.object.setWorldTransform(btTransform(slide.rotation, ToBullet(slide.pos)));
     w.world->updateSingleAabb(&body.object);
-    return flags;
+    return slide.flags;
 }
 
 }  // namespace engine

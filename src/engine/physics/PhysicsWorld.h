@@ -35,6 +35,7 @@ public:
 
 private:
     struct Impl;
+    struct Slide;
     std::unique_ptr<Impl> impl_;
 };
 
