@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/SdlWindow.h"
@@ -12,6 +13,8 @@
 namespace engine {
 
 void InstallSystems(Engine& engine) {
+    // First: its settings are checked before a window opens.
+    engine.AddSystem(std::make_unique<PrefsSystem>(engine));
     SdlWindow* window = nullptr;
     if (!engine.headless()) window = engine.AddSystem(std::make_unique<SdlWindow>(engine));
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));

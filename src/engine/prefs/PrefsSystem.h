@@ -1,0 +1,54 @@
+#pragma once
+// The preference store facility: the SQLite store in the data dir, the checked `prefs` settings and
+// the device identifier. Installed first, so that bad settings stop the game before anything opens.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "platform/prefs.h"
+
+class DataNode;
+
+namespace engine {
+
+class Engine;
+class SqliteStore;
+
+struct PrefsOptions {
+    std::filesystem::path file;                         // empty: <dataDir>/prefs.sqlite
+    std::optional<std::string> deviceIdentifier;        // empty: from the machine (DeviceId.h)
+    std::vector<std::filesystem::path> machineIdFiles;  // empty: MachineIdFiles()
+};
+
+/// Reads and checks the `prefs` section; throws DataError naming the field that breaks the rules.
+PrefsProtection ReadProtection(const DataNode& settings);
+
+class PrefsSystem final : public EngineSystem, public PreferenceStore {
+public:
+    /// Throws DataError for bad settings or when no store can be opened in the data dir.
+    explicit PrefsSystem(Engine& engine, PrefsOptions options = {});
+    ~PrefsSystem() override;
+
+    bool HasKey(std::string_view key) override;
+    std::optional<std::string> GetString(std::string_view key) override;
+    void SetString(std::string_view key, std::string_view value, std::string_view traceName) override;
+    void DeleteKey(std::string_view key, std::string_view traceName) override;
+    void DeleteAll() override;
+    void Save() override;
+    std::vector<std::pair<std::string, std::string>> Entries() override;
+    const PrefsProtection& Protection() const override { return protection_; }
+
+    const std::string& deviceIdentifier() const { return deviceIdentifier_; }
+    const std::filesystem::path& file() const;
+
+private:
+    PrefsProtection protection_;
+    std::string deviceIdentifier_;
+    std::unique_ptr<SqliteStore> store_;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/prefs/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include "platform/data.h"
+
+namespace engine {
+namespace {
+
+constexpr int kBusyTimeoutMs = 1000;  // the maintainers' tool may hold the file for a moment
+
+// Resets and unbinds a cached statement when the call that uses it ends, whatever the outcome.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* s) : s_(s) {}
+    ~Use() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    Use& Text(int index, std::string_view text) {
+        sqlite3_bind_text(s_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    int Step() { return sqlite3_step(s_); }
+    std::string Column(int index) const {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, index));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, index))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// Results that mean the file itself is bad, as opposed to busy, full or out of memory.
+bool IsDamage(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_ERROR:  // e.g. a table of another shape under our name
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, const std::string& suffix) {
+    return std::filesystem::path(p.string() + suffix);
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::filesystem::path file, LogFn log)
+    : file_(std::move(file)), log_(std::move(log)) {
+    Open();
+}
+
+SqliteStore::~SqliteStore() {
+    Close();
+}
+
+void SqliteStore::Open() {
+    auto failure = TryOpen();
+    if (!failure) return;
+    std::error_code ec;
+    if (!failure->damaged || !std::filesystem::exists(file_, ec))
+        throw DataError(file_.filename().string() +
+                        ": cannot open the preference store: " + failure->message);
+    MoveAside(failure->message);
+    if ((failure = TryOpen()))
+        throw DataError(file_.filename().string() +
+                        ": cannot create the preference store: " + failure->message);
+}
+
+// Checks before it changes anything, so that a file that is not ours is moved aside untouched.
+std::optional<SqliteStore::OpenFailure> SqliteStore::TryOpen() {
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (auto failure = QuickCheck()) {
+        Close();
+        return failure;
+    }
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
+                      " WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    if (auto failure = Prepare()) return failure;
+    // WAL with NORMAL sync: a committed write survives a crash or a kill of the game.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    return std::nullopt;
+}
+
+SqliteStore::OpenFailure SqliteStore::Failed(int code) {
+    OpenFailure failure{IsDamage(code), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)};
+    Close();
+    return failure;
+}
+
+std::optional<SqliteStore::OpenFailure> SqliteStore::Prepare() {
+    struct Text {
+        sqlite3_stmt** slot;
+        const char* sql;
+    };
+    const Text statements[] = {
+        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&get_, "SELECT value FROM prefs WHERE key = ?1"},
+        {&set_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+        {&entries_, "SELECT key, value FROM prefs ORDER BY key"},
+    };
+    for (const Text& t : statements)
+        if (int rc = sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.slot, nullptr);
+            rc != SQLITE_OK)
+            return Failed(rc);
+    return std::nullopt;
+}
+
+// Reading every page once finds a damaged file at start-up instead of in the middle of play.
+std::optional<SqliteStore::OpenFailure> SqliteStore::QuickCheck() {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW)
+        if (auto* text = sqlite3_column_text(check, 0)) verdict = reinterpret_cast<const char*>(text);
+    std::optional<OpenFailure> failure;
+    if (rc != SQLITE_ROW)
+        failure = OpenFailure{IsDamage(rc), sqlite3_errmsg(db_)};
+    else if (verdict != "ok")
+        failure = OpenFailure{true, "integrity check: " + verdict};
+    sqlite3_finalize(check);
+    return failure;
+}
+
+void SqliteStore::MoveAside(const std::string& why) {
+    std::filesystem::path aside;
+    std::error_code ec;
+    for (int n = 1; aside.empty() || std::filesystem::exists(aside, ec); ++n)
+        aside = WithSuffix(file_, ".damaged-" + std::to_string(n));
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+        throw DataError(file_.filename().string() + ": damaged (" + why +
+                        ") and cannot be moved aside: " + ec.message());
+    // The journal belongs to the damaged file; a fresh file must not replay it.
+    std::filesystem::rename(WithSuffix(file_, "-wal"), WithSuffix(aside, "-wal"), ec);
+    std::filesystem::remove(WithSuffix(file_, "-shm"), ec);
+    log_("prefs: " + file_.filename().string() + " is damaged (" + why + "); moved to " +
+         aside.filename().string() + ", starting with an empty store");
+}
+
+void SqliteStore::Close() {
+    for (sqlite3_stmt** s : {&has_, &get_, &set_, &delete_, &deleteAll_, &entries_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqliteStore::LogError(std::string_view what) {
+    log_("prefs: " + std::string(what) + " failed: " + sqlite3_errmsg(db_));
+}
+
+bool SqliteStore::Has(std::string_view key) {
+    Use q(has_);
+    int rc = q.Text(1, key).Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogError("a lookup");
+    return rc == SQLITE_ROW;
+}
+
+std::optional<std::string> SqliteStore::Get(std::string_view key) {
+    Use q(get_);
+    int rc = q.Text(1, key).Step();
+    if (rc == SQLITE_ROW) return q.Column(0);
+    if (rc != SQLITE_DONE) LogError("a read");
+    return std::nullopt;
+}
+
+bool SqliteStore::Set(std::string_view key, std::string_view value) {
+    Use q(set_);
+    if (q.Text(1, key).Text(2, value).Step() == SQLITE_DONE) return true;
+    LogError("a write");
+    return false;
+}
+
+bool SqliteStore::Delete(std::string_view key) {
+    Use q(delete_);
+    if (q.Text(1, key).Step() == SQLITE_DONE) return true;
+    LogError("a delete");
+    return false;
+}
+
+bool SqliteStore::DeleteAll() {
+    Use q(deleteAll_);
+    if (q.Step() == SQLITE_DONE) return true;
+    LogError("deleting every entry");
+    return false;
+}
+
+void SqliteStore::Checkpoint() {
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        LogError("a checkpoint");
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() {
+    std::vector<std::pair<std::string, std::string>> out;
+    Use q(entries_);
+    int rc;
+    while ((rc = q.Step()) == SQLITE_ROW) out.emplace_back(q.Column(0), q.Column(1));
+    if (rc != SQLITE_DONE) LogError("listing the entries");
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// One SQLite file of text entries: WAL journal, every write its own committed transaction, keys and
+// values always bound as parameters. A file that is not a readable database is moved aside on open.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteStore {
+public:
+    using LogFn = std::function<void(std::string_view)>;
+
+    /// Opens (or creates) `file`. A damaged file is renamed to "<file>.damaged-<n>" with one line
+    /// to `log`, and an empty store takes its place. Throws DataError when no store can be made there.
+    SqliteStore(std::filesystem::path file, LogFn log);
+    ~SqliteStore();
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    bool Has(std::string_view key);
+    std::optional<std::string> Get(std::string_view key);
+    /// False, with one log line, when the write could not be committed.
+    bool Set(std::string_view key, std::string_view value);
+    bool Delete(std::string_view key);
+    bool DeleteAll();
+    /// Copies the journal into the main file (a checkpoint).
+    void Checkpoint();
+    std::vector<std::pair<std::string, std::string>> Entries();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct OpenFailure {
+        bool damaged;  // the file is not a readable store of ours (rather than busy or full)
+        std::string message;
+    };
+    void Open();
+    std::optional<OpenFailure> TryOpen();
+    std::optional<OpenFailure> Prepare();
+    std::optional<OpenFailure> QuickCheck();
+    OpenFailure Failed(int code);  // closes the connection
+    void MoveAside(const std::string& why);
+    void Close();
+    void LogError(std::string_view what);
+
+    std::filesystem::path file_;
+    LogFn log_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* entries_ = nullptr;
+};
+
+}  // namespace engine

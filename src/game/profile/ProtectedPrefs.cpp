@@ -1,0 +1,96 @@
+#include "game/profile/ProtectedPrefs.h"
+
+#include "game/profile/PrefsText.h"
+#include "platform/crypto.h"
+#include "platform/prefs.h"
+
+namespace {
+// The class-wide secret, key and IV are the game's settings, checked when the engine starts.
+const PrefsProtection& Constants() {
+    return Prefs().Protection();
+}
+}  // namespace
+
+std::string ProtectedPrefs::md5(const std::string& s) {
+    return Crypto::Md5Hex(s + Constants().secret + SystemInfo::DeviceUniqueIdentifier());
+}
+
+std::string ProtectedPrefs::encrypt(const std::string& s) {
+    const PrefsProtection& c = Constants();
+    return Crypto::Base64Encode(Crypto::DesCbcEncrypt(c.desKey, c.desIv, Crypto::Utf8ToUtf16Le(s)));
+}
+
+std::optional<std::string> ProtectedPrefs::decrypt(const std::string& s) {
+    const PrefsProtection& c = Constants();
+    auto cipher = Crypto::Base64Decode(s);
+    if (!cipher) return std::nullopt;
+    auto plain = Crypto::DesCbcDecrypt(c.desKey, c.desIv, *cipher);
+    if (!plain) return std::nullopt;
+    return Crypto::Utf16LeToUtf8(*plain);
+}
+
+std::optional<std::string> ProtectedPrefs::ReadText(const std::string& key) {
+    auto stored = Prefs().GetString(md5(key));  // absent: the same as HasKey false
+    if (!stored) return std::nullopt;
+    return decrypt(*stored);
+}
+
+void ProtectedPrefs::SetString(const std::string& key, const std::string& value) {
+    Prefs().SetString(md5(key), encrypt(value), key);
+}
+
+std::string ProtectedPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return ReadText(key).value_or(defaultValue);
+}
+
+std::string ProtectedPrefs::GetString(const std::string& key) {
+    return GetString(key, "");
+}
+
+void ProtectedPrefs::SetInt(const std::string& key, int value) {
+    SetString(key, PrefsText::IntText(value));
+}
+
+int ProtectedPrefs::GetInt(const std::string& key, int defaultValue) {
+    auto text = ReadText(key);
+    auto value = text ? PrefsText::ParseInt(*text) : std::nullopt;
+    return value.value_or(defaultValue);
+}
+
+int ProtectedPrefs::GetInt(const std::string& key) {
+    return GetInt(key, 0);
+}
+
+void ProtectedPrefs::SetFloat(const std::string& key, float value) {
+    SetString(key, PrefsText::FloatText(value));
+}
+
+float ProtectedPrefs::GetFloat(const std::string& key, float defaultValue) {
+    auto text = ReadText(key);
+    auto value = text ? PrefsText::ParseFloat(*text) : std::nullopt;
+    return value.value_or(defaultValue);
+}
+
+float ProtectedPrefs::GetFloat(const std::string& key) {
+    return GetFloat(key, 0.0f);
+}
+
+bool ProtectedPrefs::HasKey(const std::string& key) {
+    return Prefs().HasKey(md5(key));
+}
+
+void ProtectedPrefs::DeleteKey(const std::string& key) {
+    Prefs().DeleteKey(md5(key), key);
+}
+
+void ProtectedPrefs::DeleteAll() {
+    Prefs().DeleteAll();
+}
+
+void ProtectedPrefs::Save() {
+    Prefs().Save();
+}
+
+int ProtectedPrefs::OwnedMarker() {
+    return Constants().ownedMarker;
+}

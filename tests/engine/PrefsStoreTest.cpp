@@ -1,0 +1,243 @@
+// The SQLite preference store: bound parameters, WAL, committed writes, damaged files, kills, and the
+// device identifier.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+
+#include "engine/prefs/DeviceId.h"
+#include "engine/prefs/PrefsSystem.h"
+#include "game/profile/ProtectedPrefs.h"
+#include "support/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A second, independent connection: what another process would see in the file right now.
+std::vector<std::string> Query(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* out, int n, char** values, char**) {
+                std::string row;
+                for (int i = 0; i < n; ++i)
+                    row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+                static_cast<std::vector<std::string>*>(out)->push_back(row);
+                return 0;
+            },
+            &rows, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class TempDir {
+public:
+    TempDir() : path(test::MakeTempDir("prefs")) {}
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+TEST(PrefsStoreTest, KeysAndValuesAreDataNeverSql) {
+    test::Harness h;
+    const std::string tricky = "x'); DROP TABLE prefs; --";
+    const std::string text = "quote \" apostrophe ' semicolon ; percent % \xE2\x82\xAC";
+    Prefs().SetString(tricky, text, "tricky");
+    Prefs().SetString("?1", "?2", "params");
+    EXPECT_EQ(Prefs().GetString(tricky), text);
+    EXPECT_EQ(Prefs().GetString("?1"), "?2");
+    EXPECT_FALSE(Prefs().HasKey("x"));
+    EXPECT_FALSE(Prefs().GetString("x"));
+    EXPECT_EQ(Prefs().Entries().size(), 2u);
+    Prefs().DeleteKey(tricky, "tricky");
+    EXPECT_FALSE(Prefs().HasKey(tricky));
+    EXPECT_TRUE(Prefs().HasKey("?1"));
+}
+
+TEST(PrefsStoreTest, EveryWriteIsCommittedInTheWalJournalBeforeTheCallReturns) {
+    test::Harness h;
+    const fs::path file = h.dataDir() / "prefs.sqlite";
+    Prefs().SetString("a", "1", "a");
+    EXPECT_EQ(Query(file, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(Query(file, "SELECT key, value FROM prefs"), std::vector<std::string>{"a|1"});
+    Prefs().SetString("a", "2", "a");
+    Prefs().DeleteKey("missing", "missing");
+    EXPECT_EQ(Query(file, "SELECT key, value FROM prefs"), std::vector<std::string>{"a|2"});
+    Prefs().DeleteAll();
+    EXPECT_TRUE(Query(file, "SELECT key FROM prefs").empty());
+    Prefs().Save();
+}
+
+// ---- Damaged files
+
+std::string SomeDatabase(const fs::path& dir, int entries) {
+    {
+        test::Harness h({.dataDir = dir, .traceToFile = false});
+        for (int i = 0; i < entries; ++i)
+            Prefs().SetString("key" + std::to_string(i), std::string(200, 'v'), "k");
+    }
+    return ReadFile(dir / "prefs.sqlite");
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const fs::path& scratch)> bytes;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class DamagedFileTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideWithOneLogLineAndTheGameStartsEmpty) {
+    TempDir scratch, dir;
+    const std::string damaged = GetParam().bytes(scratch.path);
+    WriteFile(dir.path / "prefs.sqlite", damaged);
+    test::Harness h({.dataDir = dir.path});
+    int lines = 0;
+    for (auto& line : h.engine().recentLog())
+        lines += line.find("prefs.sqlite is damaged") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(h.LogContains("moved to prefs.sqlite.damaged-1"));
+    EXPECT_TRUE(ReadFile(dir.path / "prefs.sqlite.damaged-1") == damaged);  // untouched
+    EXPECT_TRUE(Prefs().Entries().empty());
+    ProtectedPrefs::SetInt("activityplay", 3);
+    EXPECT_EQ(ProtectedPrefs::GetInt("activityplay"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedFileTest,
+    ::testing::Values(Damage{"Text",
+                             [](const fs::path&) {
+                                 return std::string("these are not the bytes of a database\n");
+                             }},
+                      Damage{"HeaderThenGarbage",
+                             [](const fs::path&) {
+                                 return std::string("SQLite format 3") + '\0' + std::string(4000, '\x5a');
+                             }},
+                      Damage{"Truncated",
+                             [](const fs::path& d) {
+                                 std::string db = SomeDatabase(d, 200);
+                                 return db.substr(0, db.size() / 2);
+                             }},
+                      Damage{"OverwrittenPages",
+                             [](const fs::path& d) {
+                                 std::string db = SomeDatabase(d, 200);
+                                 for (size_t i = 4096; i < db.size(); i += 4096)
+                                     db.replace(i, 64, std::string(64, '\x77'));
+                                 return db;
+                             }},
+                      Damage{"AnotherTableShape",
+                             [](const fs::path& d) {
+                                 sqlite3* db = nullptr;
+                                 sqlite3_open((d / "other.sqlite").c_str(), &db);
+                                 sqlite3_exec(db, "CREATE TABLE prefs(a INTEGER, b INTEGER, c INTEGER)",
+                                              nullptr, nullptr, nullptr);
+                                 sqlite3_close(db);
+                                 return ReadFile(d / "other.sqlite");
+                             }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(PrefsStoreTest, ASecondDamagedFileIsMovedBesideTheFirst) {
+    TempDir dir;
+    for (int run = 1; run <= 2; ++run) {
+        WriteFile(dir.path / "prefs.sqlite", "garbage " + std::to_string(run));
+        test::Harness h({.dataDir = dir.path});
+        EXPECT_TRUE(h.LogContains("moved to prefs.sqlite.damaged-" + std::to_string(run)));
+    }
+    EXPECT_EQ(ReadFile(dir.path / "prefs.sqlite.damaged-1"), "garbage 1");
+    EXPECT_EQ(ReadFile(dir.path / "prefs.sqlite.damaged-2"), "garbage 2");
+}
+
+TEST(PrefsStoreTest, AHealthyFileIsKeptAcrossRunsWithoutALogLine) {
+    TempDir dir;
+    SomeDatabase(dir.path, 3);
+    test::Harness h({.dataDir = dir.path});
+    EXPECT_EQ(Prefs().Entries().size(), 3u);
+    EXPECT_FALSE(h.LogContains("prefs"));
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.damaged-1"));
+}
+
+// ---- A kill in the middle of a stream of writes
+
+// The child writes until it is killed and reports each write after it returned.
+[[noreturn]] void WriteUntilKilled(const fs::path& dir, int ackFd) {
+    engine::EngineOptions options;
+    options.dataDir = dir;
+    options.logToStderr = false;
+    engine::Engine e(options);
+    e.AddSystem(std::make_unique<engine::PrefsSystem>(e));
+    for (int i = 0;; ++i) {
+        ProtectedPrefs::SetInt("k" + std::to_string(i), i);
+        ProtectedPrefs::SetInt("last", i);
+        if (write(ackFd, &i, sizeof i) != sizeof i) _exit(3);
+    }
+}
+
+TEST(PrefsStoreTest, AKilledWriterLosesNoWriteThatReturned) {
+    TempDir dir;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        WriteUntilKilled(dir.path, fds[1]);
+    }
+    close(fds[1]);
+    int acked = -1, value = 0;
+    while (acked < 400 && read(fds[0], &value, sizeof value) == sizeof value) acked = value;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &value, sizeof value) == sizeof value) acked = value;  // acks still in the pipe
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(acked, 400);
+
+    test::Harness h({.dataDir = dir.path});
+    EXPECT_FALSE(h.LogContains("damaged"));
+    EXPECT_GE(ProtectedPrefs::GetInt("last", -1), acked);
+    for (int i = 0; i <= acked; ++i) ASSERT_EQ(ProtectedPrefs::GetInt("k" + std::to_string(i), -1), i) << i;
+    EXPECT_EQ(Query(dir.path / "prefs.sqlite", "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+// ---- Device identifier
+
+TEST(PrefsStoreTest, DeviceIdentifierIsTheMachinesOwnOrOneKeptInTheDataDir) {
+    TempDir dir;
+    WriteFile(dir.path / "machine-id", "0123456789abcdef0123456789abcdef\n");
+    WriteFile(dir.path / "empty-id", "\n");
+    const fs::path missing = dir.path / "no-such-file";
+    EXPECT_EQ(engine::DeviceIdentifier({missing, dir.path / "machine-id"}, dir.path),
+              "0123456789abcdef0123456789abcdef");
+    EXPECT_FALSE(fs::exists(dir.path / "device-id"));
+
+    std::string made = engine::DeviceIdentifier({missing, dir.path / "empty-id"}, dir.path);
+    EXPECT_TRUE(std::regex_match(made, std::regex("[0-9a-f]{32}"))) << made;
+    EXPECT_EQ(engine::DeviceIdentifier({missing}, dir.path), made);  // kept: the same in the next run
+    TempDir other;
+    EXPECT_NE(engine::DeviceIdentifier({missing}, other.path), made);
+}
+
+}  // namespace
