@@ -110,18 +110,23 @@ ConditionDef ParseCondition(const DataNode& node, const ControllerDef& controlle
     return c;
 }
 
-AnimationLibrary::AnimationLibrary(const DataNode& root) {
+void AnimationLibrary::Add(const DataNode& root) {
     if (root.Has("clips")) ReadClips(root["clips"]);
     if (root.Has("controllers")) ReadControllers(root["controllers"]);
 }
 
 void AnimationLibrary::ReadClips(const DataNode& clips) {
-    for (const std::string& name : clips.Keys()) clips_.emplace(name, ReadClip(clips[name], name));
+    for (const std::string& name : clips.Keys()) {
+        if (clips_.contains(name)) clips[name].Fail("a clip of this name exists already");
+        clips_.emplace(name, ReadClip(clips[name], name));
+    }
 }
 
 void AnimationLibrary::ReadControllers(const DataNode& controllers) {
-    for (const std::string& name : controllers.Keys())
+    for (const std::string& name : controllers.Keys()) {
+        if (controllers_.contains(name)) controllers[name].Fail("a controller of this name exists already");
         controllers_.emplace(name, ReadController(controllers[name], name));
+    }
 }
 
 ControllerDef AnimationLibrary::ReadController(const DataNode& node, std::string name) const {

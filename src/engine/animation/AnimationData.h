@@ -98,9 +98,13 @@ struct ControllerDef {
 class AnimationLibrary {
 public:
     /// Reads and checks animators.json; a bad file is a DataError naming the field.
-    explicit AnimationLibrary(const DataNode& root);
+    explicit AnimationLibrary(const DataNode& root) { Add(root); }
     AnimationLibrary(const AnimationLibrary&) = delete;  // states point at the library's clips
     AnimationLibrary& operator=(const AnimationLibrary&) = delete;
+
+    /// Adds the clips and controllers of another document of the same form (a name given twice is
+    /// a DataError); its controllers may use the clips already known.
+    void Add(const DataNode& root);
 
     const ControllerDef* FindController(std::string_view name) const;
     const ClipDef* FindClip(std::string_view name) const;

@@ -21,6 +21,8 @@ public:
     /// Reads animators.json from the content folder; a bad file is a DataError.
     explicit AnimationSystem(Engine& engine);
     const AnimationLibrary& library() const { return *library_; }
+    /// More clips and controllers, in the form of animators.json (tests, extra content).
+    void AddContent(const DataNode& root) { library_->Add(root); }
 
     void Register(Animator* animator) { animators_.emplace_back(animator); }
     void Register(Animation* player) { players_.emplace_back(player); }

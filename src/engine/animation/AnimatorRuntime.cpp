@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Trace.h"
+#include "platform/log.h"
 
 namespace engine {
 namespace {
@@ -127,16 +128,21 @@ void AnimatorRuntime::Enter(GameObject* owner, int state, float fade) {
     state_ = state;
     time_ = 0;
     fresh_ = true;
-    ApplyActivation(owner);
+    ApplyActivation(owner, false);
     TraceLine("anim.state").Str("object", owner->name).Str("state", def_->states[static_cast<size_t>(state)].name);
 }
 
 // Every object some state shows is active exactly while a state that lists it is current.
-void AnimatorRuntime::ApplyActivation(GameObject* owner) const {
+// A missing object is reported when the model is bound, not on every state change.
+void AnimatorRuntime::ApplyActivation(GameObject* owner, bool reportMissing) const {
     const std::vector<std::string>& shown = state()->activate;
     for (const std::string& path : def_->activated) {
         Transform* t = owner->transform()->Find(path);
-        if (t) t->gameObject()->SetActive(std::find(shown.begin(), shown.end(), path) != shown.end());
+        if (t)
+            t->gameObject()->SetActive(std::find(shown.begin(), shown.end(), path) != shown.end());
+        else if (reportMissing)
+            Debug::Log("Animator on \"" + owner->name + "\": controller \"" + def_->name + "\" shows \"" + path +
+                       "\", which is not there");
     }
 }
 
@@ -145,7 +151,7 @@ std::vector<DueEvent> AnimatorRuntime::Step(GameObject* owner, float dt) {
     if (!def_) return due;
     if (!pose_.bound()) {
         pose_.Bind(owner->transform(), def_->parts);
-        ApplyActivation(owner);
+        ApplyActivation(owner, true);
     }
     TakeTransitions(owner);
     const StateDef& s = *state();

@@ -51,7 +51,7 @@ private:
     bool Holds(const ConditionDef& c) const;
     void TakeTransitions(GameObject* owner);
     void Enter(GameObject* owner, int state, float fade);
-    void ApplyActivation(GameObject* owner) const;
+    void ApplyActivation(GameObject* owner, bool reportMissing) const;
     float Speed() const;
     double ClipLength() const;
 

@@ -9,7 +9,7 @@ using engine::AudioSystem;
 
 bool AudioClip::exists() const {
     AudioSystem* s = AudioSystem::Find();
-    return s && s->FindClip(name);
+    return s && s->HasClip(name);
 }
 
 float AudioClip::length() const {

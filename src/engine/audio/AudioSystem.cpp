@@ -10,14 +10,9 @@ namespace engine {
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
     DataNode root = DataNode::LoadFile(engine.contentDir() / "sounds.json");
     DataNode clips = root["clips"];
-    for (const std::string& name : clips.Keys()) {
-        auto clip = std::make_shared<ClipSamples>();
-        clip->name = name;
-        clip->sampleRate = kSampleRate;
-        clip->samples = SynthesizeClip(clips[name], name, kSampleRate);
-        clips_.emplace(name, std::move(clip));
-    }
+    for (const std::string& name : clips.Keys()) clips_.emplace(name, Entry{ReadClipRecipe(clips[name]), nullptr});
     if (engine.headless()) return;
+    for (auto& [name, entry] : clips_) FindClip(name);  // no synthesis in the middle of a frame
     std::string error;
     device_ = SdlAudioDevice::Open(mixer_, error);
     if (!device_) engine.Log("no audio device (" + error + "): the game goes on without sound");
@@ -27,9 +22,18 @@ AudioSystem::~AudioSystem() = default;
 
 AudioSystem* AudioSystem::Find() { return Engine::Exists() ? Engine::Current().GetSystem<AudioSystem>() : nullptr; }
 
-std::shared_ptr<const ClipSamples> AudioSystem::FindClip(std::string_view name) const {
+std::shared_ptr<const ClipSamples> AudioSystem::FindClip(std::string_view name) {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    if (it == clips_.end()) return nullptr;
+    Entry& e = it->second;
+    if (!e.samples) {
+        auto clip = std::make_shared<ClipSamples>();
+        clip->name = it->first;
+        clip->sampleRate = kSampleRate;
+        clip->samples = RenderClip(*e.recipe, it->first, kSampleRate);
+        e.samples = std::move(clip);
+    }
+    return e.samples;
 }
 
 std::vector<std::string> AudioSystem::ClipNames() const {

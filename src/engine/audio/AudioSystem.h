@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -28,14 +29,17 @@ class AudioSystem final : public EngineSystem {
 public:
     static constexpr int kSampleRate = 44100;
 
-    /// Synthesizes the clips of sounds.json (a bad file is a DataError). With a window it opens
-    /// the default audio device; where none opens, it says so in one log line and goes on silently.
+    /// Reads the clips of sounds.json (a bad file is a DataError). With a window it synthesizes them
+    /// all and opens the default audio device; where none opens, it says so in one log line and goes
+    /// on silently. Headless, a clip is synthesized when it is first asked for.
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
     static AudioSystem* Find();
 
-    std::shared_ptr<const ClipSamples> FindClip(std::string_view name) const;
+    /// The clip's samples (synthesized now if need be), or null when there is no such clip.
+    std::shared_ptr<const ClipSamples> FindClip(std::string_view name);
+    bool HasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     std::vector<std::string> ClipNames() const;
     /// Starts a voice of the clip at `volume` (before the master volume) and records it.
     void Play(const std::shared_ptr<const ClipSamples>& clip, float volumeScale, float volume);
@@ -57,7 +61,11 @@ public:
 private:
     Engine& engine_;
     Mixer mixer_{kSampleRate};
-    std::map<std::string, std::shared_ptr<const ClipSamples>, std::less<>> clips_;
+    struct Entry {
+        ClipRecipePtr recipe;
+        std::shared_ptr<const ClipSamples> samples;  // null until synthesized
+    };
+    std::map<std::string, Entry, std::less<>> clips_;
     std::unique_ptr<SdlAudioDevice> device_;
     std::deque<PlayedSound> played_;
     std::vector<float> scratch_;

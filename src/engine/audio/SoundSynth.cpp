@@ -115,17 +115,39 @@ std::uint32_t Seed(const std::string& name, size_t voice) {
 
 }  // namespace
 
-std::vector<float> SynthesizeClip(const DataNode& clip, const std::string& name, int sampleRate) {
-    std::vector<float> out;
+struct ClipRecipe {
+    std::vector<VoiceDef> voices;
+    float peak = 0.8f;
+};
+
+void ClipRecipeDeleter::operator()(ClipRecipe* r) const { delete r; }
+
+ClipRecipePtr ReadClipRecipe(const DataNode& clip) {
+    ClipRecipePtr r(new ClipRecipe);
     std::vector<DataNode> voices = clip["voices"].Items();
     if (voices.empty()) clip["voices"].Fail("expected at least one voice");
-    for (size_t i = 0; i < voices.size(); ++i) RenderVoice(ReadVoice(voices[i]), sampleRate, Seed(name, i), out);
-    float peak = clip.Has("peak") ? clip.FloatIn("peak", 0.01f, 1.0f) : 0.8f;
+    float gains = 0;
+    for (const DataNode& v : voices) {
+        r->voices.push_back(ReadVoice(v));
+        gains += r->voices.back().gain;
+    }
+    if (gains <= 0) clip["voices"].Fail("the clip is silent: every voice has gain 0");
+    if (clip.Has("peak")) r->peak = clip.FloatIn("peak", 0.01f, 1.0f);
+    return r;
+}
+
+std::vector<float> RenderClip(const ClipRecipe& recipe, const std::string& name, int sampleRate) {
+    std::vector<float> out;
+    for (size_t i = 0; i < recipe.voices.size(); ++i) RenderVoice(recipe.voices[i], sampleRate, Seed(name, i), out);
     float loudest = 0;
     for (float s : out) loudest = std::max(loudest, std::fabs(s));
-    if (loudest <= 0) clip.Fail("the clip is silent");
-    for (float& s : out) s *= peak / loudest;
+    if (loudest > 0)
+        for (float& s : out) s *= recipe.peak / loudest;
     return out;
+}
+
+std::vector<float> SynthesizeClip(const DataNode& clip, const std::string& name, int sampleRate) {
+    return RenderClip(*ReadClipRecipe(clip), name, sampleRate);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 // exponential fall after the attack (0: none); release: seconds of linear fade at the voice's end.
 // vibrato depth in semitones. The clip is scaled so that its loudest sample is `peak` (default 0.8).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,17 @@
 
 namespace engine {
 
-/// Mono samples in [-1, 1] at `sampleRate`. Deterministic: the same data gives the same samples.
-/// A bad field is a DataError naming it.
+struct ClipRecipe;
+struct ClipRecipeDeleter {
+    void operator()(ClipRecipe* r) const;
+};
+using ClipRecipePtr = std::unique_ptr<ClipRecipe, ClipRecipeDeleter>;
+
+/// Reads and checks a clip's parameters; a bad field is a DataError naming it.
+ClipRecipePtr ReadClipRecipe(const DataNode& clip);
+/// Mono samples in [-1, 1] at `sampleRate`. Deterministic: the same recipe gives the same samples.
+std::vector<float> RenderClip(const ClipRecipe& recipe, const std::string& name, int sampleRate);
+/// Both at once.
 std::vector<float> SynthesizeClip(const DataNode& clip, const std::string& name, int sampleRate);
 
 }  // namespace engine
