@@ -1,10 +1,15 @@
 #include "game/scenes/GameContent.h"
 
+#include <memory>
+
+#include "game/scenes/BattleContent.h"
+#include "game/scenes/BattleScene.h"
+#include "game/scenes/BattleTemplates.h"
 #include "platform/scene.h"
 
 namespace {
 
-// Stand-ins until the menu and battle scenes are assembled from content.
+// Stand-in until the menu scene is assembled from content.
 std::vector<SceneStep> PlaceholderScene(std::string name) {
     return {[name] { GameObject::Create(name + " root"); }};
 }
@@ -12,6 +17,9 @@ std::vector<SceneStep> PlaceholderScene(std::string name) {
 }  // namespace
 
 void RegisterGameContent() {
+    // Read and checked once at start, so a bad file stops the game before the first frame.
+    auto battle = std::make_shared<const BattleContent>(BattleContent::Load());
+    RegisterBattleTemplates(*battle);
     SceneManager::RegisterScene(0, "menu", [] { return PlaceholderScene("menu"); });
-    SceneManager::RegisterScene(1, "main", [] { return PlaceholderScene("main"); });
+    SceneManager::RegisterScene(1, "main", [battle] { return BattleSceneSteps(*battle); });
 }

@@ -1,0 +1,91 @@
+#include "game/scenes/ArenaBuilder.h"
+
+#include "game/battle/Layers.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+
+namespace {
+
+// A solid box whose base stands at `base`, with a visible body scaled to its size.
+GameObject* SolidBox(Transform* parent, const std::string& name, Vector3 base, Vector3 size, Color color, int layer) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform()->SetLocalPosition(base);
+    o->SetLayer(layer);
+    auto* collider = o->AddComponent<BoxCollider>();
+    collider->SetSize(size);
+    collider->SetCenter({0, size.y * 0.5f, 0});
+    GameObject* body = GameObject::Create(name + "Mesh", o->transform());
+    body->transform()->SetLocalPosition({0, size.y * 0.5f, 0});
+    body->transform()->SetLocalScale(size);
+    auto* mesh = body->AddComponent<MeshRenderer>();
+    mesh->mesh = Primitive::Box;
+    mesh->SetMaterial({name, color, Color(0.0f), false});
+    return o;
+}
+
+void BuildWalls(const ArenaDef& def, Transform* map) {
+    const float hw = def.floorSize.x * 0.5f, hl = def.floorSize.y * 0.5f, t = def.wallThickness;
+    for (const std::string& side : def.wallSides) {
+        bool alongX = side == "north" || side == "south";
+        float sign = (side == "north" || side == "east") ? 1.0f : -1.0f;
+        Vector3 base = alongX ? Vector3(0, 0, sign * (hl + t * 0.5f)) : Vector3(sign * (hw + t * 0.5f), 0, 0);
+        Vector3 size = alongX ? Vector3(def.floorSize.x + 2 * t, def.wallHeight, t) : Vector3(t, def.wallHeight, def.floorSize.y);
+        SolidBox(map, "Wall" + side, base, size, def.wallColor, layers::kWall);
+    }
+    int i = 0;
+    for (const BoxDef& w : def.innerWalls)
+        SolidBox(map, "InnerWall" + std::to_string(i++), w.center, w.size, w.color, layers::kWall);
+}
+
+void BuildProps(const ArenaDef& def, Transform* map) {
+    for (const PropDef& p : def.props) {
+        GameObject* prop = BuildModel(p.model, map);
+        prop->transform()->SetLocalPosition(p.position);
+        prop->transform()->SetLocalRotation(Math::Euler(0, p.yaw, 0));
+        prop->SetLayer(layers::kWall);
+        auto* c = prop->AddComponent<BoxCollider>();
+        c->SetSize({1.2f, 2.5f, 1.2f});
+        c->SetCenter({0, 1.25f, 0});
+    }
+}
+
+Transform* Point(Transform* map, const std::string& name, const PoseDef& pose) {
+    GameObject* o = GameObject::Create(name, map);
+    o->transform()->SetLocalPosition(pose.position);
+    o->transform()->SetLocalRotation(Math::Euler(0, pose.yaw, 0));
+    return o->transform();
+}
+
+Transform* BuildArea(const ArenaDef& def, Transform* map) {
+    GameObject* area = GameObject::Create("BuildArea", map);
+    area->transform()->SetLocalPosition(def.buildAreaCenter);
+    auto* surface = area->AddComponent<NavMeshSurface>();
+    // Take in the floor below and every wall and block standing on it.
+    surface->center = {0, 1.5f, 0};
+    surface->size = {def.buildAreaSize.x + 2 * def.wallThickness + 2, 7, def.buildAreaSize.y + 2 * def.wallThickness + 2};
+    surface->agentRadius = 0.5f;
+    surface->agentHeight = 1.8f;
+    surface->agentClimb = 0.4f;
+    surface->cellSize = 0.25f;
+    area->SetActive(false);
+    return area->transform();
+}
+
+}  // namespace
+
+ArenaObjects BuildArena(const ArenaDef& def) {
+    ArenaObjects a;
+    a.map = GameObject::Create("Map " + def.name);
+    Transform* map = a.map->transform();
+    GameObject* floor = SolidBox(map, "Floor", {0, -1, 0}, {def.floorSize.x, 1, def.floorSize.y}, def.floorColor, layers::kGround);
+    floor->tag = "Ground";
+    BuildWalls(def, map);
+    BuildProps(def, map);
+    a.playerSpawn = Point(map, "PlayerSpawn", def.playerSpawn);
+    for (size_t i = 0; i < def.spawnPoints.size(); ++i)
+        a.spawnPoints.push_back(Point(map, "Spawn" + std::to_string(i), def.spawnPoints[i]));
+    a.buildArea = BuildArea(def, map);
+    a.map->SetActive(false);
+    return a;
+}

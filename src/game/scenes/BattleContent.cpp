@@ -1,0 +1,145 @@
+#include "game/scenes/BattleContent.h"
+
+#include <algorithm>
+
+#include "platform/data.h"
+
+namespace {
+
+PoseDef ReadPose(const DataNode& n) {
+    return {n.Vec3("position"), n.Float("yaw", 0)};
+}
+
+ArenaDef ReadArena(const DataNode& n) {
+    ArenaDef a;
+    a.name = n.String("name");
+    DataNode floor = n["floor"];
+    a.floorSize = floor["size"].AsVector2();
+    if (a.floorSize.x < 4 || a.floorSize.y < 4) floor["size"].Fail("the floor must be at least 4 x 4");
+    a.floorColor = floor["color"].AsColor();
+    DataNode walls = n["walls"];
+    for (const DataNode& side : walls["sides"].Items()) {
+        std::string s = side.AsString();
+        if (s != "north" && s != "south" && s != "east" && s != "west") side.Fail("expected north, south, east or west");
+        a.wallSides.push_back(s);
+    }
+    a.wallHeight = walls.FloatIn("height", 0.5f, 10);
+    a.wallThickness = walls.FloatIn("thickness", 0.2f, 5);
+    a.wallColor = walls["color"].AsColor();
+    for (const DataNode& w : n["innerWalls"].Items())
+        a.innerWalls.push_back({w.Vec3("center"), w.Vec3("size"), w["color"].AsColor()});
+    for (const DataNode& p : n["props"].Items()) a.props.push_back({p.String("model"), p.Vec3("position"), p.Float("yaw", 0)});
+    for (const DataNode& s : n["spawnPoints"].Items()) a.spawnPoints.push_back(ReadPose(s));
+    if (a.spawnPoints.empty()) n["spawnPoints"].Fail("an arena needs at least one spawn point");
+    a.playerSpawn = ReadPose(n["playerSpawn"]);
+    a.buildAreaCenter = n["buildArea"].Vec3("center");
+    a.buildAreaSize = n["buildArea"]["size"].AsVector2();
+    a.cameraOffset = n.Vec3("cameraOffset");
+    a.gridOffset = n.Vec3("gridOffset");
+    return a;
+}
+
+WaveDef ReadWave(const DataNode& n) {
+    WaveDef w;
+    w.name = n.String("name", "");
+    w.enemy = n.String("enemy");
+    w.count = n.IntIn("count", 0, 500);
+    w.rate = n.FloatIn("rate", 0, 60);
+    w.boss = n.String("boss", "");
+    return w;
+}
+
+LevelDef ReadLevel(const DataNode& n) {
+    LevelDef l;
+    l.arena = n.String("arena");
+    for (const DataNode& k : n["obstracles"].Items()) l.obstracles.push_back(k.AsString());
+    l.timeBetwenWaves = n.Has("timeBetwenWaves") ? n.FloatIn("timeBetwenWaves", 0, 120) : 5.0f;
+    for (const DataNode& w : n["waves"].Items()) l.waves.push_back(ReadWave(w));
+    if (l.waves.empty()) n["waves"].Fail("a level needs at least one wave");
+    return l;
+}
+
+EnemyDef ReadEnemy(const DataNode& n) {
+    EnemyDef e;
+    e.name = n.String("name");
+    e.model = n.String("model");
+    e.isBoss = n.Bool("isBoss", false);
+    e.health = n.FloatIn("health", 1, 100000);
+    e.walkspeed = n.FloatIn("walkspeed", 0, 50);
+    e.runspeed = n.FloatIn("runspeed", 0, 50);
+    e.damage = n.FloatIn("damage", 0, 1000);
+    e.scale = n.Has("scale") ? n.FloatIn("scale", 0.1f, 10) : 1.0f;
+    return e;
+}
+
+BlockDef ReadBlock(const DataNode& n) {
+    return {n.String("name"), n.String("model"), n.String("icon"), n.FloatIn("health", 1, 100000)};
+}
+
+template <class T, class F>
+std::vector<T> ReadList(const DataNode& list, F read) {
+    std::vector<T> out;
+    for (const DataNode& item : list.Items()) out.push_back(read(item));
+    return out;
+}
+
+// Every name a level uses must exist, so a typo fails at start instead of in the fifth level.
+void CrossCheck(const BattleContent& c, const DataNode& levels) {
+    if (c.levels.size() < static_cast<size_t>(kMinimumLevels))
+        levels.Fail("needs at least " + std::to_string(kMinimumLevels) + " levels, has " + std::to_string(c.levels.size()));
+    for (size_t i = 0; i < c.levels.size(); ++i) {
+        const LevelDef& l = c.levels[i];
+        DataNode node = levels[i];
+        if (!c.FindArena(l.arena)) node["arena"].Fail("no arena named \"" + l.arena + "\"");
+        if (l.obstracles.size() < 3) node["obstracles"].Fail("a level offers at least 3 obstacle kinds");
+        for (size_t k = 0; k < l.obstracles.size(); ++k) {
+            if (!c.FindBlock(l.obstracles[k])) node["obstracles"][k].Fail("no block named \"" + l.obstracles[k] + "\"");
+            if (std::count(l.obstracles.begin(), l.obstracles.end(), l.obstracles[k]) > 1)
+                node["obstracles"][k].Fail("kinds of a level must differ");
+        }
+        for (size_t w = 0; w < l.waves.size(); ++w) {
+            if (!c.FindEnemy(l.waves[w].enemy)) node["waves"][w]["enemy"].Fail("no enemy named \"" + l.waves[w].enemy + "\"");
+            if (!l.waves[w].boss.empty() && !c.FindEnemy(l.waves[w].boss))
+                node["waves"][w]["boss"].Fail("no enemy named \"" + l.waves[w].boss + "\"");
+        }
+    }
+}
+
+}  // namespace
+
+const ArenaDef* BattleContent::FindArena(const std::string& name) const {
+    for (auto& a : arenas)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+const EnemyDef* BattleContent::FindEnemy(const std::string& name) const {
+    for (auto& e : enemies)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+const BlockDef* BattleContent::FindBlock(const std::string& name) const {
+    for (auto& b : blocks)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+int BattleContent::ArenaIndex(const std::string& name) const {
+    for (size_t i = 0; i < arenas.size(); ++i)
+        if (arenas[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+BattleContent BattleContent::Load() {
+    BattleContent c;
+    DataNode arenas = Content::Load("arenas.json")["arenas"];
+    c.arenas = ReadList<ArenaDef>(arenas, ReadArena);
+    if (c.arenas.empty()) arenas.Fail("at least one arena is needed");
+    c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"], ReadEnemy);
+    c.blocks = ReadList<BlockDef>(Content::Load("blocks.json")["blocks"], ReadBlock);
+    DataNode levels = Content::Load("levels.json")["levels"];
+    c.levels = ReadList<LevelDef>(levels, ReadLevel);
+    CrossCheck(c, levels);
+    return c;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Definition records of the battle's content (data/arenas.json, levels.json, enemies.json, blocks.json),
+// read once and checked before anything is built, so that a bad file stops the game at start.
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+struct PoseDef {
+    Vector3 position{0.0f};
+    float yaw = 0;
+};
+
+struct BoxDef {
+    Vector3 center{0.0f};  // base centre: the box stands on center.y
+    Vector3 size{1.0f};
+    Vector4 color{1.0f};
+};
+
+struct PropDef {
+    std::string model;
+    Vector3 position{0.0f};
+    float yaw = 0;
+};
+
+struct ArenaDef {
+    std::string name;
+    Vector2 floorSize{24, 40};
+    Vector4 floorColor{0.55f, 0.76f, 0.41f, 1.0f};
+    std::vector<std::string> wallSides;
+    float wallHeight = 2.5f;
+    float wallThickness = 1;
+    Vector4 wallColor{0.85f, 0.78f, 0.64f, 1.0f};
+    std::vector<BoxDef> innerWalls;
+    std::vector<PropDef> props;
+    std::vector<PoseDef> spawnPoints;
+    PoseDef playerSpawn;
+    Vector3 buildAreaCenter{0.0f};
+    Vector2 buildAreaSize{24, 40};
+    Vector3 cameraOffset{0, 30, 0};
+    Vector3 gridOffset{1, 0, 1};
+};
+
+struct WaveDef {
+    std::string name;
+    std::string enemy;
+    int count = 0;
+    float rate = 1;
+    std::string boss;  // empty: none
+};
+
+struct LevelDef {
+    std::string arena;
+    std::vector<std::string> obstracles;  // block kinds
+    float timeBetwenWaves = 5;
+    std::vector<WaveDef> waves;
+};
+
+struct EnemyDef {
+    std::string name;
+    std::string model;
+    bool isBoss = false;
+    float health = 100;
+    float walkspeed = 3.5f;
+    float runspeed = 5;
+    float damage = 10;
+    float scale = 1;
+};
+
+struct BlockDef {
+    std::string name;
+    std::string model;
+    std::string icon;
+    float health = 100;
+};
+
+struct BattleContent {
+    std::vector<ArenaDef> arenas;
+    std::vector<LevelDef> levels;
+    std::vector<EnemyDef> enemies;
+    std::vector<BlockDef> blocks;
+
+    const ArenaDef* FindArena(const std::string& name) const;
+    const EnemyDef* FindEnemy(const std::string& name) const;
+    const BlockDef* FindBlock(const std::string& name) const;
+    int ArenaIndex(const std::string& name) const;
+
+    /// Reads and cross-checks the four files; throws DataError naming file, field and fault.
+    static BattleContent Load();
+};
+
+/// Levels needed so that the index stored after the last level (40) is playable.
+inline constexpr int kMinimumLevels = 41;

@@ -1,0 +1,9 @@
+#pragma once
+// Assembly of the battle scene ("main"): world, arenas, HUD, archer and battle controller.
+
+#include <vector>
+
+#include "game/scenes/BattleContent.h"
+#include "platform/scene.h"
+
+std::vector<SceneStep> BattleSceneSteps(const BattleContent& content);

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the battle's templates: one per block kind and per enemy kind of the content.
+
+#include "game/scenes/BattleContent.h"
+
+void RegisterBattleTemplates(const BattleContent& content);

@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers that build interface objects for the scene assembly.
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/ui.h"
+
+namespace ui {
+
+struct Placement {
+    Vector2 anchor{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 position{0.0f};
+    Vector2 size{100.0f, 100.0f};
+};
+
+/// A screen-space canvas over the whole screen.
+GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
+/// An empty rectangle (a panel that groups widgets), stretched over its parent.
+GameObject* MakePanel(Transform* parent, const std::string& name);
+RectTransform* MakeRect(Transform* parent, const std::string& name, const Placement& at);
+Image* MakeImage(Transform* parent, const std::string& name, const std::string& sprite, Color color, const Placement& at);
+Text* MakeText(Transform* parent, const std::string& name, const std::string& text, float size, Color color,
+               const Placement& at, TextAnchor align = TextAnchor::MiddleCenter);
+/// A rounded button with a centred label; the Image and Button sit on the same object.
+Button* MakeButton(Transform* parent, const std::string& name, const std::string& label, Color color,
+                   const Placement& at, float labelSize = 64.0f);
+
+Color Hex(unsigned rgb, float alpha = 1.0f);
+
+}  // namespace ui

@@ -1,0 +1,319 @@
+// The battle scene: level start from the store, build phase, waves, the poll, the camera rig.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "game/battle/CameraFollow.h"
+#include "game/battle/GameController.h"
+#include "game/battle/Obstracle.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/Joystick.h"
+#include "game/profile/ProtectedPrefs.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "support/Harness.h"
+
+namespace {
+
+class BattleTest : public ::testing::Test {
+protected:
+    test::Harness h{{.registerGameContent = true}};
+    GameController* gc = nullptr;
+
+    void Load(std::optional<int> storedLevel = std::nullopt) {
+        if (storedLevel) ProtectedPrefs::SetInt("activityplay", *storedLevel);
+        h.LoadScene("main");
+        gc = test::Harness::FindComponent<GameController>();
+        ASSERT_NE(gc, nullptr);
+        h.Step();  // the controller's scene start runs before its first frame
+    }
+    // One level, one wave, spawned at once after the start button.
+    void OnlyWave(GameController::Wave wave, float between = 5) {
+        auto& level = gc->level[static_cast<size_t>(gc->currentLevel)];
+        level.waves = {std::move(wave)};
+        level.timeBetwenWaves = between;
+    }
+    int SpawnedCount() const { return static_cast<int>(gc->enemys.size()); }
+    Vector2 ScreenOf(Vector3 world) {
+        Vector3 s = gc->mainCamera->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    int BlocksPlaced() {
+        return gc->level[static_cast<size_t>(gc->currentLevel)].buildArea->childCount();
+    }
+    void SettleCamera() { h.StepSeconds(3); }
+};
+
+TEST_F(BattleTest, StoredLevelThreeStartsTheFourthLevelWithoutTutorialCues) {
+    Load(3);
+    EXPECT_EQ(gc->currentLevel, 3);
+    EXPECT_TRUE(gc->level[3].map->activeInHierarchy());
+    EXPECT_TRUE(gc->level[3].buildArea->gameObject()->activeInHierarchy());
+    gc->StartLevel();
+    EXPECT_EQ(gc->levelInfo->text, "4");
+    EXPECT_EQ(gc->nextInfo->text, "5");
+    h.Step();
+    for (auto& line : h.TraceLines()) EXPECT_EQ(line.find("\"Tutorial\""), std::string::npos) << line;
+    bool stateZero = false;
+    for (auto& line : h.TraceLines())
+        stateZero |= line.find("\"State\"") != std::string::npos && line.find("\"value\":0") != std::string::npos;
+    EXPECT_TRUE(stateZero);
+}
+
+TEST_F(BattleTest, FirstLevelWithoutAStoredIndexSetsTheTutorialCues) {
+    Load();
+    EXPECT_EQ(gc->currentLevel, 0);
+    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 2);
+    gc->Building(1);
+    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 3);
+    gc->StartLevel();
+    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 1);
+    h.StepSeconds(3.1f);
+    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 0);
+}
+
+TEST_F(BattleTest, DamagedStoredIndexPlaysTheFirstRepeatingLevel) {
+    Load(999);
+    EXPECT_EQ(gc->currentLevel, 40);
+    EXPECT_TRUE(h.LogContains("not in the level list"));
+}
+
+TEST_F(BattleTest, WaveOfThreeEveryTwoSecondsThenTheBoss) {
+    Load(5);
+    OnlyWave({"w", Template{"zombie"}, 3, 2.0f, Template{"boss"}}, 1.0f);
+    gc->StartLevel();
+    std::vector<float> spawnTimes;
+    float waveStart = -1;
+    for (int frame = 0; frame < 30 * 10; ++frame) {
+        int before = SpawnedCount();
+        h.Step();
+        if (gc->gameState == GameState::SPAWNING && waveStart < 0) waveStart = Time::time();
+        for (int n = before; n < SpawnedCount(); ++n) spawnTimes.push_back(Time::time() - waveStart);
+    }
+    ASSERT_EQ(spawnTimes.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(spawnTimes[static_cast<size_t>(i)], 2.0f * static_cast<float>(i), 0.05f);
+    EXPECT_EQ(gc->gameState, GameState::WAITING);
+    EXPECT_EQ(gc->maxEnemyCount, 3);  // the boss is not counted
+    EXPECT_TRUE(gc->enemys.back()->gameObject()->GetComponent<Enemy>() != nullptr);
+}
+
+TEST_F(BattleTest, FirstEnemyComesTimeBetweenWavesAfterTheStartButton) {
+    Load(5);
+    OnlyWave({"w", Template{"zombie"}, 2, 3.0f, {}});
+    gc->StartLevel();
+    float started = Time::time();
+    ASSERT_TRUE(h.StepUntil([&] { return SpawnedCount() > 0; }, 7));
+    EXPECT_NEAR(Time::time() - started, 5.0f, 0.1f);
+}
+
+TEST_F(BattleTest, EmptyWaveIsCompletedByTheNextPoll) {
+    Load(5);
+    OnlyWave({"empty", Template{"zombie"}, 0, 1.0f, {}}, 0.0f);
+    gc->StartLevel();
+    h.Step(2);
+    EXPECT_EQ(gc->gameState, GameState::WAITING);
+    EXPECT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::WIN; }, 1.05f));
+}
+
+TEST_F(BattleTest, ProgressBarFollowsKillsAndTheLastKillWinsWithinASecond) {
+    Load(5);
+    auto& level = gc->level[5];
+    level.waves = {{"a", Template{"zombie"}, 5, 0.0f, {}}, {"b", Template{"zombie"}, 5, 0.0f, {}}};
+    level.timeBetwenWaves = 0.5f;
+    gc->StartLevel();
+    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::WAITING; }, 3));
+    ASSERT_EQ(SpawnedCount(), 5);
+    std::vector<float> fills;
+    while (!gc->enemys.empty()) {
+        Transform* t = gc->enemys.front().Get();
+        gc->EnemyKilled(t);
+        Destroy(t->gameObject());
+        fills.push_back(gc->levelProgress->fillAmount);
+    }
+    EXPECT_NEAR(fills.front(), 0.1f, 1e-6);
+    EXPECT_NEAR(fills.back(), 0.5f, 1e-6);
+    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::COUNTING; }, 1.1f));
+    EXPECT_EQ(gc->nextWave, 1);
+    ASSERT_TRUE(h.StepUntil([&] { return SpawnedCount() == 5; }, 1));
+    while (!gc->enemys.empty()) gc->EnemyKilled(gc->enemys.front().Get());
+    EXPECT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::WIN; }, 1.05f));
+    EXPECT_FLOAT_EQ(gc->levelProgress->fillAmount, 1.0f);
+}
+
+TEST_F(BattleTest, KillOfAnUnknownEnemyStillCounts) {
+    Load(5);
+    gc->StartLevel();
+    int before = gc->currentEnemyCount;
+    gc->EnemyKilled(nullptr);
+    EXPECT_EQ(gc->currentEnemyCount, before - 1);
+    EXPECT_GT(gc->levelProgress->fillAmount, 0);
+}
+
+TEST_F(BattleTest, GameOverStopsSpawningForGood) {
+    Load(5);
+    OnlyWave({"w", Template{"zombie"}, 5, 1.0f, Template{"boss"}}, 0.0f);
+    gc->StartLevel();
+    ASSERT_TRUE(h.StepUntil([&] { return SpawnedCount() == 2; }, 3));
+    gc->GameOver();
+    h.StepSeconds(8);
+    EXPECT_EQ(SpawnedCount(), 2);
+    EXPECT_EQ(gc->gameState, GameState::GAMEOVER);
+    h.Back();
+    h.Step();
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 1);
+}
+
+struct BackCase {
+    const char* name;
+    GameState state;
+    bool leaves;
+};
+
+TEST_F(BattleTest, BackKeyLeavesForTheMenuExceptWhileWaitingOrLost) {
+    const BackCase cases[] = {{"creating", GameState::CREATING, true},   {"counting", GameState::COUNTING, true},
+                              {"spawning", GameState::SPAWNING, true},   {"win", GameState::WIN, true},
+                              {"waiting", GameState::WAITING, false},    {"gameover", GameState::GAMEOVER, false}};
+    for (const BackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(5);
+        gc->waveCountdown = 100;  // no wave starts during the check
+        gc->serchCountdown = 100;
+        gc->gameState = c.state;
+        h.Back();
+        h.Step();
+        EXPECT_EQ(SceneManager::ActiveSceneIndex() == 0, c.leaves);
+    }
+}
+
+TEST(GridTest, SnapsToTwoUnitCellCorners) {
+    struct Case {
+        Vector3 hit, cell;
+    };
+    const Case cases[] = {{{1.99f, 0, 0}, {0, 0, 0}},
+                          {{2.0f, 0, 0}, {2, 0, 0}},
+                          {{-0.01f, 0, 0}, {-2, 0, 0}},
+                          {{3.7f, 0.2f, -0.3f}, {2, 0, -2}}};
+    for (const Case& c : cases) EXPECT_EQ(GameController::GridPoint(c.hit), c.cell);
+    EXPECT_EQ(GameController::GridPoint({3.7f, 0.2f, -0.3f}) + Vector3(1, 0, 1), Vector3(3, 0, -1));
+}
+
+TEST_F(BattleTest, SlotsShowDistinctKindsAndTheFirstIsChosen) {
+    Load(5);
+    std::set<std::string> icons;
+    for (Image* slot : gc->slotPanel) icons.insert(slot->sprite);
+    EXPECT_EQ(icons.size(), gc->slotPanel.size());
+    const auto& kinds = gc->level[5].obstracles;
+    EXPECT_EQ(kinds[static_cast<size_t>(gc->currentObstracle)].icon, gc->slotPanel[0]->sprite);
+    // A click on slot 2 chooses the kind it shows.
+    Rect r = gc->slotPanel[2]->gameObject()->GetComponent<RectTransform>()->screenRect();
+    h.Click(r.center());
+    EXPECT_EQ(kinds[static_cast<size_t>(gc->currentObstracle)].icon, gc->slotPanel[2]->sprite);
+    EXPECT_EQ(BlocksPlaced(), 0);  // a press over the interface places nothing
+}
+
+TEST_F(BattleTest, DraggingPaintsOneBlockPerNewCellAndRemoveModeWipesThem) {
+    Load(5);
+    SettleCamera();
+    h.Press(ScreenOf({3.0f, 0, 3.0f}));
+    h.Step(5);  // holding still inside one cell places one block
+    EXPECT_EQ(BlocksPlaced(), 1);
+    for (float x : {5.0f, 7.0f, 9.0f}) h.MoveTo(ScreenOf({x, 0, 3.0f}));
+    h.Release(ScreenOf({9.0f, 0, 3.0f}));
+    ASSERT_EQ(BlocksPlaced(), 4);
+    Transform* first = gc->level[5].buildArea->GetChild(0);
+    EXPECT_EQ(first->position(), Vector3(3, 0, 3));
+    EXPECT_TRUE(first->gameObject()->CompareTag("Obstracle"));
+
+    h.Click(ScreenOf({3.0f, 1.0f, 3.0f}));  // on a block while building: nothing
+    EXPECT_EQ(BlocksPlaced(), 4);
+    gc->ChangeState();
+    h.Drag(ScreenOf({3.0f, 2.0f, 3.0f}), ScreenOf({9.0f, 2.0f, 3.0f}), 12);
+    h.Step();
+    EXPECT_EQ(BlocksPlaced(), 0);
+    EXPECT_EQ(gc->lastHitPoint, Vector3(8, 0, 2));  // removal leaves it
+    gc->ChangeState();
+    h.Click(ScreenOf({9.0f, 0, 3.0f}));  // the same cell as the last placement: nothing
+    EXPECT_EQ(BlocksPlaced(), 0);
+    h.Click(ScreenOf({-3.0f, 0, 3.0f}));
+    EXPECT_EQ(BlocksPlaced(), 1);
+}
+
+TEST_F(BattleTest, FirstPressInTheOriginCellPlacesNothing) {
+    Load(5);
+    SettleCamera();
+    h.Click(ScreenOf({1.0f, 0, 1.0f}));
+    EXPECT_EQ(BlocksPlaced(), 0);
+}
+
+TEST_F(BattleTest, BlocksBreakAfterTheirHealthInEnemyContacts) {
+    Load(5);
+    RegisterTemplate("toughBlock", [] {
+        GameObject* o = Instantiate(Template{"blockCrate"}, {}, Math::Identity());
+        o->GetComponent<Obstracle>()->health = 250;
+        return o;
+    });
+    GameObject* weak = Instantiate(Template{"blockCrate"}, {-5, 0, 5}, Math::Identity());
+    GameObject* tough = Instantiate(Template{"toughBlock"}, {5, 0, 5}, Math::Identity());
+    GameObject* walker = GameObject::Create("walker");
+    walker->tag = "Enemy";
+    walker->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    GameObject* archer = GameObject::FindWithTag("Player");
+    auto bump = [&](Transform* t, Vector3 at) {
+        t->SetPosition(at + Vector3(0, 1, -1.1f));
+        h.Step();
+        t->SetPosition(at + Vector3(0, 1, -3));
+        h.Step();
+    };
+    bump(archer->transform(), {-5, 0, 5});  // not an enemy: nothing
+    EXPECT_FALSE(weak->GetComponent<Obstracle>()->broken());
+    bump(walker->transform(), {-5, 0, 5});
+    EXPECT_TRUE(weak->GetComponent<Obstracle>()->broken());
+    EXPECT_FALSE(weak->GetComponent<Obstracle>()->mesh->activeSelf());
+    EXPECT_TRUE(weak->GetComponent<Obstracle>()->destroyEffect->activeSelf());
+    for (int i = 0; i < 2; ++i) bump(walker->transform(), {5, 0, 5});
+    EXPECT_FALSE(tough->GetComponent<Obstracle>()->broken());
+    bump(walker->transform(), {5, 0, 5});
+    EXPECT_TRUE(tough->GetComponent<Obstracle>()->broken());
+    EXPECT_FALSE(tough->GetComponent<Obstracle>()->collider->enabled());
+}
+
+TEST_F(BattleTest, CameraShowsTheMapViewThenSwitchesToTheFollowView) {
+    Load(5);
+    auto* rig = test::Harness::FindComponent<CameraFollow>();
+    Camera* cam = rig->camera;
+    EXPECT_TRUE(cam->orthographic);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 23);
+    SettleCamera();
+    EXPECT_NEAR(Math::Distance(cam->transform()->position(), gc->CameraOffset()), 0, 0.05f);
+    EXPECT_NEAR(cam->transform()->forward().y, -1, 1e-3);
+    gc->StartLevel();
+    h.Step();
+    EXPECT_FALSE(cam->orthographic);
+    EXPECT_EQ(rig->FollowGoal({10, 0, 5}, false), Vector3(10, 12, -3));
+    Vector3 won = rig->FollowGoal({10, 0, 5}, true);
+    EXPECT_NEAR(won.y, 4.8f, 1e-5);
+    EXPECT_NEAR(won.z, 1.8f, 1e-5);
+    h.StepSeconds(3);
+    Vector3 p = rig->camTarget->position();
+    EXPECT_NEAR(Math::Distance(cam->transform()->position(), rig->FollowGoal(p, false)), 0, 0.05f);
+    EXPECT_NEAR(Math::EulerAngles(cam->transform()->rotation()).x, 45, 0.5f);
+}
+
+TEST_F(BattleTest, JoystickIsOffInTheBuildPhaseAndOnAfterTheStartButton) {
+    Load(5);
+    auto* stick = gc->joystick;
+    h.Drag({200, 200}, {300, 200}, 3);
+    EXPECT_EQ(stick->direction, Vector2(0.0f));
+    gc->StartLevel();
+    h.Press({200, 200});
+    h.MoveTo({300, 200});
+    EXPECT_NEAR(stick->direction.x, 1, 1e-5);
+    h.Release({300, 200});
+    EXPECT_EQ(stick->direction, Vector2(0.0f));
+}
+
+}  // namespace
