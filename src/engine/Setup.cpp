@@ -1,5 +1,6 @@
 #include "engine/Setup.h"
 
+#include "engine/analytics/AnalyticsSystem.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/social/SocialSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/SdlWindow.h"
 
@@ -23,6 +25,8 @@ void InstallSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<AudioSystem>(engine));  // after animation: event sounds mix this frame
     engine.AddSystem(std::make_unique<UiSystem>(engine));
     engine.AddSystem(std::make_unique<RenderSystem>(engine, window));
+    engine.AddSystem(std::make_unique<AnalyticsSystem>(engine));
+    engine.AddSystem(std::make_unique<SocialSystem>(engine));
 }
 
 bool WriteScreenshot(Engine& engine, const std::string& file) {

@@ -5,13 +5,20 @@
 #include "game/scenes/BattleContent.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleTemplates.h"
+#include "game/scenes/ProfileObjects.h"
 #include "platform/scene.h"
 
 namespace {
 
 // Stand-in until the menu scene is assembled from content.
 std::vector<SceneStep> PlaceholderScene(std::string name) {
-    return {[name] { GameObject::Create(name + " root"); }};
+    return {AddProfileServices, [name] { GameObject::Create(name + " root"); }};
+}
+
+// The profile services come first: every later component may use them when it is created.
+std::vector<SceneStep> WithProfileServices(std::vector<SceneStep> steps) {
+    steps.insert(steps.begin(), AddProfileServices);
+    return steps;
 }
 
 }  // namespace
@@ -20,6 +27,7 @@ void RegisterGameContent() {
     // Read and checked once at start, so a bad file stops the game before the first frame.
     auto battle = std::make_shared<const BattleContent>(BattleContent::Load());
     RegisterBattleTemplates(*battle);
+    LoadSoundTable();
     SceneManager::RegisterScene(0, "menu", [] { return PlaceholderScene("menu"); });
-    SceneManager::RegisterScene(1, "main", [battle] { return BattleSceneSteps(*battle); });
+    SceneManager::RegisterScene(1, "main", [battle] { return WithProfileServices(BattleSceneSteps(*battle)); });
 }

@@ -1,0 +1,35 @@
+#pragma once
+// Plays the game's short sound effects by name, each as a one-shot on the source of its own object,
+// so effects overlap. The most recently created one is `instance`.
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/scene.h"
+
+/// One named sound of the table.
+struct SoundGroup {
+    std::string soundName;  // compared exactly, case-sensitive
+    AudioClip audioClip;
+    float volume = 0.75f;  // [Limit: 0..1]
+};
+
+class AudiosManager : public Component {
+public:
+    std::vector<SoundGroup> musicClips;
+    static inline AudiosManager* instance = nullptr;
+    AudioSource* audioSource = nullptr;
+    /// Copied from the profile when created: while set, no sound starts.
+    bool mute = false;
+
+    /// Plays the first entry named `name` once at its volume. A name missing from the table plays
+    /// nothing and writes one log line.
+    void PlayingSound(const std::string& name);
+    /// The index of the first entry named `name`; the table's length when there is none.
+    size_t FindSound(const std::string& name) const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

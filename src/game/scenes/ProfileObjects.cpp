@@ -1,0 +1,29 @@
+#include "game/scenes/ProfileObjects.h"
+
+#include "game/profile/GameSetup.h"
+#include "game/profile/ProfileManager.h"
+#include "platform/data.h"
+
+std::vector<SoundGroup> LoadSoundTable() {
+    DataNode sounds = Content::Load("sounds.json");
+    DataNode clips = sounds["clips"];
+    std::vector<SoundGroup> table;
+    for (const DataNode& entry : sounds["table"].Items()) {
+        SoundGroup group;
+        group.soundName = entry.String("soundName");
+        group.audioClip = AudioClip{entry.String("audioClip")};
+        if (!clips.Has(group.audioClip.name))
+            entry["audioClip"].Fail("no clip \"" + group.audioClip.name + "\"");
+        if (entry.Has("volume")) group.volume = entry.FloatIn("volume", 0.0f, 1.0f);
+        table.push_back(std::move(group));
+    }
+    return table;
+}
+
+void AddProfileServices() {
+    GameObject::Create("ProfileManager")->AddComponent<ProfileManager>();
+    GameObject::Create("GameSetup")->AddComponent<GameSetup>();
+    GameObject* sound = GameObject::Create("AudiosManager");
+    sound->AddComponent<AudioSource>();
+    sound->AddComponent<AudiosManager>()->musicClips = LoadSoundTable();
+}
