@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/haptics/HapticsSystem.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsSystem.h"
@@ -24,6 +25,7 @@ void InstallSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<AnimationSystem>(engine));
     engine.AddSystem(std::make_unique<AudioSystem>(engine));  // after animation: event sounds mix this frame
     engine.AddSystem(std::make_unique<UiSystem>(engine));
+    engine.AddSystem(std::make_unique<HapticsSystem>());
     engine.AddSystem(std::make_unique<RenderSystem>(engine, window));
     engine.AddSystem(std::make_unique<AnalyticsSystem>(engine));
     engine.AddSystem(std::make_unique<SocialSystem>(engine));
