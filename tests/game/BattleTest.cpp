@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "game/battle/Obstracle.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Joystick.h"
+#include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
@@ -314,6 +316,26 @@ TEST_F(BattleTest, JoystickIsOffInTheBuildPhaseAndOnAfterTheStartButton) {
     EXPECT_NEAR(stick->direction.x, 1, 1e-5);
     h.Release({300, 200});
     EXPECT_EQ(stick->direction, Vector2(0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleTest, CoinLabelFollowsTheBalanceAndTheStartIsReported) {
+    Load(2);
+    gc->StartLevel();
+    EXPECT_EQ(gc->coinsValue->text, std::to_string(ProfileManager::instance->CoinsCount()));
+    ProfileManager::instance->SetCoinsCount(41);
+    EXPECT_EQ(gc->coinsValue->text, "41");
+    std::ifstream analytics(h.dataDir() / "analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("level 3"), std::string::npos);
+    // After the battle scene is gone a balance change reaches no controller.
+    SceneManager::LoadScene(0);
+    h.Step();
+    ProfileManager::instance->SetCoinsCount(42);
+    EXPECT_EQ(ProfileManager::instance->CoinsUpdate.Count(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "game/enemies/Enemy.h"
 #include "game/player/Joystick.h"
+#include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "platform/analytics.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -34,6 +36,12 @@ void GameController::Start() {
     StartBuilder();
     if (currentLevel == 0) SetTutorial(2);
     Application::SetTargetFrameRate(kBattleFrameRate);
+    ProfileManager::instance->CoinsUpdate.Subscribe(this, &GameController::CoinsText);
+}
+
+void GameController::OnDestroy() {
+    // A balance change after the battle scene is gone must not reach this controller.
+    if (ProfileManager::instance) ProfileManager::instance->CoinsUpdate.Unsubscribe(this);
 }
 
 
@@ -127,6 +135,8 @@ void GameController::StartLevel() {
         SetTutorial(1);
         StartRoutine(TutorialEnd());
     }
+    Analytics::ProgressionEvent(ProgressionStatus::Start, "level " + std::to_string(currentLevel + 1));
+    CoinsText(ProfileManager::instance->CoinsCount());
 }
 
 void GameController::Update() {

@@ -100,7 +100,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    
+    void OnDestroy() override;
 
 private:
     void StartBuilder();
