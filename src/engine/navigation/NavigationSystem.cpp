@@ -1,40 +1,127 @@
+// The walkable surface in use and its rebuilds; path queries on it.
 #include "engine/navigation/NavigationSystem.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
+#include "engine/navigation/CrowdImpl.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
-
-struct NavigationSystem::Impl {};
-
 namespace {
+
 NavigationSystem* current = nullptr;
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathPolys = 256;
+const Vector3 kPathHalfExtents(2.0f, 4.0f, 2.0f);
+
+NavMeshSettings SettingsOf(const NavMeshSurface& s) {
+    return NavMeshSettings{s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight};
 }
 
-NavigationSystem::NavigationSystem(Engine&) : impl_(std::make_unique<Impl>()) { current = this; }
-NavigationSystem::~NavigationSystem() { current = nullptr; }
+}  // namespace
+
+NavigationSystem::Impl::Impl(Engine& e) : engine(e), polys(kMaxPathPolys), straight(kMaxPathPolys * 3) {
+    filter.setIncludeFlags(kWalkableFlag);
+    filter.setExcludeFlags(0);
+}
+
+NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { current = this; }
+
+NavigationSystem::~NavigationSystem() {
+    impl_->Drop();
+    current = nullptr;
+}
+
 NavigationSystem* NavigationSystem::Current() { return current; }
 
-bool NavigationSystem::Build(NavMeshSurface&) {
-    Engine::Current().Log("navigation: no walkable surface built");
-    return false;
+bool NavigationSystem::Build(NavMeshSurface& surface) {
+    auto started = std::chrono::steady_clock::now();
+    SurfaceGeometry geometry = SurfaceGeometry::ForSurface(surface);
+    if (auto* physics = PhysicsWorld::Current())
+        for (Collider* c : physics->Colliders()) geometry.Take(*c, surface.layerMask);
+    BuiltNavMesh built = BuildNavMesh(geometry, SettingsOf(surface));
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    TraceLine("navmesh").Str("surface", surface.gameObject()->name).Int("polygons", built.polygons).Num("ms", ms);
+    surface.polygons_ = built.polygons;
+    if (!built.mesh) {
+        impl_->engine.Log("navigation: " + surface.gameObject()->name + ": " + built.error);
+        return false;
+    }
+    impl_->Install(std::move(built.mesh), surface);
+    impl_->settings = SettingsOf(surface);
+    return true;
 }
-void NavigationSystem::SurfaceGone(NavMeshSurface&) {}
-void NavigationSystem::AddAgent(NavMeshAgent&) {}
-void NavigationSystem::RemoveAgent(NavMeshAgent&) {}
-bool NavigationSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
-    agent.destination_ = target;
-    return false;
+
+void NavigationSystem::SurfaceGone(NavMeshSurface& surface) {
+    if (impl_->owner.Get() == &surface) impl_->Drop();
 }
-void NavigationSystem::ResetPath(NavMeshAgent&) {}
-bool NavigationSystem::Warp(NavMeshAgent&, Vector3) { return false; }
-bool NavigationSystem::CalculatePath(Vector3, Vector3, NavMeshPath& path) const {
+
+// The crowd points into the mesh: it goes first, the mesh last.
+void NavigationSystem::Impl::Drop() {
+    for (auto& s : slots) s->crowd = -1;
+    byCrowdIndex.clear();
+    joined = 0;
+    crowd.reset();
+    query.reset();
+    mesh.reset();
+    owner.Reset();
+}
+
+void NavigationSystem::Impl::Install(NavMeshPtr built, NavMeshSurface& surface) {
+    Drop();
+    mesh = std::move(built);
+    query.reset(dtAllocNavMeshQuery());
+    query->init(mesh.get(), kQueryNodes);
+    owner = &surface;
+    MakeCrowd(std::max(capacity, 64));
+}
+
+dtPolyRef NavigationSystem::Impl::Nearest(Vector3 p, Vector3 halfExtents, Vector3& onSurface) const {
+    if (!query) return 0;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query->findNearestPoly(ToDetour(p).data(), ToDetour(halfExtents).data(), &filter, &ref, nearest)))
+        return 0;
+    if (ref) onSurface = FromDetour(nearest);
+    return ref;
+}
+
+// A path that cannot reach its target ends as near to it as the surface allows and is partial;
+// so is one whose target lies off the surface, further away than an agent's reach.
+bool NavigationSystem::Impl::Path(Vector3 from, Vector3 to, NavMeshPath& path) const {
     path.ClearCorners();
-    return false;
+    Vector3 start, end;
+    dtPolyRef startRef = Nearest(from, kPathHalfExtents, start);
+    dtPolyRef endRef = Nearest(to, kPathHalfExtents, end);
+    if (!startRef || !endRef) return false;
+    int count = 0;
+    dtStatus status = query->findPath(startRef, endRef, ToDetour(start).data(), ToDetour(end).data(), &filter,
+                                      polys.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[static_cast<size_t>(count - 1)] != endRef;
+    DetourPoint endPoint = ToDetour(end);
+    if (partial) query->closestPointOnPoly(polys[static_cast<size_t>(count - 1)], endPoint.data(), endPoint.data(), nullptr);
+    int corners = 0;
+    query->findStraightPath(ToDetour(start).data(), endPoint.data(), polys.data(), count, straight.data(), nullptr,
+                            nullptr, &corners, kMaxPathPolys);
+    for (int i = 0; i < corners; ++i) path.corners.push_back(FromDetour(&straight[static_cast<size_t>(i * 3)]));
+    Vector2 miss(to.x - endPoint.v[0], to.z - endPoint.v[2]);
+    if (glm::length(miss) > settings.agentRadius + 2 * settings.cellSize) partial = true;
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
 }
-bool NavigationSystem::SamplePosition(Vector3, Vector3&, float) const { return false; }
-float NavigationSystem::RemainingDistance(const NavMeshAgent&) const { return 0; }
-Vector3 NavigationSystem::Velocity(const NavMeshAgent&) const { return Vector3(0.0f); }
-bool NavigationSystem::OnNavMesh(const NavMeshAgent&) const { return false; }
-void NavigationSystem::StepNavigation(float) {}
+
+bool NavigationSystem::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
+    return impl_->Path(from, to, path);
+}
+
+bool NavigationSystem::SamplePosition(Vector3 position, Vector3& result, float maxDistance) const {
+    Vector3 found;
+    if (!(maxDistance > 0) || !impl_->Nearest(position, Vector3(maxDistance), found)) return false;
+    if (glm::distance(found, position) > maxDistance) return false;
+    result = found;
+    return true;
+}
 
 }  // namespace engine

@@ -18,7 +18,9 @@ public:
     /// The system of the running engine, or null when it has no navigation.
     static NavigationSystem* Current();
 
+    /// Rebuilds the surface from the colliders now in the world and moves every agent onto it.
     bool Build(NavMeshSurface& surface);
+    /// A surface going away takes its walkable surface with it, if that is the one in use.
     void SurfaceGone(NavMeshSurface& surface);
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
@@ -30,7 +32,9 @@ public:
     float RemainingDistance(const NavMeshAgent& agent) const;
     Vector3 Velocity(const NavMeshAgent& agent) const;
     bool OnNavMesh(const NavMeshAgent& agent) const;
+    int agentsOnSurface() const;
 
+    /// Moves the crowd by `dt`, clamped so that one long frame never throws agents apart.
     void StepNavigation(float dt) override;
 
 private:

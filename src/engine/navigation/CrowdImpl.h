@@ -1,0 +1,69 @@
+#pragma once
+// The Detour side of the navigation system, shared by its source files only.
+
+#include <memory>
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include "engine/navigation/DetourConvert.h"
+#include "engine/navigation/NavMeshBuild.h"
+#include "engine/navigation/NavigationSystem.h"
+
+namespace engine {
+
+/// The holder that ties a crowd agent to its NavMeshAgent: the crowd index leads here.
+struct AgentSlot {
+    NavMeshAgent* agent = nullptr;
+    int crowd = -1;               // index in the crowd; -1 while off the surface
+    Vector3 written{0.0f};        // where this system last put the object
+    Vector3 target{0.0f};         // surface point last requested
+    bool requested = false;
+    enum class Halt { Moving, AtStop, Behind };
+    Halt halt = Halt::Moving;     // halted within the stopping distance, or queued behind one that is
+    dtCrowdAgentParams params{};  // as last handed to the crowd
+};
+
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+struct NavigationSystem::Impl {
+    Engine& engine;
+    NavMeshPtr mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    int capacity = 0;
+    int joined = 0;
+    Ref<NavMeshSurface> owner;
+    NavMeshSettings settings;
+    dtQueryFilter filter;
+    std::vector<std::unique_ptr<AgentSlot>> slots;  // in the order the agents were enabled
+    std::vector<AgentSlot*> byCrowdIndex;
+    std::vector<dtCrowdAgent*> active;              // the crowd's active agents after its last update
+    mutable std::vector<dtPolyRef> polys;           // scratch for path queries
+    mutable std::vector<float> straight;
+
+    explicit Impl(Engine& e);
+    void Install(NavMeshPtr built, NavMeshSurface& surface);
+    void Drop();
+    void MakeCrowd(int size);
+    dtPolyRef Nearest(Vector3 p, Vector3 halfExtents, Vector3& onSurface) const;
+    void Join(AgentSlot& s);
+    void Leave(AgentSlot& s);
+    bool Request(AgentSlot& s, Vector3 target, bool force);
+    dtCrowdAgentParams ParamsFor(const NavMeshAgent& a) const;
+    void SyncParams(AgentSlot& s);
+    void ApplyStopping(AgentSlot& s);
+    void Halt(AgentSlot& s, AgentSlot::Halt why);
+    bool QueuedBehind(const AgentSlot& s) const;
+    void Follow(AgentSlot& s, float dt);
+    float Remaining(const AgentSlot& s) const;
+    bool Path(Vector3 from, Vector3 to, NavMeshPath& path) const;
+};
+
+}  // namespace engine

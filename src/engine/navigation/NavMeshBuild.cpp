@@ -1,0 +1,151 @@
+#include "engine/navigation/NavMeshBuild.h"
+
+#include <cmath>
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+namespace engine {
+namespace {
+
+struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContoursFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+rcConfig MakeConfig(const SurfaceGeometry& g, const NavMeshSettings& s) {
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = 6.0f * cfg.cs;
+    cfg.detailSampleMaxError = 1.0f * cfg.ch;
+    for (int i = 0; i < 3; ++i) {
+        cfg.bmin[i] = g.boundsMin[i];
+        cfg.bmax[i] = g.boundsMax[i];
+    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+// Steps 1-3: voxelise the solids, keep only spans an agent can stand on.
+std::unique_ptr<rcHeightfield, HeightfieldFree> Rasterize(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g) {
+    std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
+    int nv = static_cast<int>(g.vertices.size() / 3);
+    int nt = g.triangleCount();
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(), nt, areas.data());
+    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt, *hf, cfg.walkableClimb))
+        return nullptr;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    return hf;
+}
+
+// Solids are rasterised as hollow shells: the floor inside a block would read as a walkable room.
+// Spans whose floor lies from just below a solid's bottom to below its top are inside it; the
+// solid's own top is left alone, so the arena floor keeps its surface.
+void MarkSolidInsides(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g, rcCompactHeightfield& chf) {
+    float slack = 2.0f * cfg.ch;
+    for (const SolidVolume& v : g.volumes) {
+        float lo = v.bottom - slack, hi = v.top - slack;
+        if (hi <= lo + cfg.ch || v.footprint.size() < 3) continue;
+        std::vector<float> verts;
+        for (Vector3 p : v.footprint) verts.insert(verts.end(), {p.x, p.y, p.z});
+        rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(v.footprint.size()), lo, hi, RC_NULL_AREA, chf);
+    }
+}
+
+// Steps 5-7: regions, contours, polygons with height detail.
+bool Polygonize(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh) {
+    if (!rcBuildDistanceField(&ctx, chf)) return false;
+    if (!rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+    std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;
+    if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, pmesh)) return false;
+    return rcBuildPolyMeshDetail(&ctx, pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, dmesh);
+}
+
+// Step 8: the Detour mesh, one tile.
+NavMeshPtr MakeDetourMesh(const rcConfig& cfg, const NavMeshSettings& s, rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh) {
+    for (int i = 0; i < pmesh.npolys; ++i) pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return nullptr;
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+BuiltNavMesh BuildNavMesh(const SurfaceGeometry& g, const NavMeshSettings& s) {
+    BuiltNavMesh out;
+    if (g.triangles.empty()) {
+        out.error = "no solid collider in the build box";
+        return out;
+    }
+    rcContext ctx(false);
+    rcConfig cfg = MakeConfig(g, s);
+    auto hf = Rasterize(ctx, cfg, g);
+    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+    if (!hf || !chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+        out.error = "the heightfield could not be built";
+        return out;
+    }
+    hf.reset();
+    MarkSolidInsides(ctx, cfg, g, *chf);
+    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
+    if (!pmesh || !dmesh || !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !Polygonize(ctx, cfg, *chf, *pmesh, *dmesh)) {
+        out.error = "the polygons could not be built";
+        return out;
+    }
+    if (pmesh->npolys == 0) {
+        out.error = "nothing walkable";
+        return out;
+    }
+    out.mesh = MakeDetourMesh(cfg, s, *pmesh, *dmesh);
+    if (!out.mesh) out.error = "the navigation mesh could not be made";
+    out.polygons = out.mesh ? pmesh->npolys : 0;
+    return out;
+}
+
+}  // namespace engine
