@@ -47,6 +47,13 @@ struct NavigationSystem::Impl {
     std::vector<dtCrowdAgent*> active;              // the crowd's active agents after its last update
     mutable std::vector<dtPolyRef> polys;           // scratch for path queries
     mutable std::vector<float> straight;
+    // The last surface lookup: a crowd asks for the same target (the archer) once per agent per frame.
+    struct Lookup {
+        Vector3 point{0.0f}, halfExtents{0.0f}, onSurface{0.0f};
+        dtPolyRef ref = 0;
+        bool valid = false;
+    };
+    mutable Lookup lastLookup;
 
     explicit Impl(Engine& e);
     void Install(NavMeshPtr built, NavMeshSurface& surface);
@@ -63,7 +70,8 @@ struct NavigationSystem::Impl {
     bool QueuedBehind(const AgentSlot& s) const;
     void Follow(AgentSlot& s, float dt);
     float Remaining(const AgentSlot& s) const;
-    bool Path(Vector3 from, Vector3 to, NavMeshPath& path) const;
+    /// With `startRef`, `from` is taken as already on that polygon (an agent's own position).
+    bool Path(Vector3 from, Vector3 to, NavMeshPath& path, dtPolyRef startRef = 0) const;
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
         path.ClearCorners();
         return false;
     }
-    return nav->CalculatePath(transform()->position() - Vector3(0, baseOffset, 0), target, path);
+    return nav->CalculatePath(*this, target, path);
 }
 
 void NavMeshAgent::ResetPath() {

@@ -59,6 +59,7 @@ void NavigationSystem::SurfaceGone(NavMeshSurface& surface) {
 
 // The crowd points into the mesh: it goes first, the mesh last.
 void NavigationSystem::Impl::Drop() {
+    lastLookup.valid = false;
     for (auto& s : slots) s->crowd = -1;
     byCrowdIndex.clear();
     joined = 0;
@@ -79,20 +80,25 @@ void NavigationSystem::Impl::Install(NavMeshPtr built, NavMeshSurface& surface) 
 
 dtPolyRef NavigationSystem::Impl::Nearest(Vector3 p, Vector3 halfExtents, Vector3& onSurface) const {
     if (!query) return 0;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(ToDetour(p).data(), ToDetour(halfExtents).data(), &filter, &ref, nearest)))
-        return 0;
-    if (ref) onSurface = FromDetour(nearest);
-    return ref;
+    Lookup& last = lastLookup;
+    if (!last.valid || last.point != p || last.halfExtents != halfExtents) {
+        float nearest[3] = {p.x, p.y, p.z};
+        last = Lookup{p, halfExtents, p, 0, true};
+        if (dtStatusSucceed(query->findNearestPoly(ToDetour(p).data(), ToDetour(halfExtents).data(), &filter, &last.ref, nearest)))
+            last.onSurface = FromDetour(nearest);
+        else
+            last.ref = 0;
+    }
+    if (last.ref) onSurface = last.onSurface;
+    return last.ref;
 }
 
 // A path that cannot reach its target ends as near to it as the surface allows and is partial;
 // so is one whose target lies off the surface, further away than an agent's reach.
-bool NavigationSystem::Impl::Path(Vector3 from, Vector3 to, NavMeshPath& path) const {
+bool NavigationSystem::Impl::Path(Vector3 from, Vector3 to, NavMeshPath& path, dtPolyRef startRef) const {
     path.ClearCorners();
-    Vector3 start, end;
-    dtPolyRef startRef = Nearest(from, kPathHalfExtents, start);
+    Vector3 start = from, end;
+    if (!startRef) startRef = Nearest(from, kPathHalfExtents, start);
     dtPolyRef endRef = Nearest(to, kPathHalfExtents, end);
     if (!startRef || !endRef) return false;
     int count = 0;
@@ -114,6 +120,14 @@ bool NavigationSystem::Impl::Path(Vector3 from, Vector3 to, NavMeshPath& path) c
 
 bool NavigationSystem::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
     return impl_->Path(from, to, path);
+}
+
+// An agent on the surface starts from where the crowd has it, without a search for its polygon.
+bool NavigationSystem::CalculatePath(const NavMeshAgent& agent, Vector3 to, NavMeshPath& path) const {
+    const AgentSlot* s = agent.slot_;
+    if (!s || s->crowd < 0) return impl_->Path(agent.transform()->position() - Vector3(0, agent.baseOffset, 0), to, path);
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(s->crowd);
+    return impl_->Path(FromDetour(ag->npos), to, path, ag->corridor.getFirstPoly());
 }
 
 bool NavigationSystem::SamplePosition(Vector3 position, Vector3& result, float maxDistance) const {

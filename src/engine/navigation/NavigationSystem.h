@@ -28,6 +28,7 @@ public:
     void ResetPath(NavMeshAgent& agent);
     bool Warp(NavMeshAgent& agent, Vector3 position);
     bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
+    bool CalculatePath(const NavMeshAgent& agent, Vector3 to, NavMeshPath& path) const;
     bool SamplePosition(Vector3 position, Vector3& result, float maxDistance) const;
     float RemainingDistance(const NavMeshAgent& agent) const;
     Vector3 Velocity(const NavMeshAgent& agent) const;

@@ -46,30 +46,33 @@ bool ContactTracker::WasTouching(const ColliderBody& a, const ColliderBody& b) c
                               [](const Pair& p, const Pair& q) { return p.key < q.key; });
 }
 
+// One merge of this pass's touches with last pass's pairs: carried pairs keep what they were told,
+// new pairs wait for their enter, pairs left over are gone.
 void ContactTracker::Pass(std::vector<Touch>& touching) {
     auto key = [](const Touch& t) { return Key{t.a->serial, t.b->serial}; };
     std::sort(touching.begin(), touching.end(), [&](const Touch& x, const Touch& y) {
         return key(x) != key(y) ? key(x) < key(y) : x.time < y.time;
     });
-    std::vector<Pair> next;
-    next.reserve(touching.size());
-    for (const Touch& t : touching) {
-        if (!next.empty() && next.back().key == key(t)) continue;  // the earliest meeting wins
-        Pair p{key(t), t.a->collider, t.b->collider, t.time, t.a->trigger() || t.b->trigger()};
-        if (const Pair* old = Find(p.key)) {
-            p.entered = old->entered;
-            p.toldA = old->toldA;
-            p.toldB = old->toldB;
-        }
-        next.push_back(std::move(p));
-    }
     std::vector<Pair> gone;
-    std::set_difference(pairs_.begin(), pairs_.end(), next.begin(), next.end(), std::back_inserter(gone),
-                        [](const Pair& p, const Pair& q) { return p.key < q.key; });
-    std::vector<Pair> fresh;
-    for (const Pair& p : next)
-        if (!p.entered) fresh.push_back(p);
-    pairs_ = std::move(next);
+    std::vector<Fresh> fresh;
+    next_.clear();
+    auto old = pairs_.begin();
+    auto leave = [&](Pair& p) {
+        if (p.trigger && (p.toldA || p.toldB)) gone.push_back(std::move(p));
+    };
+    for (const Touch& t : touching) {
+        Key k = key(t);
+        if (!next_.empty() && next_.back().key == k) continue;  // the earliest meeting wins
+        for (; old != pairs_.end() && old->key < k; ++old) leave(*old);
+        if (old != pairs_.end() && old->key == k) {
+            next_.push_back(std::move(*old++));
+        } else {
+            next_.push_back(Pair{k, t.a->collider, t.b->collider, t.time, t.a->trigger() || t.b->trigger()});
+        }
+        if (!next_.back().entered) fresh.push_back(Fresh{k, t.time});
+    }
+    for (; old != pairs_.end(); ++old) leave(*old);
+    std::swap(pairs_, next_);
     for (const Pair& p : gone) Exit(p);
     DeliverEnters(fresh);
 }
@@ -97,9 +100,9 @@ void ContactTracker::Enter(Key key) {
     }
 }
 
-void ContactTracker::DeliverEnters(std::vector<Pair>& fresh) {
-    std::stable_sort(fresh.begin(), fresh.end(), [](const Pair& x, const Pair& y) { return x.time < y.time; });
-    for (const Pair& f : fresh) {
+void ContactTracker::DeliverEnters(std::vector<Fresh>& fresh) {
+    std::stable_sort(fresh.begin(), fresh.end(), [](const Fresh& x, const Fresh& y) { return x.time < y.time; });
+    for (const Fresh& f : fresh) {
         Pair* p = Find(f.key);
         if (!p || p->entered) continue;  // left the world during an earlier hook of this pass
         p->entered = true;

@@ -48,12 +48,18 @@ private:
         bool toldB = false;
     };
 
+    struct Fresh {
+        Key key;
+        float time;
+    };
+
     Pair* Find(Key key);
-    void DeliverEnters(std::vector<Pair>& fresh);
+    void DeliverEnters(std::vector<Fresh>& fresh);
     void Enter(Key key);
     static void Exit(const Pair& p);
 
     std::vector<Pair> pairs_;  // sorted by key
+    std::vector<Pair> next_;   // the next pass's pairs, kept to reuse its storage
 };
 
 }  // namespace engine

@@ -136,7 +136,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderBody& body) {
     }
 }
 
-void PhysicsWorld::Impl::Sync(ColliderBody& body) {
+void PhysicsWorld::Impl::Sync(ColliderBody& body, bool bounds) {
     Collider& c = *body.collider;
     Transform* t = c.transform();
     Vector3 scale = t->lossyScale();
@@ -148,12 +148,14 @@ void PhysicsWorld::Impl::Sync(ColliderBody& body) {
     body.rotation = rotation;
     body.center = c.center();
     body.object.setWorldTransform(ToBullet(position, rotation));
-    world->updateSingleAabb(&body.object);
-    if (!body.mover) Promote(body);
+    if (!body.mover)
+        Promote(body);  // re-entering the broad phase takes in the new bounds
+    else if (bounds)
+        world->updateSingleAabb(&body.object);
 }
 
-void PhysicsWorld::Impl::SyncAll() {
-    for (size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
+void PhysicsWorld::Impl::SyncAll(bool bounds) {
+    for (size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i], bounds);
 }
 
 void PhysicsWorld::Impl::CollectTouching(std::vector<ContactTracker::Touch>& out) {
@@ -171,7 +173,7 @@ void PhysicsWorld::Impl::CollectTouching(std::vector<ContactTracker::Touch>& out
 
 void PhysicsWorld::StepPhysics() {
     Impl& w = *impl_;
-    w.SyncAll();
+    w.SyncAll(false);
     w.world->performDiscreteCollisionDetection();
     std::vector<ContactTracker::Touch> touching;
     w.CollectTouching(touching);

@@ -33,8 +33,10 @@ struct PhysicsWorld::Impl {
     explicit Impl(Engine& e);
     ~Impl();
     void Insert(ColliderBody& body);
-    void Sync(ColliderBody& body);
-    void SyncAll();
+    /// Takes in the transform and shape. Without `bounds` the broad-phase bounds of a moved body wait
+    /// for the contact pass, which refreshes those of every mover anyway.
+    void Sync(ColliderBody& body, bool bounds = true);
+    void SyncAll(bool bounds = true);
     void Promote(ColliderBody& body);
     void Rebuild(ColliderBody& body);
     void CollectTouching(std::vector<ContactTracker::Touch>& out);
