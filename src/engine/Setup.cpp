@@ -8,6 +8,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsSystem.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/social/SocialSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -32,8 +33,16 @@ void InstallSystems(Engine& engine) {
 }
 
 bool WriteScreenshot(Engine& engine, const std::string& file) {
-    engine.Log("screenshot " + file + " not written: nothing is drawn yet");
-    return false;
+    RenderSystem* render = engine.GetSystem<RenderSystem>();
+    if (!render || !render->drawing()) {
+        engine.Log("screenshot " + file + " not written: nothing is drawn without a window");
+        return false;
+    }
+    if (!WritePng(render->Capture(), file)) {
+        engine.Log("screenshot " + file + " not written: the file cannot be written");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -131,6 +131,7 @@ public:
     int particleCount() const;
 
     engine::ParticleState& state() { return *state_; }
+    const engine::ParticleState& state() const { return *state_; }
 
 protected:
     void OnEnable() override;

@@ -81,10 +81,12 @@ public:
     Rect canvasRect() const;
 };
 
-/// Sprites are drawn by the engine: "rect", "rounded" (rounded rectangle), "circle", "ring",
-/// "disc" (soft-edged circle), "heart", "coin", "bomb", "star", "shield", "lock", "mine", "flame",
-/// "snowflake", "arrowUp", "speaker", "speakerOff", "check", "cross"; or "glyph:X" for the character
-/// X of the UI font. An empty sprite is a plain rectangle. Unknown names draw as "rect" with a log line.
+/// Sprites are drawn by the engine. Shapes that fill the rectangle: "rect", "rounded" (rounded
+/// corners), "pill", "circle", "ring", "disc" (soft-edged circle). Icons: "heart", "star", "coin",
+/// "bomb", "shield", "lock", "mine", "flame", "snowflake", "arrowUp", "arrowLeft", "arrowRight",
+/// "speaker", "speakerOff", "check", "cross", "plus", "bolt", "play", "pause", "gift", "home",
+/// "retry", "bow". "glyph:X" draws the character X of the UI font. Icons and glyphs keep their square shape, centred in the rectangle. An empty
+/// sprite is a plain rectangle. Unknown names draw as "rect" with a log line.
 class Image final : public Component {
 public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -99,7 +101,6 @@ public:
     float fillAmount = 1.0f;
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: counter-clockwise
     bool raycastTarget = true;  // blocks the pointer (IsPointerOverUI)
-    bool preserveAspect = false;
 };
 
 enum class TextAnchor {

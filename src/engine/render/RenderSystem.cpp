@@ -1,20 +1,44 @@
 #include "engine/render/RenderSystem.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/ParticleSimulation.h"
+#include "engine/window/SdlWindow.h"
 
 namespace engine {
 
-class GlRenderer {};
+namespace {
+constexpr int kDefaultRate = 60;
+}
 
-RenderSystem::RenderSystem(Engine& engine, SdlWindow* window) : engine_(engine), window_(window) {}
+RenderSystem::RenderSystem(Engine& engine, SdlWindow* window) : engine_(engine), window_(window) {
+    if (window_) renderer_ = std::make_unique<GlRenderer>(*window_);
+}
 
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::StepAnimation(float dt) { StepParticles(dt); }
 
-void RenderSystem::Render() {}
+void RenderSystem::Render() {
+    if (!renderer_) return;
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    renderer_->Draw(engine_);
+    auto t1 = Clock::now();
+    window_->PaceTo(engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : kDefaultRate);
+    window_->Swap();
+    drawMs_ = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    swapMs_ = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+}
 
-Image8 RenderSystem::Capture() { return {}; }
+Image8 RenderSystem::Capture() {
+    if (!renderer_) return {};
+    renderer_->Draw(engine_);
+    return renderer_->ReadPixels();
+}
+
+int RenderSystem::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
 
 }  // namespace engine

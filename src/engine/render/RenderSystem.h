@@ -32,11 +32,18 @@ public:
     bool drawing() const { return renderer_ != nullptr; }
     /// Draws the current frame again without showing it and reads it back; empty when headless.
     Image8 Capture();
+    int drawCalls() const;
+    /// Milliseconds of the last frame spent issuing the drawing and in the swap (which waits for
+    /// the driver to finish it).
+    double lastDrawMs() const { return drawMs_; }
+    double lastSwapMs() const { return swapMs_; }
 
 private:
     Engine& engine_;
     SdlWindow* window_;
     std::unique_ptr<GlRenderer> renderer_;
+    double drawMs_ = 0.0;
+    double swapMs_ = 0.0;
 };
 
 }  // namespace engine

@@ -2,26 +2,100 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
 
+namespace {
+// Edge smoothing costs the software renderer about as much as the whole frame, so it is off
+// unless the settings ask for it ("render": {"msaa": 4}).
+int Multisampling(const DataNode& settings) {
+    if (!settings.Has("render")) return 0;
+    DataNode render = settings["render"];
+    if (!render.Has("msaa")) return 0;
+    int samples = render.IntIn("msaa", 0, 8);
+    return samples == 1 ? 0 : samples;
+}
+}  // namespace
+
 SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
-    window_ = SDL_CreateWindow("Arrowguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth(),
-                               engine.screenHeight(), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    samples_ = Multisampling(engine.settings());
+    bool open = OpenWithContext(true) || OpenWithContext(false);
+    if (!open && samples_ > 0) {
+        samples_ = 0;  // no multisampled format: go on with plain edges
+        open = OpenWithContext(true) || OpenWithContext(false);
+    }
+    if (!open) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot open a window with OpenGL ES 3.0 or OpenGL 3.3: " + why);
+    }
+    engine.Log(std::string("video: ") + SDL_GetCurrentVideoDriver() + (gles_ ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core"));
 }
 
 SdlWindow::~SdlWindow() {
-    if (window_) SDL_DestroyWindow(window_);
+    CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
+
+// GL attributes pick the window's pixel format, so each attempt opens its own window.
+bool SdlWindow::OpenWithContext(bool gles) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    if (samples_ > 0) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples_);
+    }
+    window_ = SDL_CreateWindow("Arrowguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine_.screenWidth(),
+                               engine_.screenHeight(), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return false;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        CloseWindow();
+        return false;
+    }
+    gles_ = gles;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    engine_.SetScreenSize(w, h);
+    return true;
+}
+
+void SdlWindow::CloseWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void SdlWindow::PaceTo(int fps) {
+    if (fps == pacedFps_) return;
+    pacedFps_ = fps;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    int rate = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) ? mode.refresh_rate : 0;
+    int interval = (rate > 0 && fps > 0) ? std::max(1, (rate + fps / 2) / fps) : 1;
+    // Drivers without vsync refuse; the main loop's own pacing then holds the rate.
+    if (SDL_GL_SetSwapInterval(interval) != 0) SDL_GL_SetSwapInterval(0);
+}
+
+void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
 void SdlWindow::ToggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

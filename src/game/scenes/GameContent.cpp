@@ -6,6 +6,7 @@
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/ProfileObjects.h"
+#include "game/scenes/ShowcaseScene.h"
 #include "platform/scene.h"
 
 namespace {
@@ -30,4 +31,6 @@ void RegisterGameContent() {
     LoadSoundTable();
     SceneManager::RegisterScene(0, "menu", [] { return PlaceholderScene("menu"); });
     SceneManager::RegisterScene(1, "main", [battle] { return WithProfileServices(BattleSceneSteps(*battle)); });
+    // Not reached from the menu: a fixed scene for the renderer's benchmark and screenshot checks.
+    SceneManager::RegisterScene(2, "showcase", ShowcaseScene);
 }

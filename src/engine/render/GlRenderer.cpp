@@ -1,0 +1,74 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/MeshPass.h"
+#include "engine/render/ParticlePass.h"
+#include "engine/render/RenderSettingsState.h"
+#include "engine/ui/UiPass.h"
+#include "engine/window/SdlWindow.h"
+#include "platform/render.h"
+
+namespace engine {
+
+GlRenderer::GlRenderer(SdlWindow& window)
+    : window_(window),
+      mesh_(std::make_unique<MeshPass>(window.gles())),
+      particles_(std::make_unique<ParticlePass>(window.gles())),
+      ui_(std::make_unique<UiPass>(window.gles())) {}
+
+GlRenderer::~GlRenderer() = default;
+
+FrameView GlRenderer::MakeView(Engine& engine) const {
+    FrameView v;
+    window_.DrawableSize(v.width, v.height);
+    v.pixelRatio = static_cast<float>(v.width) / static_cast<float>(std::max(1, engine.screenWidth()));
+    if (const Camera* cam = Camera::main()) {
+        v.view = cam->worldToCameraMatrix();
+        v.proj = cam->projectionMatrix();
+        v.viewProj = v.proj * v.view;
+        v.cameraPosition = cam->transform()->position();
+        v.hasCamera = true;
+    }
+    return v;
+}
+
+void GlRenderer::Draw(Engine& engine) {
+    last_ = MakeView(engine);
+    glViewport(0, 0, last_.width, last_.height);
+    const Color horizon = RenderSettingsState::Get().skyHorizon;
+    glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui_->Prepare(last_);
+    if (last_.hasCamera) {
+        mesh_->DrawMeshes(last_);
+        mesh_->DrawSky(last_);
+        mesh_->DrawShadows(last_);
+        particles_->Draw(last_);
+        ui_->DrawWorld(last_);
+    }
+    ui_->DrawScreen(last_);
+}
+
+int GlRenderer::drawCalls() const { return mesh_->lastDrawCalls() + ui_->lastDrawCalls(); }
+
+Image8 GlRenderer::ReadPixels() const {
+    Image8 img;
+    img.width = last_.width;
+    img.height = last_.height;
+    std::vector<std::uint8_t> raw(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run bottom-up; images top-down.
+    img.rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(raw.data() + static_cast<size_t>(img.height - 1 - y) * row, row,
+                    img.rgba.data() + static_cast<size_t>(y) * row);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/render/GlShader.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::string Header(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision mediump int;\n" : "#version 330 core\n";
+}
+
+GLuint Compile(GLenum kind, const std::string& source, const char* label) {
+    GLuint s = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok) return s;
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    glDeleteShader(s);
+    throw std::runtime_error(std::string("shader ") + label + ": " + log.data());
+}
+
+}  // namespace
+
+GLuint BuildProgram(bool gles, const std::string& vertexBody, const std::string& fragmentBody, const char* label) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles) + vertexBody, label);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(gles) + fragmentBody, label);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok) return p;
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
+    glGetProgramInfoLog(p, len, nullptr, log.data());
+    glDeleteProgram(p);
+    throw std::runtime_error(std::string("program ") + label + ": " + log.data());
+}
+
+}  // namespace engine

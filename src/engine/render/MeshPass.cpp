@@ -1,0 +1,337 @@
+#include "engine/render/MeshPass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GlShader.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/Registry.h"
+#include "engine/render/RenderSettingsState.h"
+#include "platform/render.h"
+
+namespace engine {
+namespace {
+
+// Normals are constant over each flat face and the light is directional, so lighting per vertex
+// gives the same picture as per fragment at a fraction of the software rasteriser's cost.
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmissive;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform vec3 uCameraPos;
+flat out vec4 vColor;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    mat3 a = mat3(m);
+    // The cofactor matrix carries normals through non-uniform scale.
+    vec3 n = normalize(mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1])) * aNormal);
+    // Wrapped diffuse and a sky/ground ambient keep shadowed sides soft and readable.
+    float d = max((dot(n, -uLightDir) + 0.3) / 1.3, 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = iEmissive.w > 0.5 ? iColor.rgb : iColor.rgb * (ambient + uLightColor * d);
+    lit += iEmissive.rgb;
+    if (uFog.y > uFog.x) {
+        float f = clamp((distance(w.xyz, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        lit = mix(lit, uFogColor, f);
+    }
+    vColor = vec4(lit, iColor.a);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The sky is drawn after the opaque world at the far plane, so only the pixels the world leaves
+// open are shaded.
+const char* kSkyVs = R"(
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    float t = smoothstep(-0.05, 0.55, normalize(vDir).y);
+    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
+const char* kShadowVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iShadow;
+uniform mat4 uViewProj;
+uniform vec2 uShift;
+out vec2 vCorner;
+void main() {
+    vCorner = aCorner;
+    // The blob leans a little the way the light falls.
+    vec3 centre = iShadow.xyz + vec3(uShift.x, 0.0, uShift.y) * iShadow.w;
+    vec3 w = centre + vec3(aCorner.x, 0.0, aCorner.y) * iShadow.w;
+    gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
+const char* kShadowFs = R"(
+in vec2 vCorner;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = 0.42 * (1.0 - smoothstep(0.45, 1.0, r));
+    fragColor = vec4(0.12, 0.16, 0.28, a);
+}
+)";
+
+constexpr Primitive kPrimitives[] = {Primitive::Box,      Primitive::Sphere, Primitive::Capsule,
+                                     Primitive::Cylinder, Primitive::Cone,   Primitive::Plane};
+
+int MeshIndex(Primitive p) { return static_cast<int>(p) - 1; }
+
+void Uniform3(GLuint program, const char* name, Vector3 v) { glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z); }
+void UniformMat(GLuint program, const char* name, const Matrix4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// A renderer hides the meshes below it when disabled and tints them with its material.
+bool Inherit(const MeshRenderer& r, Color& color, Color& emissive) {
+    color = r.material().color;
+    emissive = r.material().emissive;
+    for (Transform* t = r.transform()->parent(); t; t = t->parent()) {
+        const MeshRenderer* p = t->gameObject()->GetComponent<MeshRenderer>();
+        if (!p) continue;
+        if (!p->enabled()) return false;
+        color *= p->material().color;
+        emissive += p->material().emissive;
+    }
+    return true;
+}
+
+Matrix4 MeshMatrix(const MeshRenderer& r) {
+    Matrix4 m = r.transform()->localToWorldMatrix();
+    m = glm::translate(m, r.meshOffset);
+    m *= glm::mat4_cast(r.meshRotation);
+    return glm::scale(m, r.meshSize);
+}
+
+}  // namespace
+
+MeshPass::MeshPass(bool gles) {
+    meshProgram_ = BuildProgram(gles, kMeshVs, kMeshFs, "mesh");
+    skyProgram_ = BuildProgram(gles, kSkyVs, kSkyFs, "sky");
+    shadowProgram_ = BuildProgram(gles, kShadowVs, kShadowFs, "shadow");
+    glGenBuffers(1, &instanceBuffer_);
+    for (Primitive p : kPrimitives) {
+        MeshData data = BuildPrimitive(p);
+        Mesh& m = meshes_[static_cast<size_t>(MeshIndex(p))];
+        m.count = data.vertexCount();
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        for (GLuint a = 2; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &shadowBuffer_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glGenVertexArrays(1, &emptyVao_);
+    glBindVertexArray(0);
+}
+
+MeshPass::~MeshPass() {
+    for (Mesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    GLuint buffers[] = {instanceBuffer_, quadVbo_, shadowBuffer_};
+    glDeleteBuffers(3, buffers);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(skyProgram_);
+    glDeleteProgram(shadowProgram_);
+}
+
+void MeshPass::DrawSky(const FrameView& view) {
+    const RenderSettingsState& s = RenderSettingsState::Get();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_);
+    UniformMat(skyProgram_, "uInvViewProj", glm::inverse(view.viewProj));
+    Uniform3(skyProgram_, "uTop", Vector3(s.skyTop));
+    Uniform3(skyProgram_, "uHorizon", Vector3(s.skyHorizon));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++drawCalls_;
+}
+
+void MeshPass::Collect(const FrameView& view) {
+    for (auto& list : opaque_) list.clear();
+    blended_.clear();
+    shadows_.clear();
+    for (MeshRenderer* r : Registry<MeshRenderer>::All()) {
+        if (!r->isActiveAndEnabled()) continue;
+        Color color, emissive;
+        if (!Inherit(*r, color, emissive)) continue;
+        if (r->shadowSize > 0.0f) {
+            Vector3 p = r->transform()->position();
+            float radius = 0.5f * r->shadowSize * std::abs(r->transform()->lossyScale().x);
+            shadows_.insert(shadows_.end(), {p.x, p.y + 0.02f, p.z, radius});
+        }
+        if (r->mesh == Primitive::None || color.a <= 0.0f) continue;
+        Instance inst;
+        Matrix4 m = MeshMatrix(*r);
+        std::memcpy(inst.model, glm::value_ptr(m), sizeof(inst.model));
+        std::memcpy(inst.color, glm::value_ptr(color), sizeof(inst.color));
+        emissive.w = r->material().unlit ? 1.0f : 0.0f;
+        std::memcpy(inst.emissive, glm::value_ptr(emissive), sizeof(inst.emissive));
+        if (color.a < 1.0f) {
+            Vector3 c = Vector3(m[3]);
+            blended_.push_back({glm::distance(c, view.cameraPosition), MeshIndex(r->mesh), inst});
+        } else {
+            opaque_[static_cast<size_t>(MeshIndex(r->mesh))].push_back(inst);
+        }
+    }
+}
+
+void MeshPass::DrawBatch(int mesh, const Instance* data, int count) {
+    const Mesh& m = meshes_[static_cast<size_t>(mesh)];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Instance) * static_cast<size_t>(count)), data,
+                 GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, emissive)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, count);
+    ++drawCalls_;
+    instances_ += count;
+}
+
+void MeshPass::SetLightUniforms(const FrameView& view) {
+    const RenderSettingsState& s = RenderSettingsState::Get();
+    Vector3 dir(0.3f, -0.8f, 0.5f);
+    Vector3 color(1.0f);
+    if (const Light* light = Light::main()) {
+        dir = light->transform()->forward();
+        color = Vector3(light->color) * light->intensity;
+    } else {
+        color = Vector3(0.0f);
+    }
+    const Vector3 ambient(s.ambient);
+    Uniform3(meshProgram_, "uLightDir", glm::normalize(dir));
+    Uniform3(meshProgram_, "uLightColor", color);
+    Uniform3(meshProgram_, "uSkyAmbient", ambient);
+    Uniform3(meshProgram_, "uGroundAmbient", ambient * Vector3(0.72f, 0.66f, 0.62f));
+    Uniform3(meshProgram_, "uFogColor", Vector3(s.skyHorizon));
+    glUniform2f(glGetUniformLocation(meshProgram_, "uFog"), s.fogStart, s.fogEnd);
+    Uniform3(meshProgram_, "uCameraPos", view.cameraPosition);
+    UniformMat(meshProgram_, "uViewProj", view.viewProj);
+}
+
+void MeshPass::DrawMeshes(const FrameView& view) {
+    drawCalls_ = 0;
+    instances_ = 0;
+    Collect(view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Camera space keeps the world's handedness and the projection mirrors x, so outward faces
+    // that wind counter-clockwise in the world reach the screen clockwise.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_);
+    SetLightUniforms(view);
+    for (int i = 0; i < kMeshes; ++i)
+        if (!opaque_[static_cast<size_t>(i)].empty())
+            DrawBatch(i, opaque_[static_cast<size_t>(i)].data(), static_cast<int>(opaque_[static_cast<size_t>(i)].size()));
+    if (blended_.empty()) return;
+    std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Blended& b : blended_) DrawBatch(b.mesh, &b.instance, 1);
+    glDepthMask(GL_TRUE);
+}
+
+void MeshPass::DrawShadows(const FrameView& view) {
+    if (shadows_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glUseProgram(shadowProgram_);
+    UniformMat(shadowProgram_, "uViewProj", view.viewProj);
+    Vector2 shift(0.0f);
+    if (const Light* light = Light::main()) {
+        Vector3 f = light->transform()->forward();
+        shift = Vector2(f.x, f.z) * 0.3f;
+    }
+    glUniform2f(glGetUniformLocation(shadowProgram_, "uShift"), shift.x, shift.y);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(float)), shadows_.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows_.size() / 4));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    ++drawCalls_;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Particles as soft camera-facing discs: blended ones first, then glowing (additive) ones.
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "engine/render/FrameView.h"
+
+namespace engine {
+
+class ParticlePass {
+public:
+    explicit ParticlePass(bool gles);
+    ~ParticlePass();
+    ParticlePass(const ParticlePass&) = delete;
+    ParticlePass& operator=(const ParticlePass&) = delete;
+    void Draw(const FrameView& view);
+
+private:
+    void Collect();
+    void DrawList(const std::vector<float>& data);
+    std::vector<float> blended_;   // x y z size r g b a
+    std::vector<float> additive_;
+    GLuint program_ = 0;
+    GLuint vao_ = 0;
+    GLuint quad_ = 0;
+    GLuint instances_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/ui/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+namespace {
+
+using Field = std::function<float(Vector2)>;  // signed distance in icon units, [-1, 1] across the icon
+constexpr float kPi = 3.14159265f;
+
+float Circle(Vector2 p, Vector2 c, float r) { return glm::length(p - c) - r; }
+
+float Box(Vector2 p, Vector2 c, Vector2 half, float round = 0.0f) {
+    Vector2 q = glm::abs(p - c) - half + Vector2(round);
+    return glm::length(glm::max(q, Vector2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - round;
+}
+
+float Segment(Vector2 p, Vector2 a, Vector2 b, float r) {
+    Vector2 pa = p - a, ba = b - a;
+    float h = Math::Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
+    return glm::length(pa - ba * h) - r;
+}
+
+// Exact distance to a simple polygon (even-odd inside test).
+float Polygon(Vector2 p, const std::vector<Vector2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        Vector2 e = v[j] - v[i], w = p - v[i];
+        Vector2 b = w - e * Math::Clamp01(glm::dot(w, e) / glm::dot(e, e));
+        d = std::min(d, glm::dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+Vector2 Rotate(Vector2 p, float degrees) {
+    float a = degrees * Math::Deg2Rad;
+    return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+}
+
+float Union(float a, float b) { return std::min(a, b); }
+float Cut(float a, float b) { return std::max(a, -b); }
+
+float Heart(Vector2 q) {
+    Vector2 p = q * 0.62f + Vector2(0.0f, 0.52f);
+    p.x = std::abs(p.x);
+    auto dot2 = [](Vector2 v) { return glm::dot(v, v); };
+    if (p.y + p.x > 1.0f) return (std::sqrt(dot2(p - Vector2(0.25f, 0.75f))) - std::sqrt(2.0f) / 4.0f) / 0.62f;
+    float m = std::min(dot2(p - Vector2(0.0f, 1.0f)), dot2(p - 0.5f * std::max(p.x + p.y, 0.0f)));
+    return std::sqrt(m) * (p.x - p.y > 0 ? 1.0f : -1.0f) / 0.62f;
+}
+
+std::vector<Vector2> Star(int points, float outer, float inner, Vector2 centre = {0, 0}) {
+    std::vector<Vector2> v;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(points);
+        float r = (i % 2 == 0) ? outer : inner;
+        v.push_back(centre + r * Vector2(std::cos(a), std::sin(a)));
+    }
+    return v;
+}
+
+float Speaker(Vector2 p) {
+    return Polygon(p, {{-0.8f, -0.3f}, {-0.4f, -0.3f}, {0.1f, -0.75f}, {0.1f, 0.75f}, {-0.4f, 0.3f}, {-0.8f, 0.3f}});
+}
+
+float Snowflake(Vector2 p) {
+    float d = 1e9f;
+    for (int k = 0; k < 3; ++k) {
+        Vector2 q = Rotate(p, 60.0f * static_cast<float>(k));
+        d = Union(d, Segment(q, {0, -0.85f}, {0, 0.85f}, 0.08f));
+        for (float s : {1.0f, -1.0f}) {
+            d = Union(d, Segment(q, {0, 0.5f * s}, {0.28f, 0.72f * s}, 0.07f));
+            d = Union(d, Segment(q, {0, 0.5f * s}, {-0.28f, 0.72f * s}, 0.07f));
+        }
+    }
+    return d;
+}
+
+float Mine(Vector2 p) {
+    float d = Circle(p, {0, 0}, 0.55f);
+    for (int k = 0; k < 8; ++k) d = Union(d, Box(Rotate(p, 45.0f * static_cast<float>(k)), {0, 0.7f}, {0.08f, 0.2f}));
+    return Cut(d, Circle(p, {-0.18f, 0.18f}, 0.14f));
+}
+
+const std::vector<std::pair<std::string, Field>>& Icons() {
+    static const std::vector<std::pair<std::string, Field>> icons = {
+        {"heart", Heart},
+        {"star", [](Vector2 p) { return Polygon(p, Star(5, 0.95f, 0.42f, {0, -0.06f})); }},
+        {"coin", [](Vector2 p) { return Cut(Circle(p, {0, 0}, 0.9f), std::abs(glm::length(p) - 0.6f) - 0.08f); }},
+        {"bomb", [](Vector2 p) {
+             float d = Circle(p, {-0.1f, -0.15f}, 0.68f);
+             d = Union(d, Box(Rotate(p - Vector2(0.36f, 0.46f), -40.0f), {0, 0}, {0.16f, 0.14f}));
+             d = Union(d, Segment(p, {0.42f, 0.55f}, {0.62f, 0.78f}, 0.05f));
+             return Union(d, Polygon(p, Star(4, 0.22f, 0.07f, {0.72f, 0.86f})));
+         }},
+        {"shield", [](Vector2 p) {
+             return Union(Box(p, {0, 0.35f}, {0.72f, 0.5f}, 0.12f), Polygon(p, {{-0.72f, 0.3f}, {0.72f, 0.3f}, {0, -0.92f}}));
+         }},
+        {"lock", [](Vector2 p) {
+             float body = Box(p, {0, -0.3f}, {0.65f, 0.5f}, 0.12f);
+             float arc = Cut(std::abs(Circle(p, {0, 0.25f}, 0.4f)) - 0.11f, Box(p, {0, -0.2f}, {1, 0.45f}));
+             return Cut(Union(body, arc), Circle(p, {0, -0.3f}, 0.13f));
+         }},
+        {"mine", Mine},
+        {"flame", [](Vector2 p) {
+             float d = Circle(p, {0, -0.35f}, 0.55f);
+             d = Union(d, Polygon(p, {{-0.53f, -0.25f}, {0.53f, -0.25f}, {0.1f, 0.95f}, {-0.05f, 0.45f}, {-0.3f, 0.6f}}));
+             return Cut(d, Circle(p, {0.0f, -0.45f}, 0.22f));
+         }},
+        {"snowflake", Snowflake},
+        {"arrowUp", [](Vector2 p) {
+             return Union(Polygon(p, {{-0.7f, 0.05f}, {0.7f, 0.05f}, {0, 0.9f}}), Box(p, {0, -0.4f}, {0.22f, 0.5f}));
+         }},
+        {"arrowLeft", [](Vector2 p) {
+             Vector2 q(p.y, -p.x);
+             return Union(Polygon(q, {{-0.7f, 0.05f}, {0.7f, 0.05f}, {0, 0.9f}}), Box(q, {0, -0.4f}, {0.22f, 0.5f}));
+         }},
+        {"arrowRight", [](Vector2 p) {
+             Vector2 q(-p.y, p.x);
+             return Union(Polygon(q, {{-0.7f, 0.05f}, {0.7f, 0.05f}, {0, 0.9f}}), Box(q, {0, -0.4f}, {0.22f, 0.5f}));
+         }},
+        {"speaker", [](Vector2 p) {
+             float waves = Cut(std::abs(Circle(p, {0.05f, 0}, 0.45f)) - 0.07f, Box(p, {-0.5f, 0}, {0.55f, 1}));
+             waves = Union(waves, Cut(std::abs(Circle(p, {0.05f, 0}, 0.75f)) - 0.07f, Box(p, {-0.5f, 0}, {0.55f, 1})));
+             return Union(Speaker(p), waves);
+         }},
+        {"speakerOff", [](Vector2 p) {
+             float x = Union(Segment(p, {0.35f, -0.35f}, {0.85f, 0.35f}, 0.08f),
+                             Segment(p, {0.35f, 0.35f}, {0.85f, -0.35f}, 0.08f));
+             return Union(Speaker(p), x);
+         }},
+        {"check", [](Vector2 p) {
+             return Union(Segment(p, {-0.65f, 0.0f}, {-0.2f, -0.5f}, 0.13f), Segment(p, {-0.2f, -0.5f}, {0.7f, 0.55f}, 0.13f));
+         }},
+        {"cross", [](Vector2 p) {
+             return Union(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.14f), Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.14f));
+         }},
+        {"plus", [](Vector2 p) { return Union(Box(p, {0, 0}, {0.75f, 0.22f}, 0.06f), Box(p, {0, 0}, {0.22f, 0.75f}, 0.06f)); }},
+        {"bolt", [](Vector2 p) {
+             return Polygon(p, {{0.15f, 0.95f}, {-0.55f, -0.1f}, {-0.05f, -0.1f}, {-0.2f, -0.95f}, {0.55f, 0.15f}, {0.05f, 0.15f}});
+         }},
+        {"play", [](Vector2 p) { return Polygon(p, {{-0.5f, -0.75f}, {0.75f, 0.0f}, {-0.5f, 0.75f}}); }},
+        {"pause", [](Vector2 p) { return Union(Box(p, {-0.32f, 0}, {0.18f, 0.7f}), Box(p, {0.32f, 0}, {0.18f, 0.7f})); }},
+        {"gift", [](Vector2 p) {
+             float d = Union(Box(p, {0, -0.35f}, {0.7f, 0.5f}), Box(p, {0, 0.28f}, {0.82f, 0.17f}));
+             d = Cut(d, Box(p, {0, -0.1f}, {0.1f, 1.0f}));
+             d = Cut(d, Box(p, {0, 0.06f}, {1.0f, 0.05f}));
+             return Union(d, Union(Circle(p, {-0.24f, 0.6f}, 0.16f), Circle(p, {0.24f, 0.6f}, 0.16f)));
+         }},
+        {"home", [](Vector2 p) {
+             float d = Union(Polygon(p, {{-0.9f, 0.05f}, {0.9f, 0.05f}, {0, 0.85f}}), Box(p, {0, -0.4f}, {0.6f, 0.48f}));
+             return Cut(d, Box(p, {0, -0.55f}, {0.18f, 0.35f}));
+         }},
+        {"retry", [](Vector2 p) {
+             float ring = Cut(std::abs(Circle(p, {0, 0}, 0.6f)) - 0.12f, Polygon(p, {{0, 0}, {1, 0.2f}, {1, 1}}));
+             return Union(ring, Polygon(p, {{0.2f, 0.35f}, {0.95f, 0.35f}, {0.62f, 0.95f}}));
+         }},
+        {"bow", [](Vector2 p) {
+             float arc = Cut(std::abs(Circle(p, {-0.55f, 0}, 0.95f)) - 0.09f, Box(p, {-1.0f, 0}, {0.8f, 1.2f}));
+             float string = Segment(p, {0.05f, -0.75f}, {0.05f, 0.75f}, 0.03f);
+             float arrow = Union(Segment(p, {-0.8f, 0}, {0.55f, 0}, 0.05f),
+                                 Polygon(p, {{0.5f, -0.15f}, {0.85f, 0}, {0.5f, 0.15f}}));
+             return Union(Union(arc, string), arrow);
+         }},
+    };
+    return icons;
+}
+
+}  // namespace
+
+void SpriteSet::Build() {
+    icons_.clear();
+    const int n = kIconSize;
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(n) * n);
+    for (const auto& [name, field] : Icons()) {
+        auto region = atlas_.Allocate(n, n);
+        if (!region) return;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                // Icon units: [-1, 1] across the inner (n - 2 * range) texels, y up.
+                const float inner = static_cast<float>(n) - 2.0f * kFieldRange;
+                Vector2 p((static_cast<float>(x) + 0.5f - n * 0.5f) / (inner * 0.5f),
+                          (n * 0.5f - static_cast<float>(y) - 0.5f) / (inner * 0.5f));
+                float texels = field(p) * inner * 0.5f;
+                float v = Math::Clamp01(0.5f - texels / (2.0f * kFieldRange));
+                pixels[static_cast<size_t>(y) * n + static_cast<size_t>(x)] = static_cast<std::uint8_t>(std::lround(v * 255.0f));
+            }
+        atlas_.Write(*region, pixels.data(), n);
+        icons_[name] = *region;
+    }
+}
+
+SpriteInfo SpriteSet::Find(std::string_view name) const {
+    SpriteInfo s;
+    if (name.empty() || name == "rect") return s;
+    if (name == "rounded") return s.kind = SpriteKind::Rounded, s;
+    if (name == "pill") return s.kind = SpriteKind::Pill, s;
+    if (name == "circle") return s.kind = SpriteKind::Ellipse, s;
+    if (name == "ring") return s.kind = SpriteKind::Ring, s;
+    if (name == "disc") return s.kind = SpriteKind::SoftDisc, s;
+    auto it = icons_.find(name);
+    if (it == icons_.end()) return s.known = false, s;
+    s.kind = SpriteKind::Field;
+    s.region = it->second;
+    return s;
+}
+
+}  // namespace engine

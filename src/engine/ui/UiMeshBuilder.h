@@ -1,0 +1,65 @@
+#pragma once
+// Turns the canvases into quads for the UI shader: screen canvases in drawable pixels, world
+// canvases in their own layout units. GL-free, so its output can be checked headless.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/render/FrameView.h"
+#include "engine/ui/GlyphCache.h"
+#include "engine/ui/Sprites.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+struct UiVertex {
+    float x, y;
+    float u, v;
+    float r, g, b, a;
+    float lx, ly;           // position inside the quad, 0..1, y up
+    float w, h, radius, kind;  // quad size in output units, corner radius, SpriteKind
+    float method, amount, fromEnd, pad;
+};
+
+struct UiBatch {
+    Matrix4 matrix{1.0f};
+    int first = 0;
+    int count = 0;
+    bool world = false;
+};
+
+class UiMeshBuilder {
+public:
+    UiMeshBuilder(GlyphCache& glyphs, SpriteSet& sprites) : glyphs_(glyphs), sprites_(sprites) {}
+    void Build(const FrameView& view);
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    const std::vector<UiBatch>& batches() const { return batches_; }
+
+private:
+    struct Look {
+        bool disabled = false;
+        bool pressed = false;
+    };
+    struct Space {
+        float k = 1.0f;        // output units per layout unit
+        float glyphPx = 1.0f;  // raster pixels per layout unit for text
+        Vector2 origin{0.0f};  // output position of the canvas's bottom-left corner
+    };
+    void AddCanvas(Canvas& canvas, const FrameView& view);
+    void AddNode(GameObject* o, Look look, const Space& space);
+    void AddImage(const Image& image, Rect r, Look look, const Space& space);
+    void AddText(const Text& text, Rect r, Look look, const Space& space);
+    void AddGlyphs(const Text& text, Rect r, Color color, int outline, const Space& space);
+    void AddGlyphSprite(std::string_view utf8, Rect r, Color color, const Space& space);
+    void Quad(Rect r, Rect uv, Color c, SpriteKind kind, float radius, const Image* fill);
+
+    GlyphCache& glyphs_;
+    SpriteSet& sprites_;
+    std::vector<UiVertex> vertices_;
+    std::vector<UiBatch> batches_;
+};
+
+/// Colour as drawn under a disabled or pressed button.
+Color ButtonLook(Color c, bool disabled, bool pressed);
+
+}  // namespace engine

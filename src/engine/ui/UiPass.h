@@ -1,0 +1,45 @@
+#pragma once
+// Draws the UI quads with one shader and one atlas texture: world canvases in the scene, then
+// screen canvases over everything.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+
+#include "engine/render/FrameView.h"
+
+namespace engine {
+
+class UiAtlas;
+class SpriteSet;
+class GlyphCache;
+class UiMeshBuilder;
+
+class UiPass {
+public:
+    explicit UiPass(bool gles);
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    /// Builds this frame's quads; call once before the two draws.
+    void Prepare(const FrameView& view);
+    void DrawWorld(const FrameView& view);
+    void DrawScreen(const FrameView& view);
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    void Upload();
+    void DrawBatches(const FrameView& view, bool world);
+    std::unique_ptr<UiAtlas> atlas_;
+    std::unique_ptr<SpriteSet> sprites_;
+    std::unique_ptr<GlyphCache> glyphs_;
+    std::unique_ptr<UiMeshBuilder> builder_;
+    GLuint program_ = 0;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    GLuint texture_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine
