@@ -1,6 +1,6 @@
 // Frame time with a window: the showcase arena, 100 zombie models and the HUD at 540x960.
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS=2 gives Mesa two render threads.
-//   render_bench [frames]
+//   render_bench [frames] [screenshot.png]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +36,7 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // sound is not measured here
     const auto dataDir = std::filesystem::temp_directory_path() / "arrowguard-render-bench";
     engine::EngineOptions o;
     o.headless = false;
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
                     e.screenWidth(), e.screenHeight(), frames, render ? render->drawCalls() : 0);
         std::printf("frame time: median %.2f ms, p99 %.2f ms, max %.2f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99),
                     Percentile(ms, 1.0));
+        if (argc > 2) engine::WriteScreenshot(e, argv[2]);
         std::printf("  of which issuing draws: median %.2f ms; swap (finishing the frame): median %.2f ms\n",
                     Percentile(draw, 0.5), Percentile(swap, 0.5));
     } catch (const std::exception& ex) {

@@ -85,7 +85,7 @@ public:
 /// corners), "pill", "circle", "ring", "disc" (soft-edged circle). Icons: "heart", "star", "coin",
 /// "bomb", "shield", "lock", "mine", "flame", "snowflake", "arrowUp", "arrowLeft", "arrowRight",
 /// "speaker", "speakerOff", "check", "cross", "plus", "bolt", "play", "pause", "gift", "home",
-/// "retry", "bow". "glyph:X" draws the character X of the UI font. Icons and glyphs keep their square shape, centred in the rectangle. An empty
+/// "retry", "bow", and the block icons "crate", "stone", "hay", "metal". "glyph:X" draws the character X of the UI font. Icons and glyphs keep their square shape, centred in the rectangle. An empty
 /// sprite is a plain rectangle. Unknown names draw as "rect" with a log line.
 class Image final : public Component {
 public:

@@ -270,7 +270,13 @@ void MeshPass::SetLightUniforms(const FrameView& view) {
     } else {
         color = Vector3(0.0f);
     }
-    const Vector3 ambient(s.ambient);
+    Vector3 ambient(s.ambient);
+    // A face turned to the sun shows about its own colour however bright the scene's sun and
+    // ambient add up to, so that lit tops never wash out to white.
+    const Vector3 full = ambient + color;
+    const float exposure = std::min(1.0f, 1.2f / std::max({full.r, full.g, full.b, 1e-3f}));
+    color *= exposure;
+    ambient *= exposure;
     Uniform3(meshProgram_, "uLightDir", glm::normalize(dir));
     Uniform3(meshProgram_, "uLightColor", color);
     Uniform3(meshProgram_, "uSkyAmbient", ambient);

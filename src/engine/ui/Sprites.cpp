@@ -163,6 +163,25 @@ const std::vector<std::pair<std::string, Field>>& Icons() {
              float ring = Cut(std::abs(Circle(p, {0, 0}, 0.6f)) - 0.12f, Polygon(p, {{0, 0}, {1, 0.2f}, {1, 1}}));
              return Union(ring, Polygon(p, {{0.2f, 0.35f}, {0.95f, 0.35f}, {0.62f, 0.95f}}));
          }},
+        {"crate", [](Vector2 p) {
+             float frame = Cut(Box(p, {0, 0}, {0.85f, 0.85f}, 0.08f), Box(p, {0, 0}, {0.62f, 0.62f}));
+             return Union(frame, Cut(Segment(p, {-0.62f, -0.62f}, {0.62f, 0.62f}, 0.12f), Cut(Box(p, {0, 0}, {2, 2}), Box(p, {0, 0}, {0.62f, 0.62f}))));
+         }},
+        {"stone", [](Vector2 p) {
+             float d = Polygon(p, {{-0.85f, -0.6f}, {-0.55f, 0.55f}, {0.1f, 0.85f}, {0.8f, 0.45f}, {0.85f, -0.55f}, {0.2f, -0.85f}});
+             return Cut(d, Segment(p, {-0.2f, 0.5f}, {0.1f, -0.1f}, 0.06f));
+         }},
+        {"hay", [](Vector2 p) {
+             float d = Box(p, {0, 0}, {0.88f, 0.7f}, 0.25f);
+             d = Cut(d, Box(p, {-0.38f, 0}, {0.06f, 1}));
+             return Cut(d, Box(p, {0.38f, 0}, {0.06f, 1}));
+         }},
+        {"metal", [](Vector2 p) {
+             float d = Box(p, {0, 0}, {0.85f, 0.85f}, 0.1f);
+             for (float x : {-0.55f, 0.55f})
+                 for (float y : {-0.55f, 0.55f}) d = Cut(d, Circle(p, {x, y}, 0.11f));
+             return Cut(d, Box(p, {0, 0}, {0.35f, 0.35f}));
+         }},
         {"bow", [](Vector2 p) {
              float arc = Cut(std::abs(Circle(p, {-0.55f, 0}, 0.95f)) - 0.09f, Box(p, {-1.0f, 0}, {0.8f, 1.2f}));
              float string = Segment(p, {0.05f, -0.75f}, {0.05f, 0.75f}, 0.03f);

@@ -115,11 +115,8 @@ void UiMeshBuilder::AddImage(const Image& image, Rect r, Look look, const Space&
     if (c.a <= 0.0f) return;
     if (image.sprite.rfind("glyph:", 0) == 0) return AddGlyphSprite(std::string_view(image.sprite).substr(6), r, c, space);
     SpriteInfo s = sprites_.Find(image.sprite);
-    if (!s.known) {
-        static std::string reported;
-        if (reported != image.sprite) Debug::Log("ui: no sprite named \"" + image.sprite + "\"; drawn as a rectangle");
-        reported = image.sprite;
-    }
+    if (!s.known && reported_.insert(image.sprite).second)
+        Debug::Log("ui: no sprite named \"" + image.sprite + "\"; drawn as a rectangle");
     float radius = 0.0f;
     if (s.kind == SpriteKind::Rounded) radius = std::min(std::min(r.width, r.height) * 0.5f, 28.0f * space.k);
     if (s.kind == SpriteKind::Pill) radius = std::min(r.width, r.height) * 0.5f, s.kind = SpriteKind::Rounded;

@@ -2,6 +2,8 @@
 // Turns the canvases into quads for the UI shader: screen canvases in drawable pixels, world
 // canvases in their own layout units. GL-free, so its output can be checked headless.
 
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +59,7 @@ private:
     SpriteSet& sprites_;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
+    std::set<std::string, std::less<>> reported_;  // unknown sprites, logged once each
 };
 
 /// Colour as drawn under a disabled or pressed button.

@@ -24,13 +24,13 @@ GameObject* Place(const char* model, Vector3 position, float yaw = 0.0f) {
 
 void BuildLook() {
     RenderSettings::SetSky(Hex(0x5fb4ff), Hex(0xd8f0ff));
-    RenderSettings::SetAmbient(Hex(0xa9b4cf));
+    RenderSettings::SetAmbient(Hex(0xbcc6dc));
     RenderSettings::SetFog(45.0f, 95.0f);
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Math::Euler(55.0f, 40.0f, 0.0f));
     auto* light = sun->AddComponent<Light>();
     light->color = Hex(0xfff4e0);
-    light->intensity = 0.85f;
+    light->intensity = 0.62f;
 
     auto* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";

@@ -1,0 +1,159 @@
+// A real window and GL context through SDL's offscreen driver (no X server needed): the frame is
+// drawn, read back and written as a PNG. Skipped only when no GL context can be had at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const engine::Image8& img, int x, int yFromBottom) {
+    const int y = img.height - 1 - yFromBottom;
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+}
+
+// Width and height from a PNG file's header chunk.
+bool PngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), sizeof(b))) return false;
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(signature, signature + 8, b)) return false;
+    width = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+    height = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+    return true;
+}
+
+class WindowedRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = test::MakeTempDir("windowed");
+        engine::EngineOptions o;
+        o.headless = false;
+        o.seed = 3;
+        o.dataDir = dir_;
+        o.logToStderr = false;
+        engine_ = std::make_unique<engine::Engine>(o);
+        try {
+            engine::InstallSystems(*engine_);
+        } catch (const std::runtime_error& e) {
+            engine_.reset();
+            GTEST_SKIP() << "no GL context here: " << e.what();
+        }
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Load(std::function<void()> build) {
+        SceneManager::RegisterScene(0, "test", [build] { return std::vector<SceneStep>{build}; });
+        engine_->LoadSceneImmediately(0);
+        engine_->RunFrame();
+    }
+    engine::Image8 Capture() { return engine_->GetSystem<engine::RenderSystem>()->Capture(); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(WindowedRenderTest, ScreenshotIsTheWindowSizeAndShowsTheLitSceneAndTheUi) {
+    Camera* cam = nullptr;
+    MeshRenderer* box = nullptr;
+    Load([&] {
+        RenderSettings::SetSky({0.3f, 0.6f, 1.0f, 1}, {0.8f, 0.9f, 1.0f, 1});
+        GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(Math::Euler(50, 30, 0));
+        auto* camObj = GameObject::Create("Main Camera");
+        camObj->transform()->SetPositionAndRotation({0, 6, -6}, Math::Euler(45, 0, 0));
+        cam = camObj->AddComponent<Camera>();
+        auto* boxObj = GameObject::Create("Box");
+        boxObj->transform()->SetPosition({1.5f, 0.5f, 0.5f});
+        box = boxObj->AddComponent<MeshRenderer>();
+        box->mesh = Primitive::Box;
+        box->SetMaterial({"Red", {0.9f, 0.1f, 0.1f, 1}});
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* panel = GameObject::Create("Panel", canvas->transform());
+        panel->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {0, 0}, {200, 200});
+        panel->AddComponent<Image>()->color = {0.1f, 0.8f, 0.2f, 1};
+        auto* label = GameObject::Create("Label", canvas->transform());
+        label->AddComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {800, 160});
+        auto* text = label->AddComponent<Text>();
+        text->text = "ARROWGUARD";
+        text->fontSize = 120;
+        text->color = {1, 1, 1, 1};
+    });
+    const auto file = dir_ / "shot.png";
+    ASSERT_TRUE(engine::WriteScreenshot(*engine_, file.string()));
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(file, w, h));
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+
+    engine::Image8 img = Capture();
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 960);
+    // The box is where the camera says it is.
+    Vector3 s = cam->WorldToScreenPoint({1.5f, 0.5f, 0.5f});
+    Rgb at = PixelAt(img, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(at.r, 120);
+    EXPECT_LT(at.g, 80);
+    // The sky shows above the horizon, the panel at the bottom-left corner of the UI.
+    Rgb sky = PixelAt(img, 270, 700);
+    EXPECT_GT(sky.b, 200);
+    Rgb panel = PixelAt(img, 40, 40);
+    EXPECT_GT(panel.g, 150);
+    EXPECT_LT(panel.r, 80);
+    // The label leaves white pixels in its band.
+    int white = 0;
+    for (int y = 860; y < 940; ++y)
+        for (int x = 0; x < 540; ++x) {
+            Rgb p = PixelAt(img, x, y);
+            white += (p.r > 240 && p.g > 240 && p.b > 240) ? 1 : 0;
+        }
+    EXPECT_GT(white, 500);
+
+    // A disabled model renderer hides the mesh; its pixel turns back to the ground or sky.
+    box->SetEnabled(false);
+    Rgb hidden = PixelAt(Capture(), static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_FALSE(hidden.r > 120 && hidden.g < 80);
+}
+
+TEST_F(WindowedRenderTest, ModelsDrawLitInManyColours) {
+    Load([] {
+        auto* camObj = GameObject::Create("Main Camera");
+        camObj->transform()->SetPositionAndRotation({0, 14, -12}, Math::Euler(50, 0, 0));
+        camObj->AddComponent<Camera>();
+        GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(Math::Euler(55, 40, 0));
+        float x = -4.0f;
+        for (const char* m : {"archer", "zombie", "boss", "block_crate", "coin", "bomb"}) {
+            BuildModel(m)->transform()->SetPosition({x, 0, 0});
+            x += 1.6f;
+        }
+    });
+    engine::Image8 img = Capture();
+    std::set<int> colours;
+    for (int y = 300; y < 700; y += 3)
+        for (int x = 0; x < 540; x += 3) {
+            Rgb p = PixelAt(img, x, y);
+            colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
+        }
+    EXPECT_GT(colours.size(), 12u) << "lit and shaded faces of many colours";
+}
+
+}  // namespace
