@@ -44,9 +44,13 @@ protected:
         Vector3 s = gc->mainCamera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    int BlocksPlaced() {
-        return gc->level[static_cast<size_t>(gc->currentLevel)].buildArea->childCount();
+    std::vector<Transform*> Blocks() {
+        std::vector<Transform*> out;
+        for (Transform* t : gc->level[static_cast<size_t>(gc->currentLevel)].buildArea->children())
+            if (t->gameObject()->CompareTag("Obstracle") && !t->gameObject()->destroyed()) out.push_back(t);
+        return out;
     }
+    int BlocksPlaced() { return static_cast<int>(Blocks().size()); }
     void SettleCamera() { h.StepSeconds(3); }
 };
 
@@ -226,7 +230,7 @@ TEST_F(BattleTest, DraggingPaintsOneBlockPerNewCellAndRemoveModeWipesThem) {
     for (float x : {5.0f, 7.0f, 9.0f}) h.MoveTo(ScreenOf({x, 0, 3.0f}));
     h.Release(ScreenOf({9.0f, 0, 3.0f}));
     ASSERT_EQ(BlocksPlaced(), 4);
-    Transform* first = gc->level[5].buildArea->GetChild(0);
+    Transform* first = Blocks().front();
     EXPECT_EQ(first->position(), Vector3(3, 0, 3));
     EXPECT_TRUE(first->gameObject()->CompareTag("Obstracle"));
 

@@ -1,5 +1,6 @@
 #include "game/scenes/ArenaBuilder.h"
 
+#include "game/battle/BuildGrid.h"
 #include "game/battle/Layers.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -57,6 +58,24 @@ Transform* Point(Transform* map, const std::string& name, const PoseDef& pose) {
     return o->transform();
 }
 
+// Thin strips on the cell borders; drawn just above the floor so they never fight with it.
+void BuildGridLines(const ArenaDef& def, Transform* area) {
+    GameObject* lines = GameObject::Create("GridLines", area);
+    const Material look{"grid", Color(1, 1, 1, 0.28f), Color(0.0f), true};
+    auto strip = [&](Vector3 at, Vector3 size) {
+        GameObject* o = GameObject::Create("Line", lines->transform());
+        o->transform()->SetLocalPosition(at);
+        o->transform()->SetLocalScale(size);
+        auto* mesh = o->AddComponent<MeshRenderer>();
+        mesh->mesh = Primitive::Box;
+        mesh->SetMaterial(look);
+    };
+    const float hw = def.buildAreaSize.x * 0.5f, hl = def.buildAreaSize.y * 0.5f;
+    for (float x = -hw; x <= hw + 0.01f; x += 2) strip({x, 0.015f, 0}, {0.06f, 0.01f, def.buildAreaSize.y});
+    for (float z = -hl; z <= hl + 0.01f; z += 2) strip({0, 0.015f, z}, {def.buildAreaSize.x, 0.01f, 0.06f});
+    area->gameObject()->AddComponent<BuildGrid>()->lines = lines;
+}
+
 Transform* BuildArea(const ArenaDef& def, Transform* map) {
     GameObject* area = GameObject::Create("BuildArea", map);
     area->transform()->SetLocalPosition(def.buildAreaCenter);
@@ -68,6 +87,7 @@ Transform* BuildArea(const ArenaDef& def, Transform* map) {
     surface->agentHeight = 1.8f;
     surface->agentClimb = 0.4f;
     surface->cellSize = 0.25f;
+    BuildGridLines(def, area->transform());
     area->SetActive(false);
     return area->transform();
 }
@@ -83,8 +103,10 @@ ArenaObjects BuildArena(const ArenaDef& def) {
     BuildWalls(def, map);
     BuildProps(def, map);
     a.playerSpawn = Point(map, "PlayerSpawn", def.playerSpawn);
-    for (size_t i = 0; i < def.spawnPoints.size(); ++i)
+    for (size_t i = 0; i < def.spawnPoints.size(); ++i) {
         a.spawnPoints.push_back(Point(map, "Spawn" + std::to_string(i), def.spawnPoints[i]));
+        BuildModel("spawn_portal", a.spawnPoints.back());  // shows the player where zombies come from
+    }
     a.buildArea = BuildArea(def, map);
     a.map->SetActive(false);
     return a;
