@@ -45,6 +45,8 @@ public:
     float cellHeight = 0.1f;   // vertical voxel size
 
     /// Rebuilds the surface from the colliders as they stand now; agents move onto the new surface.
+    /// Colliders join the world once the scene or template that makes them is complete, so a build
+    /// from inside a scene's assembly sees none: build from Start or later.
     /// False (with one log line) when nothing walkable was found.
     bool BuildNavMesh();
     /// Walkable polygons of the last build; 0 before the first.

@@ -76,7 +76,8 @@ TEST_F(PhysicsContactTest, TriggerEnterAndExitReachBothPartiesOnceEach) {
     EXPECT_EQ(journal, (Journal{"zone exit walker", "walker exit zone"}));
 }
 
-TEST_F(PhysicsContactTest, AColliderThatLeavesTheWorldExitsAtOnceAndNeverCallsIntoADestroyedObject) {
+// Each case runs its own engine, so this one does without the fixture's.
+TEST(PhysicsContactLeaveTest, AColliderThatLeavesTheWorldExitsAtOnceAndNeverCallsIntoADestroyedObject) {
     struct Case {
         const char* name;
         std::function<void(GameObject*)> leave;
@@ -90,6 +91,7 @@ TEST_F(PhysicsContactTest, AColliderThatLeavesTheWorldExitsAtOnceAndNeverCallsIn
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
+        journal.clear();
         test::Harness local;
         GameObject *z = nullptr, *w = nullptr;
         local.LoadScene([&] {
@@ -163,6 +165,14 @@ TEST_F(PhysicsContactTest, SolidCollidersReportTheStartOfTouchingOnlyAndStaticOn
         h.Step();
     }
     EXPECT_EQ(journal, (Journal{"block touch zombie", "zombie touch block"}));
+}
+
+TEST_F(PhysicsContactTest, ATriggerMadeDuringPlayReportsTheBlockItWasPlacedOn) {
+    h.LoadScene([] { Box("block", Vector3(0), Vector3(2)); });
+    h.Step();
+    Sphere("mine", Vector3(0, 1, 0), 0.5f, true);  // made outside a scene build: the flag is set after it joined
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"block enter mine", "mine enter block"}));
 }
 
 // An arrow at 90 units a second moves 3 units a frame; the capsule it must not miss is 0.5 thick.

@@ -1,9 +1,8 @@
 // Ray casts through screen points and sphere overlaps on the real collision world.
 #include <gtest/gtest.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "support/Harness.h"
 
 namespace {
@@ -29,50 +28,50 @@ Collider* Sphere(const std::string& name, Vector3 at, float radius, bool trigger
     return c;
 }
 
-// A perspective camera high above the arena looking down, as the build view has it; screen pixels
-// have their origin at the bottom left.
-Ray ScreenPointToRay(Vector2 screen, Vector3 eye, Vector3 target) {
-    Vector2 size(540, 960);
-    Matrix4 view = glm::lookAt(eye, target, Vector3(0, 0, 1));
-    Matrix4 proj = glm::perspective(glm::radians(60.0f), size.x / size.y, 0.3f, 1000.0f);
-    Vector4 viewport(0, 0, size.x, size.y);
-    Vector3 nearPoint = glm::unProject(Vector3(screen, 0.0f), view, proj, viewport);
-    Vector3 farPoint = glm::unProject(Vector3(screen, 1.0f), view, proj, viewport);
-    return Ray{nearPoint, glm::normalize(farPoint - nearPoint)};
-}
-
 class PhysicsQueryTest : public ::testing::Test {
 protected:
     test::Harness h;
 };
 
 TEST_F(PhysicsQueryTest, ARayThroughAScreenPointHitsTheBlockOrTheFloorBelowItByLayerMask) {
-    h.LoadScene([] {
+    Camera* camera = nullptr;
+    h.LoadScene([&] {
         Box("floor", Vector3(0, -0.5f, 0), Vector3(60, 1, 60), kGroundLayer, "Ground");
         Box("block", Vector3(3, 1, -1), Vector3(2), kBlockLayer, "Obstracle");
         Sphere("detector", Vector3(0, 1, 0), 30, true);  // on layer 0, a trigger over everything
+        auto* view = GameObject::Create("camera");
+        view->transform()->SetPosition(Vector3(0, 40, -12));  // the build view: high, tilted down
+        view->transform()->LookAt(Vector3(0, 0, 0));
+        camera = view->AddComponent<Camera>();
     });
     h.Step();
-    Vector3 eye(3, 40, -1.01f);
-    Ray ray = ScreenPointToRay(Vector2(270, 480), eye, Vector3(3, 0, -1));
+    Vector2 onBlock(camera->WorldToScreenPoint(Vector3(3, 2, -1)));
+    Vector2 onFloor(camera->WorldToScreenPoint(Vector3(-6, 0, 4)));
+    const int both = (1 << kGroundLayer) | (1 << kBlockLayer);
     struct Case {
+        Vector2 screen;
         int mask;
-        const char* hitName;
-        float hitY;
+        const char* hitName;  // null: nothing is hit
+        Vector3 point;
     };
-    for (Case c : {Case{(1 << kGroundLayer) | (1 << kBlockLayer), "block", 2.0f}, Case{1 << kGroundLayer, "floor", 0.0f},
-                   Case{1 << kBlockLayer, "block", 2.0f}}) {
-        SCOPED_TRACE(c.mask);
+    for (Case c : {Case{onBlock, both, "block", Vector3(3, 2, -1)}, Case{onBlock, 1 << kBlockLayer, "block", Vector3(3, 2, -1)},
+                   Case{onFloor, both, "floor", Vector3(-6, 0, 4)}, Case{onFloor, 1 << kBlockLayer, nullptr, Vector3(0)}}) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y << " mask " << c.mask);
+        Ray ray = camera->ScreenPointToRay(c.screen);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::Infinity, c.mask));
+        bool found = Physics::Raycast(ray, hit, Physics::Infinity, c.mask);
+        ASSERT_EQ(found, c.hitName != nullptr);
+        if (!found) continue;
         EXPECT_EQ(hit.collider->gameObject()->name, c.hitName);
-        EXPECT_NEAR(hit.point.y, c.hitY, 1e-3f);
-        EXPECT_NEAR(hit.point.x, 3, 0.05f);
+        EXPECT_NEAR(glm::distance(hit.point, c.point), 0, 0.01f);
         EXPECT_NEAR(hit.distance, glm::distance(ray.origin, hit.point), 1e-3f);
         EXPECT_GT(hit.normal.y, 0.99f);
     }
+    Ray ray = camera->ScreenPointToRay(onBlock);
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast(ray, hit, Physics::Infinity, 1 << 20)) << "nothing on that layer";
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::Infinity, 1 << kGroundLayer)) << "the floor beneath the block";
+    EXPECT_EQ(hit.collider->gameObject()->name, "floor");
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
     EXPECT_FALSE(Physics::Raycast(ray, hit, 20.0f, 1 << kGroundLayer)) << "the floor is farther than 20";
     ASSERT_TRUE(Physics::Raycast(ray, hit)) << "every layer, triggers included";
     EXPECT_EQ(hit.collider->gameObject()->name, "detector");

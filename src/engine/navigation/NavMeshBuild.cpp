@@ -37,7 +37,7 @@ rcConfig MakeConfig(const SurfaceGeometry& g, const NavMeshSettings& s) {
     return cfg;
 }
 
-// Steps 1-3: voxelise the solids, keep only spans an agent can stand on.
+// Steps 1-3: voxelise the solids, keep only the spans an agent can stand on.
 std::unique_ptr<rcHeightfield, HeightfieldFree> Rasterize(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g) {
     std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
@@ -53,7 +53,7 @@ std::unique_ptr<rcHeightfield, HeightfieldFree> Rasterize(rcContext& ctx, const 
     return hf;
 }
 
-// Solids are rasterised as hollow shells: the floor inside a block would read as a walkable room.
+// Step 5. Solids are rasterised as hollow shells: the floor inside a block would read as a walkable room.
 // Spans whose floor lies from just below a solid's bottom to below its top are inside it; the
 // solid's own top is left alone, so the arena floor keeps its surface.
 void MarkSolidInsides(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g, rcCompactHeightfield& chf) {
@@ -67,7 +67,7 @@ void MarkSolidInsides(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry
     }
 }
 
-// Steps 5-7: regions, contours, polygons with height detail.
+// Steps 7-9: regions, contours, polygons with height detail.
 bool Polygonize(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh) {
     if (!rcBuildDistanceField(&ctx, chf)) return false;
     if (!rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
@@ -77,7 +77,7 @@ bool Polygonize(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, 
     return rcBuildPolyMeshDetail(&ctx, pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, dmesh);
 }
 
-// Step 8: the Detour mesh, one tile.
+// Step 10: the Detour mesh, one tile.
 NavMeshPtr MakeDetourMesh(const rcConfig& cfg, const NavMeshSettings& s, rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh) {
     for (int i = 0; i < pmesh.npolys; ++i) pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
     dtNavMeshCreateParams params{};
@@ -125,6 +125,7 @@ BuiltNavMesh BuildNavMesh(const SurfaceGeometry& g, const NavMeshSettings& s) {
     rcContext ctx(false);
     rcConfig cfg = MakeConfig(g, s);
     auto hf = Rasterize(ctx, cfg, g);
+    // Step 4: the open space above each solid span.
     std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
     if (!hf || !chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
         out.error = "the heightfield could not be built";
@@ -132,6 +133,7 @@ BuiltNavMesh BuildNavMesh(const SurfaceGeometry& g, const NavMeshSettings& s) {
     }
     hf.reset();
     MarkSolidInsides(ctx, cfg, g, *chf);
+    // Step 6: keep the agent's radius clear of every edge, then steps 7-9.
     std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
     std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
     if (!pmesh || !dmesh || !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !Polygonize(ctx, cfg, *chf, *pmesh, *dmesh)) {

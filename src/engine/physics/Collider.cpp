@@ -32,19 +32,6 @@ void Collider::OnDisable() {
     if (auto* world = engine::PhysicsWorld::Current(); world && body_) world->Remove(*this);
 }
 
-int CharacterController::Move(Vector3 delta) {
-    auto* world = engine::PhysicsWorld::Current();
-    int flags = CollisionFlags::None;
-    Vector3 before = transform()->position();
-    if (world && inWorld())
-        flags = world->MoveCharacter(*this, delta, grounded_);
-    else
-        transform()->SetPosition(before + delta);
-    float dt = Time::deltaTime();
-    velocity_ = dt > 0 ? (transform()->position() - before) / dt : Vector3(0.0f);
-    return flags;
-}
-
 namespace Physics {
 
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {

@@ -143,6 +143,7 @@ void PhysicsWorld::Impl::Sync(ColliderBody& body, bool bounds) {
     if (c.dimensions() != body.dimensions || scale != body.scale) Rebuild(body);
     Vector3 position = t->TransformPoint(c.center());
     Quaternion rotation = t->rotation();
+    if (!body.mover && c.isTrigger) Promote(body);  // made a trigger after it joined the world
     if (position == body.position && rotation == body.rotation && c.center() == body.center) return;
     body.position = position;
     body.rotation = rotation;
