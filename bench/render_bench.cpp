@@ -1,6 +1,6 @@
 // Frame time with a window: the showcase arena, 100 zombie models and the HUD at 540x960.
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS=2 gives Mesa two render threads.
-//   render_bench [frames] [screenshot.png]
+//   render_bench [--frames N] [--zombies N] [--screenshot FILE]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,7 +35,14 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    int frames = 300, zombies = 100;
+    std::string screenshot;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
+        else if (a == "--zombies") zombies = std::max(0, std::atoi(argv[i + 1]));
+        else if (a == "--screenshot") screenshot = argv[i + 1];
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // sound is not measured here
     const auto dataDir = std::filesystem::temp_directory_path() / "arrowguard-render-bench";
     engine::EngineOptions o;
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
         engine::InstallSystems(e);
         RegisterGameContent();
         e.LoadSceneImmediately(2);  // the showcase: a fixed arena and HUD
-        AddZombies(100);
+        AddZombies(zombies);
         for (int i = 0; i < 10; ++i) e.RunFrame();  // warm caches: glyphs, buffers
         auto* render = e.GetSystem<engine::RenderSystem>();
         std::vector<double> ms, draw, swap;
@@ -59,11 +66,11 @@ int main(int argc, char** argv) {
             draw.push_back(render->lastDrawMs());
             swap.push_back(render->lastSwapMs());
         }
-        std::printf("render_bench: %dx%d, 100 zombies + showcase arena + HUD, %d frames, %d draw calls\n",
-                    e.screenWidth(), e.screenHeight(), frames, render ? render->drawCalls() : 0);
+        std::printf("render_bench: %dx%d, %d zombies + showcase arena + HUD, %d frames, %d draw calls\n",
+                    e.screenWidth(), e.screenHeight(), zombies, frames, render ? render->drawCalls() : 0);
         std::printf("frame time: median %.2f ms, p99 %.2f ms, max %.2f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99),
                     Percentile(ms, 1.0));
-        if (argc > 2) engine::WriteScreenshot(e, argv[2]);
+        if (!screenshot.empty()) engine::WriteScreenshot(e, screenshot);
         std::printf("  of which issuing draws: median %.2f ms; swap (finishing the frame): median %.2f ms\n",
                     Percentile(draw, 0.5), Percentile(swap, 0.5));
     } catch (const std::exception& ex) {

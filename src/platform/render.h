@@ -48,9 +48,10 @@ public:
 /// Cone base diameter 1 at y = -0.5, tip at y = +0.5; Plane 1x1 in x/z facing +y; None draws nothing.
 enum class Primitive { None, Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
-/// A surface look. A renderer's colour is multiplied by the colours of the renderers on its
-/// ancestors and their emissive is added, so a model's root renderer tints the whole model:
-/// swapping the root's material is how a model changes its look (the frozen look).
+/// A surface look. A renderer without a mesh tints every mesh below it (colours multiplied,
+/// emissive added) and hides them while it is disabled: a model's root carries one, so swapping
+/// the root's material changes the whole model's look (the frozen look) and disabling it hides
+/// the model.
 struct Material {
     std::string name;
     Color color{1.0f};             // alpha below 1 is drawn blended

@@ -120,13 +120,13 @@ void UniformMat(GLuint program, const char* name, const Matrix4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
 }
 
-// A renderer hides the meshes below it when disabled and tints them with its material.
+// A renderer without a mesh (a model's root) tints the meshes below it, and hides them when disabled.
 bool Inherit(const MeshRenderer& r, Color& color, Color& emissive) {
     color = r.material().color;
     emissive = r.material().emissive;
     for (Transform* t = r.transform()->parent(); t; t = t->parent()) {
         const MeshRenderer* p = t->gameObject()->GetComponent<MeshRenderer>();
-        if (!p) continue;
+        if (!p || p->mesh != Primitive::None) continue;
         if (!p->enabled()) return false;
         color *= p->material().color;
         emissive += p->material().emissive;

@@ -34,7 +34,7 @@ uniform float uAdditive;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.45, 1.0, r));
+    float a = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
     if (a <= 0.003) discard;
     fragColor = uAdditive > 0.5 ? vec4(vColor.rgb * a, 1.0) : vec4(vColor.rgb, a);
 }
@@ -45,7 +45,10 @@ void Append(std::vector<float>& out, const ParticleSystem& ps) {
     if (!d) return;
     for (const Particle& p : ps.state().particles) {
         float t = p.life > 0.0f ? p.age / p.life : 1.0f;
+        // Colour shifts over the whole life; opacity holds and fades over the last half, so
+        // puffs stay crisp instead of muddying the ground.
         Color c = glm::mix(d->startColor, d->endColor, t);
+        c.a = glm::mix(d->startColor.a, d->endColor.a, glm::smoothstep(0.5f, 1.0f, t));
         float size = p.size * glm::mix(1.0f, d->endSize, t);
         out.insert(out.end(), {p.position.x, p.position.y, p.position.z, size, c.r, c.g, c.b, c.a});
     }

@@ -7,6 +7,23 @@
 
 namespace {
 
+// Replays its burst effect every `period` seconds, so a still frame shows it.
+class EffectLoop final : public Component {
+public:
+    float period = 1.0f;
+
+protected:
+    void Update() override {
+        if (auto* ps = gameObject()->GetComponent<ParticleSystem>(); ps && Time::time() >= next_) {
+            ps->Play();
+            next_ = Time::time() + period;
+        }
+    }
+
+private:
+    float next_ = 0.0f;
+};
+
 constexpr float kHalfWidth = 9.0f;    // the arena spans x in [-9, 9]
 constexpr float kHalfDepth = 15.0f;   // and z in [-15, 15]
 constexpr float kTile = 2.0f;
@@ -100,6 +117,25 @@ void BuildProps() {
     auto* ps = fire->AddComponent<ParticleSystem>();
     ps->SetEffect("fire");
     ps->scale = 0.45f;
+}
+
+void Effect(const char* effect, Vector3 at, float scale = 1.0f) {
+    auto* go = GameObject::Create(std::string("Effect ") + effect);
+    go->transform()->SetPosition(at);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->SetEffect(effect);
+    ps->scale = scale;
+    go->AddComponent<EffectLoop>()->period = 0.9f;
+}
+
+void BuildEffects() {
+    Effect("healing", {0.0f, 0.0f, -2.0f});
+    Effect("explosion", {3.5f, 0.0f, 1.0f}, 0.8f);
+    Effect("ice", {7.0f, 1.0f, 3.5f});
+    Effect("lightning", {-1.0f, 0.0f, 8.0f});
+    Effect("blood", {2.5f, 1.5f, 6.5f});
+    Effect("victory", {-4.0f, 4.0f, -6.0f});
+    Effect("smoke", {1.0f, 0.0f, 9.0f});
 }
 
 void BuildCharacters() {
@@ -229,5 +265,5 @@ void BuildHud() {
 }  // namespace
 
 std::vector<SceneStep> ShowcaseScene() {
-    return {BuildLook, BuildFloor, BuildWalls, BuildProps, BuildCharacters, BuildHealthBar, BuildHud};
+    return {BuildLook, BuildFloor, BuildWalls, BuildProps, BuildCharacters, BuildEffects, BuildHealthBar, BuildHud};
 }
