@@ -12,8 +12,10 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/Joystick.h"
 #include "game/profile/ProfileManager.h"
+#include "game/scenes/ArenaBuilder.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/animation.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -340,6 +342,23 @@ TEST_F(BattleTest, CoinLabelFollowsTheBalanceAndTheStartIsReported) {
     h.Step();
     ProfileManager::instance->SetCoinsCount(42);
     EXPECT_EQ(ProfileManager::instance->CoinsUpdate.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Agents keep the surface's clearance from blocks; a zombie pressed up that close still touches
+// the block, so blocks really wear down.
+TEST_F(BattleTest, ZombieAtTheSurfaceClearanceTouchesABlock) {
+    Load(5);
+    GameObject* block = Instantiate(Template{"blockCrate"}, {1, 0, 1}, Math::Identity());
+    GameObject* zombie = Instantiate(Template{"zombie"}, {8, 0, 8}, Math::Identity());
+    zombie->GetComponent<NavMeshAgent>()->SetEnabled(false);  // placed by hand, not by the crowd
+    h.Step();
+    zombie->transform()->SetPosition({1.98f + kArenaAgentRadius, 0, 1});
+    h.Step();
+    EXPECT_TRUE(block->GetComponent<Obstracle>()->broken());
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ Transform* BuildArea(const ArenaDef& def, Transform* map) {
     // Take in the floor below and every wall and block standing on it.
     surface->center = {0, 1.5f, 0};
     surface->size = {def.buildAreaSize.x + 2 * def.wallThickness + 2, 7, def.buildAreaSize.y + 2 * def.wallThickness + 2};
-    surface->agentRadius = 0.5f;
+    surface->agentRadius = kArenaAgentRadius;
     surface->agentHeight = 1.8f;
     surface->agentClimb = 0.4f;
     surface->cellSize = 0.25f;

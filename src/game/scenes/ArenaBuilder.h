@@ -13,4 +13,7 @@ struct ArenaObjects {
     std::vector<Transform*> spawnPoints;
 };
 
+/// How far the walkable surface keeps agents from walls and blocks.
+inline constexpr float kArenaAgentRadius = 0.5f;
+
 ArenaObjects BuildArena(const ArenaDef& def);

@@ -1,7 +1,10 @@
 #include "game/scenes/BattleTemplates.h"
 
+#include <algorithm>
+
 #include "game/battle/Layers.h"
 #include "game/battle/Obstracle.h"
+#include "game/scenes/ArenaBuilder.h"
 #include "game/enemies/Enemy.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -34,7 +37,9 @@ GameObject* BuildEnemy(const EnemyDef& def) {
     root->tag = "Enemy";
     root->SetLayer(layers::kEnemy);
     auto* collider = root->AddComponent<CapsuleCollider>();
-    collider->SetRadius(0.45f * def.scale);
+    // Wider than the clearance the walkable surface keeps from walls and blocks, so a zombie that
+    // walks up to a block touches it and wears it down.
+    collider->SetRadius(std::max(kArenaAgentRadius + 0.1f, 0.45f * def.scale));
     collider->SetHeight(1.9f * def.scale);
     collider->SetCenter({0, 0.95f * def.scale, 0});
     GameObject* model = BuildModel(def.model, root->transform());
