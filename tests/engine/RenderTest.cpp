@@ -1,6 +1,8 @@
 // Render components headless: camera projections and picks, particle effects, data-built models.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/Setup.h"
 #include "platform/data.h"
 #include "platform/random.h"
@@ -165,6 +167,37 @@ TEST_F(RenderTest, ScreenshotsNeedAWindow) {
     EXPECT_FALSE(engine::WriteScreenshot(h.engine(), (h.dataDir() / "shot.png").string()));
     EXPECT_TRUE(h.LogContains("not written"));
     EXPECT_FALSE(std::filesystem::exists(h.dataDir() / "shot.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderContent, ABadModelFileStopsTheStartWithFileAndField) {
+    const auto dir = test::MakeTempDir("content");
+    for (const auto& f : std::filesystem::directory_iterator(ARROWGUARD_CONTENT_DIR))
+        std::filesystem::copy(f.path(), dir / f.path().filename(), std::filesystem::copy_options::recursive);
+    {
+        std::ofstream out(dir / "models.json");
+        out << R"({"models": {"coin": {"parts": [{"name": "Body", "mesh": "torus"}]}}})";
+    }
+    engine::EngineOptions o;
+    o.contentDir = dir;
+    o.dataDir = dir / "saves";
+    o.logToStderr = false;
+    std::string message;
+    {
+        engine::Engine e(o);
+        try {
+            engine::InstallSystems(e);
+        } catch (const DataError& err) {
+            message = err.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(message.find("models.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("mesh"), std::string::npos) << message;
+    EXPECT_NE(message.find("torus"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/render/ParticleState.h"
 #include "platform/data.h"
+#include "platform/render.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ EffectDef::Shape ParseShape(const DataNode& n) {
     if (s == "cone") return EffectDef::Shape::Cone;
     if (s == "ring") return EffectDef::Shape::Ring;
     if (s == "point") return EffectDef::Shape::Point;
-    n["shape"].Fail("expected sphere, cone, ring or point");
+    n["shape"].Fail("\"" + s + "\" is not sphere, cone, ring or point");
 }
 
 EffectDef ParseEffect(const std::string& name, const DataNode& n) {
@@ -64,6 +65,11 @@ const EffectTable& Effects() {
 }
 
 }  // namespace
+
+void LoadRenderContent() {
+    Effects();
+    HasModel("");
+}
 
 const EffectDef& FindEffect(std::string_view name) {
     const EffectTable& table = Effects();

@@ -34,7 +34,7 @@ Primitive ParsePrimitive(const DataNode& n) {
         {"capsule", Primitive::Capsule},   {"cylinder", Primitive::Cylinder},
         {"cone", Primitive::Cone},         {"plane", Primitive::Plane}};
     auto it = names.find(n.AsString());
-    if (it == names.end()) n.Fail("expected box, sphere, capsule, cylinder, cone, plane or none");
+    if (it == names.end()) n.Fail("\"" + n.AsString() + "\" is not box, sphere, capsule, cylinder, cone, plane or none");
     return it->second;
 }
 

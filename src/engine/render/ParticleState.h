@@ -35,6 +35,8 @@ struct EffectDef {
 
 /// The effect named `name` of the content's effects.json; throws DataError when absent.
 const EffectDef& FindEffect(std::string_view name);
+/// Reads effects.json and models.json now, so that a bad file stops the game at start.
+void LoadRenderContent();
 
 struct Particle {
     Vector3 position{0.0f};

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ParticleSimulation.h"
+#include "engine/render/ParticleState.h"
 #include "engine/render/RenderSettingsState.h"
 #include "engine/window/SdlWindow.h"
 
@@ -16,6 +17,7 @@ constexpr int kDefaultRate = 60;
 
 RenderSystem::RenderSystem(Engine& engine, SdlWindow* window) : engine_(engine), window_(window) {
     RenderSettingsState::Get() = RenderSettingsState{};  // each engine starts from the default look
+    LoadRenderContent();
     if (window_) renderer_ = std::make_unique<GlRenderer>(*window_);
 }
 

@@ -23,7 +23,8 @@ struct Image8 {
 
 class RenderSystem final : public EngineSystem {
 public:
-    /// Without a window the renderer is the null one: nothing is drawn.
+    /// Without a window the renderer is the null one: nothing is drawn. Reads effects.json and
+    /// models.json; throws DataError when either is malformed.
     RenderSystem(Engine& engine, SdlWindow* window);
     ~RenderSystem() override;
     void StepAnimation(float dt) override;
