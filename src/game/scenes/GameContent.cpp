@@ -7,14 +7,10 @@
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/ProfileObjects.h"
 #include "game/scenes/ShowcaseScene.h"
+#include "game/scenes/TitleScene.h"
 #include "platform/scene.h"
 
 namespace {
-
-// Stand-in until the menu scene is assembled from content.
-std::vector<SceneStep> PlaceholderScene(std::string name) {
-    return {AddProfileServices, [name] { GameObject::Create(name + " root"); }};
-}
 
 // The profile services come first: every later component may use them when it is created.
 std::vector<SceneStep> WithProfileServices(std::vector<SceneStep> steps) {
@@ -29,7 +25,7 @@ void RegisterGameContent() {
     auto battle = std::make_shared<const BattleContent>(BattleContent::Load());
     RegisterBattleTemplates(*battle);
     LoadSoundTable();
-    SceneManager::RegisterScene(0, "menu", [] { return PlaceholderScene("menu"); });
+    SceneManager::RegisterScene(0, "menu", TitleSceneSteps);
     SceneManager::RegisterScene(1, "main", [battle] { return WithProfileServices(BattleSceneSteps(*battle)); });
     // Not reached from the menu: a fixed scene for the renderer's benchmark and screenshot checks.
     SceneManager::RegisterScene(2, "showcase", ShowcaseScene);
