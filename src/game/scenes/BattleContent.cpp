@@ -141,5 +141,6 @@ BattleContent BattleContent::Load() {
     DataNode levels = Content::Load("levels.json")["levels"];
     c.levels = ReadList<LevelDef>(levels, ReadLevel);
     CrossCheck(c, levels);
+    c.outfits = LoadOutfits();
     return c;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/OutfitContent.h"
 #include "platform/math.h"
 
 struct PoseDef {
@@ -80,13 +81,14 @@ struct BattleContent {
     std::vector<LevelDef> levels;
     std::vector<EnemyDef> enemies;
     std::vector<BlockDef> blocks;
+    std::vector<OutfitDef> outfits;
 
     const ArenaDef* FindArena(const std::string& name) const;
     const EnemyDef* FindEnemy(const std::string& name) const;
     const BlockDef* FindBlock(const std::string& name) const;
     int ArenaIndex(const std::string& name) const;
 
-    /// Reads and cross-checks the four files; throws DataError naming file, field and fault.
+    /// Reads and cross-checks the five files; throws DataError naming file, field and fault.
     static BattleContent Load();
 };
 

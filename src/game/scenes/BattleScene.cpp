@@ -7,6 +7,7 @@
 #include "game/battle/GameController.h"
 #include "game/battle/Layers.h"
 #include "game/player/Joystick.h"
+#include "game/scenes/ArcherBuilder.h"
 #include "game/scenes/ArenaBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
@@ -53,17 +54,6 @@ void BuildController(BattleBuild& b) {
     b.controller = o->AddComponent<GameController>();
     b.controller->mainCamera = b.camera;
     b.controller->buildLayer = layers::kBuildLayer;
-}
-
-void BuildArcher() {
-    GameObject* archer = GameObject::Create("Archer");
-    archer->tag = "Player";
-    archer->SetLayer(layers::kPlayer);
-    auto* mover = archer->AddComponent<CharacterController>();
-    mover->SetRadius(0.4f);
-    mover->SetHeight(1.8f);
-    mover->SetCenter({0, 0.9f, 0});
-    BuildModel("archer", archer->transform());
 }
 
 GameController::Level MakeLevel(const BattleBuild& b, const LevelDef& def) {
@@ -212,7 +202,7 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content) {
     for (const ArenaDef& arena : content.arenas) steps.push_back([b, &arena] { b->arenas.push_back(BuildArena(arena)); });
     steps.push_back([b] { BuildHud(*b); });
     steps.push_back([b] {
-        BuildArcher();
+        BuildArcher(b->content->outfits, b->controller->joystick);
         for (const LevelDef& def : b->content->levels) b->controller->level.push_back(MakeLevel(*b, def));
     });
     return steps;

@@ -6,6 +6,7 @@
 #include "game/battle/Obstracle.h"
 #include "game/scenes/ArenaBuilder.h"
 #include "game/enemies/Enemy.h"
+#include "game/scenes/PlayerTemplates.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -62,4 +63,5 @@ GameObject* BuildEnemy(const EnemyDef& def) {
 void RegisterBattleTemplates(const BattleContent& content) {
     for (const BlockDef& b : content.blocks) RegisterTemplate(b.name, [b] { return BuildBlock(b); });
     for (const EnemyDef& e : content.enemies) RegisterTemplate(e.name, [e] { return BuildEnemy(e); });
+    RegisterPlayerTemplates();
 }

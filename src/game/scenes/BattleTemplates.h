@@ -1,5 +1,5 @@
 #pragma once
-// Registers the battle's templates: one per block kind and per enemy kind of the content.
+// Registers the battle's templates: one per block kind and per enemy kind of the content, and the archer's.
 
 #include "game/scenes/BattleContent.h"
 

@@ -1,0 +1,227 @@
+#include "game/player/PlayerController.h"
+
+#include <string>
+
+#include "game/battle/GameController.h"
+#include "game/player/Coin.h"
+#include "game/player/Joystick.h"
+#include "game/profile/AudiosManager.h"
+#include "game/profile/GameSetup.h"
+#include "game/profile/ProfileManager.h"
+#include "platform/animation.h"
+#include "platform/haptics.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr float kFullHealth = 100;
+constexpr float kPickupHeal = 15;
+constexpr float kFallHeight = -3;
+constexpr float kMagnetRadius = 12;
+
+// Shorter than this counts as no direction at all.
+Vector3 NormalizedOrZero(Vector3 v) {
+    float len = glm::length(v);
+    return len > 1e-5f ? v / len : Vector3(0.0f);
+}
+
+}  // namespace
+
+// ---- Creation, reset and outfit
+
+void PlayerController::Awake() {
+    if (Camera* cam = Camera::main()) mainCamera = cam->transform();
+    anim = gameObject()->GetComponent<Animator>();
+    controller = gameObject()->GetComponent<CharacterController>();
+    if (GameObject* o = GameObject::FindWithTag("GameController")) gameController = o->GetComponent<GameController>();
+    if (GameController* gc = gameController.Get()) {
+        gc->playerWin.Subscribe(this, &PlayerController::Win);
+        gc->playerReset.Subscribe(this, &PlayerController::Init);
+    }
+}
+
+void PlayerController::OnDestroy() {
+    if (GameController* gc = gameController.Get()) {
+        gc->playerWin.Unsubscribe(this);
+        gc->playerReset.Unsubscribe(this);
+    }
+}
+
+void PlayerController::Start() { vibration = Haptics::IsSupported(); }
+
+void PlayerController::Init(Transform* pos) {
+    currentSkin = GameSetup::instance->CurrentSkin();
+    if (currentSkin < 0 || currentSkin >= static_cast<int>(skins.size())) {
+        // A damaged store must not index past the outfit list: wear the first outfit.
+        Debug::Log("stored outfit " + std::to_string(currentSkin) + " is not in the outfit list; wearing outfit 0");
+        currentSkin = 0;
+    }
+    if (pos) transform()->SetPosition(pos->position());
+    death = false;
+    health = kFullHealth;
+    SetHealthBar();
+    enemyTargets.clear();
+    WeaponChange();
+    bowType = BowType::Normal;
+    damageFactor = 1;
+    rangeBow = 1;
+    if (anim) anim->SetFloat("Dance", 0);
+    if (archery) archery->SetActive(true);
+}
+
+void PlayerController::WeaponChange() {
+    const Skin& s = CurrentOutfit();
+    for (GameObject* part : s.clothes) part->SetActive(true);
+    if (anim) {
+        anim->SetFloat("FireRate", s.fireRate);
+        anim->SetFloat("Speed", s.speedMove / 5);
+    }
+    if (enemyTrigger) enemyTrigger->SetRadius(s.range);
+}
+
+// ---- Every frame
+
+void PlayerController::Update() {
+    Vector2 d = joystick ? joystick->direction : Vector2(0.0f);
+    Move(d);
+    if (healthCanvas && mainCamera) healthCanvas->LookAt(mainCamera->position());
+    ShowMoving(d != Vector2(0.0f));
+    if (!death && transform()->position().y < kFallHeight) Die();
+}
+
+// In the air the archer keeps its last grounded velocity and does not turn; gravity always pulls.
+void PlayerController::Move(Vector2 d) {
+    if (controller && controller->isGrounded()) {
+        moveDirection = Vector3(d.x, 0, d.y);
+        Transform* target = tEnemy.Get();
+        FaceAlong(target ? NormalizedOrZero(target->position() - transform()->position()) : moveDirection);
+        moveDirection *= CurrentOutfit().speedMove;
+    }
+    moveDirection.y -= gravity * Time::deltaTime();
+    if (controller) controller->Move(moveDirection * Time::deltaTime());
+}
+
+void PlayerController::FaceAlong(Vector3 facing) {
+    if (facing != Vector3(0.0f)) transform()->SetRotation(Math::LookRotation(facing, Vector3(0, 1, 0)));
+}
+
+void PlayerController::ShowMoving(bool moving) {
+    if (!anim || anim->GetBool("Moving") == moving) return;
+    anim->SetBool("Moving", moving);
+    if (!movementEffect) return;
+    if (moving)
+        movementEffect->Play();
+    else
+        movementEffect->Stop();
+}
+
+// ---- Health
+
+void PlayerController::SetHealthBar() {
+    if (healthValue) healthValue->fillAmount = health / kFullHealth;
+}
+
+void PlayerController::Damage(float dmg) {
+    if (health <= 0) {
+        Die();
+        return;
+    }
+    health -= CurrentOutfit().protection * dmg;
+    SetHealthBar();
+    if (bloodEffect)
+        Instantiate(bloodEffect, transform()->position() + Vector3(0, 1.5f, 0), transform()->rotation());
+    if (vibration) Haptics::Play(HapticType::Selection);
+    if (health <= 0) Die();
+}
+
+void PlayerController::Die() {
+    if (death) return;
+    death = true;
+    gameObject()->SetActive(false);
+    if (GameController* gc = gameController.Get()) gc->GameOver();
+}
+
+void PlayerController::Healing(float factor) {
+    if (health < kFullHealth) {
+        health += factor;
+        SetHealthBar();
+    }
+    if (healingEffect) healingEffect->Play();
+    Sound("Heal");
+}
+
+// ---- Pickups
+
+void PlayerController::OnTriggerEnter(Collider* other) {
+    GameObject* o = other->gameObject();
+    if (o->CompareTag("Coin"))
+        PickCoin(o);
+    else if (o->CompareTag("Heal"))
+        PickHeal(o);
+}
+
+void PlayerController::PickCoin(GameObject* coin) {
+    Sound("Pickup");
+    ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + 1);
+    if (GameController* gc = gameController.Get()) gc->CoinsAbserb(gc->CoinsAbserb() + 1);
+    Destroy(coin);
+}
+
+// Consumed also at full health: effect and sound, but no gain.
+void PlayerController::PickHeal(GameObject* pickup) {
+    if (healingEffect) healingEffect->Play();
+    if (health < kFullHealth) {
+        health += kPickupHeal;
+        SetHealthBar();
+    }
+    Sound("Heal");
+    Destroy(pickup);
+}
+
+// ---- Power-ups
+
+void PlayerController::PlantBomb(float /*dmg*/, float /*range*/) {
+    Sound("Plant");
+    if (bomb) Instantiate(bomb, transform()->position() + Vector3(0, 1, 0), transform()->rotation());
+}
+
+void PlayerController::PlantMine(float /*range*/, int typeMine) {
+    Sound("Plant");
+    const Template& mine = typeMine == 1 ? freezMine : exploreMine;
+    if (mine) Instantiate(mine, transform()->position() + Vector3(0, 0.1f, 0), transform()->rotation());
+}
+
+void PlayerController::IceBow(float factor, float range) { LoadSpecialBow(BowType::Ice, factor, range); }
+void PlayerController::FireBow(float factor, float range) { LoadSpecialBow(BowType::Fire, factor, range); }
+
+// The next released arrow takes these and returns them to Normal, 1, 1.
+void PlayerController::LoadSpecialBow(BowType type, float factor, float range) {
+    damageFactor = Math::Clamp(factor, 1, 10);
+    rangeBow = Math::Clamp(range, 1, 10);
+    bowType = type;
+}
+
+// ---- Victory
+
+void PlayerController::Win() {
+    transform()->SetRotation(Math::Euler(0, 180, 0));
+    if (healthCanvas) healthCanvas->gameObject()->SetActive(false);
+    if (archery) archery->SetActive(false);
+    if (winEffect) Instantiate(winEffect, transform()->position() + Vector3(0, 5, 0), transform()->rotation());
+    if (anim) anim->SetFloat("Dance", static_cast<float>(Random::Range(1, 5)));
+    Sound("Win");
+    PullCoins();
+}
+
+void PlayerController::PullCoins() {
+    for (Collider* c : Physics::OverlapSphere(transform()->position(), kMagnetRadius)) {
+        if (!c->gameObject()->CompareTag("Coin")) continue;
+        if (Coin* coin = c->gameObject()->GetComponent<Coin>()) coin->Abserb(transform());
+    }
+}
+
+void PlayerController::Sound(const std::string& name) const { AudiosManager::instance->PlayingSound(name); }

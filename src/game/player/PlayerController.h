@@ -1,0 +1,105 @@
+#pragma once
+// The archer: walks with the joystick under gravity, faces its target or its way, wears the selected
+// outfit, takes hits, heals, collects pickups, plants bombs and mines, loads special arrows, dies
+// when its health runs out or it falls off the arena, and celebrates a won level.
+
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+class Animator;
+class CharacterController;
+class GameController;
+class Image;
+class Joystick;
+class ParticleSystem;
+class SphereCollider;
+
+enum class BowType { Normal = 0, Ice = 1, Fire = 2 };
+
+class PlayerController : public Component {
+public:
+    /// One outfit's combat values; entry i of `skins` is outfit number i of the profile.
+    struct Skin {
+        std::string name;
+        float fireRate = 1;   // seconds between shots; also the "FireRate" parameter
+        float speedMove = 5;  // units per second; "Speed" is speedMove / 5
+        float damage = 25;    // of one arrow
+        float protection = 1; // multiplier on incoming damage
+        float range = 8;      // radius of the detection sphere
+        std::vector<GameObject*> clothes;  // inactive in the scene; shown when the outfit is put on
+    };
+
+    // Scene data.
+    Joystick* joystick = nullptr;
+    SphereCollider* enemyTrigger = nullptr;
+    ParticleSystem* movementEffect = nullptr;
+    ParticleSystem* healingEffect = nullptr;
+    Template winEffect;
+    Template bloodEffect;
+    Template bow;
+    Template bomb;
+    Template freezMine;
+    Template exploreMine;
+    Image* healthValue = nullptr;
+    Transform* healthCanvas = nullptr;
+    GameObject* archery = nullptr;
+    GameObject* bowPoint = nullptr;
+    std::vector<Skin> skins;
+
+    int currentSkin = 0;
+    Animator* anim = nullptr;
+    CharacterController* controller = nullptr;
+    Ref<GameController> gameController;
+    Ref<Transform> tEnemy;
+    Ref<Transform> mainCamera;
+    Vector3 moveDirection{0.0f};
+    float gravity = 10;
+    float health = 100;
+    bool death = false;
+    bool vibration = false;
+    BowType bowType = BowType::Normal;
+    float damageFactor = 1;
+    float rangeBow = 1;
+    std::vector<GameObject*> bowStorage;
+    std::vector<Ref<Transform>> enemyTargets;
+
+    /// A zombie's hit of `dmg` points, scaled by the outfit's protection.
+    void Damage(float dmg);
+    /// Ends the archer once: its object is deactivated and the battle is lost.
+    void Die();
+    /// Adds `factor` health points below full health (no upper clamp), with effect and sound.
+    void Healing(float factor);
+    void PlantBomb(float dmg, float range);
+    /// `typeMine` 1 plants the freeze mine, any other value the explosive mine.
+    void PlantMine(float range, int typeMine);
+    /// Loads an ice or fire arrow for the next shot: factor and range clamped to [1, 10].
+    void IceBow(float factor, float range);
+    void FireBow(float factor, float range);
+    /// Puts on the outfit `currentSkin`: its clothes, animation pace and detection range.
+    void WeaponChange();
+
+    /// The outfit in use.
+    const Skin& CurrentOutfit() const { return skins[static_cast<size_t>(currentSkin)]; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(Collider* other) override;
+
+private:
+    void Init(Transform* pos);
+    void Win();
+    void Move(Vector2 d);
+    void FaceAlong(Vector3 facing);
+    void ShowMoving(bool moving);
+    void SetHealthBar();
+    void PickCoin(GameObject* coin);
+    void PickHeal(GameObject* pickup);
+    void PullCoins();
+    void LoadSpecialBow(BowType type, float factor, float range);
+    void Sound(const std::string& name) const;
+};

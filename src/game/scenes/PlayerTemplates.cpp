@@ -1,0 +1,62 @@
+#include "game/scenes/PlayerTemplates.h"
+
+#include <string>
+
+#include "game/battle/Layers.h"
+#include "game/player/Coin.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+
+namespace {
+
+constexpr float kEffectSeconds = 3;
+
+// A trigger the archer walks into; the tag says what it gives.
+GameObject* BuildPickup(const std::string& name, const std::string& tag, const std::string& model) {
+    GameObject* root = GameObject::Create(name);
+    root->tag = tag;
+    root->SetLayer(layers::kPickup);
+    auto* trigger = root->AddComponent<SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->SetRadius(0.5f);
+    trigger->SetCenter({0, 0.5f, 0});
+    BuildModel(model, root->transform());
+    return root;
+}
+
+GameObject* BuildCoin() {
+    GameObject* root = BuildPickup(templates::kCoin, "Coin", "coin");
+    GameObject* sparkle = GameObject::Create("Sparkle", root->transform());
+    sparkle->transform()->SetLocalPosition({0, 0.6f, 0});
+    sparkle->AddComponent<ParticleSystem>()->SetEffect("coinSparkle");
+    // It only flies once the archer's win pulls it in.
+    root->AddComponent<Coin>()->SetEnabled(false);
+    return root;
+}
+
+// A one-shot effect that removes itself once its particles are gone.
+GameObject* BuildEffect(const std::string& name, const std::string& effect) {
+    GameObject* root = GameObject::Create(name);
+    root->AddComponent<ParticleSystem>()->SetEffect(effect);
+    Destroy(root, kEffectSeconds);
+    return root;
+}
+
+// The bomb's and the mines' behaviour comes with the power-ups; for now they are their models.
+GameObject* BuildPlanted(const std::string& name, const std::string& model) {
+    GameObject* root = GameObject::Create(name);
+    BuildModel(model, root->transform());
+    return root;
+}
+
+}  // namespace
+
+void RegisterPlayerTemplates() {
+    RegisterTemplate(templates::kCoin, BuildCoin);
+    RegisterTemplate(templates::kHealth, [] { return BuildPickup(templates::kHealth, "Heal", "health"); });
+    RegisterTemplate(templates::kBloodEffect, [] { return BuildEffect(templates::kBloodEffect, "blood"); });
+    RegisterTemplate(templates::kVictoryEffect, [] { return BuildEffect(templates::kVictoryEffect, "victory"); });
+    RegisterTemplate(templates::kBomb, [] { return BuildPlanted(templates::kBomb, "bomb"); });
+    RegisterTemplate(templates::kFreezeMine, [] { return BuildPlanted(templates::kFreezeMine, "mine_freeze"); });
+    RegisterTemplate(templates::kExplosiveMine, [] { return BuildPlanted(templates::kExplosiveMine, "mine_explosive"); });
+}

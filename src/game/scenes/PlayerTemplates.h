@@ -1,0 +1,15 @@
+#pragma once
+// The archer's templates: the coin and health pickups that zombies leave, the hit and victory
+// effects, and the planted bomb and mines.
+
+namespace templates {
+inline constexpr const char* kCoin = "coin";
+inline constexpr const char* kHealth = "health";
+inline constexpr const char* kBloodEffect = "bloodEffect";
+inline constexpr const char* kVictoryEffect = "victoryEffect";
+inline constexpr const char* kBomb = "bomb";
+inline constexpr const char* kFreezeMine = "mineFreeze";
+inline constexpr const char* kExplosiveMine = "mineExplosive";
+}  // namespace templates
+
+void RegisterPlayerTemplates();
