@@ -13,8 +13,10 @@
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/scenes/ArcherBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "platform/animation.h"
+#include "platform/data.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -439,6 +441,22 @@ TEST_F(PlayerTest, DestroyedArcherLeavesTheControllersLists) {
     EXPECT_EQ(gc->playerWin.Count(), 0);
     EXPECT_EQ(gc->playerReset.Count(), 0);
     gc->playerWin.Invoke();
+}
+
+TEST(ArcherAssemblyTest, OutfitNamingAPartTheModelLacksStopsWithTheField) {
+    test::Harness h;
+    std::string error;
+    h.LoadScene([&] {
+        OutfitDef good{"plain", 1, 5, 25, 1, 8, {"Hood"}};
+        OutfitDef bad{"typo", 1, 5, 25, 1, 8, {"Crown2", "Cape9"}};
+        try {
+            BuildArcher({good, bad}, nullptr);
+        } catch (const DataError& e) {
+            error = e.what();
+        }
+    });
+    EXPECT_NE(error.find("outfits.json: outfits[1].clothes[1]"), std::string::npos) << error;
+    EXPECT_NE(error.find("Cape9"), std::string::npos) << error;
 }
 
 }  // namespace
