@@ -149,15 +149,19 @@ MeshPass::MeshPass(bool gles) {
     shadowProgram_ = BuildProgram(gles, kShadowVs, kShadowFs, "shadow");
     glGenBuffers(1, &instanceBuffer_);
     for (Primitive p : kPrimitives) {
-        MeshData data = BuildPrimitive(p);
+        IndexedMesh data = Indexed(BuildPrimitive(p));
         Mesh& m = meshes_[static_cast<size_t>(MeshIndex(p))];
-        m.count = data.vertexCount();
+        m.count = static_cast<int>(data.indices.size());
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
                      GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
@@ -188,6 +192,7 @@ MeshPass::~MeshPass() {
     for (Mesh& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
     }
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -255,7 +260,7 @@ void MeshPass::DrawBatch(int mesh, const Instance* data, int count) {
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(i * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, emissive)));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, count);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, count);
     ++drawCalls_;
     instances_ += count;
 }

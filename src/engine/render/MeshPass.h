@@ -33,7 +33,8 @@ private:
     struct Mesh {
         GLuint vao = 0;
         GLuint vbo = 0;
-        int count = 0;
+        GLuint ibo = 0;
+        int count = 0;  // indices
     };
     struct Blended {
         float depth;

@@ -1,6 +1,9 @@
 #include "engine/render/PrimitiveMesh.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace engine {
 namespace {
@@ -91,6 +94,19 @@ MeshData BuildPrimitive(Primitive primitive) {
         case Primitive::None: break;
     }
     return {};
+}
+
+IndexedMesh Indexed(const MeshData& mesh) {
+    IndexedMesh out;
+    std::map<std::array<float, 6>, std::uint16_t> seen;
+    for (size_t v = 0; v < mesh.vertices.size(); v += 6) {
+        std::array<float, 6> key;
+        std::copy_n(mesh.vertices.begin() + static_cast<std::ptrdiff_t>(v), 6, key.begin());
+        auto [it, fresh] = seen.emplace(key, static_cast<std::uint16_t>(out.vertices.size() / 6));
+        if (fresh) out.vertices.insert(out.vertices.end(), key.begin(), key.end());
+        out.indices.push_back(it->second);
+    }
+    return out;
 }
 
 }  // namespace engine
