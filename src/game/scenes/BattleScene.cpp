@@ -75,16 +75,16 @@ GameController::Level MakeLevel(const BattleBuild& b, const LevelDef& def) {
 // ---- HUD
 
 void BuildTopBar(BattleBuild& b, Transform* hud) {
-    Image* pill = ui::MakeImage(hud, "Coins", "rounded", Hex(0x1d2b3a, 0.55f), {{0, 1}, {0, 1}, {36, -36}, {300, 100}});
+    Image* pill = ui::MakeImage(hud, "Coins", "rounded", Hex(0x1d2b3a, 0.55f), {{0, 1}, {0, 1}, {36, -36}, {250, 100}});
     ui::MakeImage(pill->transform(), "CoinIcon", "coin", Hex(0xffc93c), {{0, 0.5f}, {0, 0.5f}, {14, 0}, {76, 76}});
     b.controller->coinsValue = ui::MakeText(pill->transform(), "CoinsValue", "0", 56, Hex(0xffffff),
-                                            {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {190, 90}}, TextAnchor::MiddleRight);
+                                            {{1, 0.5f}, {1, 0.5f}, {-22, 0}, {140, 90}}, TextAnchor::MiddleRight);
 }
 
 void BuildProgress(BattleBuild& b, Transform* battleView) {
-    RectTransform* bar = ui::MakeRect(battleView, "LevelBar", {{0.5f, 1}, {0.5f, 1}, {0, -56}, {620, 96}});
-    ui::MakeImage(bar->transform(), "Track", "rounded", Hex(0x1d2b3a, 0.5f), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 34}});
-    Image* fill = ui::MakeImage(bar->transform(), "Fill", "rounded", Hex(0x7ddf64), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 34}});
+    RectTransform* bar = ui::MakeRect(battleView, "LevelBar", {{0.5f, 1}, {0.5f, 1}, {60, -38}, {500, 96}});
+    ui::MakeImage(bar->transform(), "Track", "rounded", Hex(0x1d2b3a, 0.5f), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 34}});
+    Image* fill = ui::MakeImage(bar->transform(), "Fill", "rounded", Hex(0x7ddf64), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 34}});
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     b.controller->levelProgress = fill;
