@@ -12,27 +12,9 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenTest.h"
 
 namespace {
-
-// Mesa keeps a few small blocks for the process (context, compiled shaders); they are the
-// driver's, not ours, so the leak checker looks away while a window is open.
-struct DriverAllocations {
-    DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-};
 
 struct Rgb {
     int r, g, b;
@@ -56,42 +38,14 @@ bool PngSize(const std::filesystem::path& file, int& width, int& height) {
     return true;
 }
 
-class WindowedRenderTest : public ::testing::Test {
+class WindowedRenderTest : public test::OffscreenTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir_ = test::MakeTempDir("windowed");
-        engine::EngineOptions o;
-        o.headless = false;
-        o.seed = 3;
-        o.dataDir = dir_;
-        o.logToStderr = false;
-        engine_ = std::make_unique<engine::Engine>(o);
-        driver_ = std::make_unique<DriverAllocations>();
-        try {
-            engine::InstallSystems(*engine_);
-        } catch (const std::runtime_error& e) {
-            engine_.reset();
-            GTEST_SKIP() << "no GL context here: " << e.what();
-        }
-    }
-    void TearDown() override {
-        engine_.reset();
-        driver_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     void Load(std::function<void()> build) {
         SceneManager::RegisterScene(0, "test", [build] { return std::vector<SceneStep>{build}; });
         engine_->LoadSceneImmediately(0);
         engine_->RunFrame();
     }
     engine::Image8 Capture() { return engine_->GetSystem<engine::RenderSystem>()->Capture(); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<DriverAllocations> driver_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(WindowedRenderTest, ScreenshotIsTheWindowSizeAndShowsTheLitSceneAndTheUi) {

@@ -14,53 +14,12 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "support/Harness.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenTest.h"
 
 namespace {
 
-// Mesa keeps a few blocks of its own for the process once a context exists; the leak checker
-// looks away while the window is open, as in the renderer's windowed tests.
-struct DriverAllocations {
-    DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-};
-
-class OutfitLookTest : public ::testing::Test {
+class OutfitLookTest : public test::OffscreenTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir_ = test::MakeTempDir("outfits");
-        engine::EngineOptions o;
-        o.headless = false;
-        o.dataDir = dir_;
-        o.logToStderr = false;
-        engine_ = std::make_unique<engine::Engine>(o);
-        driver_ = std::make_unique<DriverAllocations>();
-        try {
-            engine::InstallSystems(*engine_);
-        } catch (const std::runtime_error& e) {
-            engine_.reset();
-            GTEST_SKIP() << "no GL context here: " << e.what();
-        }
-    }
-    void TearDown() override {
-        engine_.reset();
-        driver_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     // Close behind and above the archer, 45 degrees down like the fight view.
     void Load() {
         SceneManager::RegisterScene(0, "outfits", [this] {
@@ -88,9 +47,6 @@ protected:
         return engine_->GetSystem<engine::RenderSystem>()->Capture();
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<DriverAllocations> driver_;
     PlayerController* player_ = nullptr;
 };
 
