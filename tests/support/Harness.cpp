@@ -28,6 +28,7 @@ Harness::Harness(HarnessOptions options) {
     e.seed = options.seed;
     e.dataDir = dataDir_;
     e.settingsFile = options.settingsFile;
+    e.contentDir = options.contentDir;
     e.logToStderr = false;
     if (options.traceToFile) {
         traceFile_ = dataDir_ / "trace.jsonl";

@@ -18,6 +18,7 @@ struct HarnessOptions {
     bool installSystems = true;         // physics, navigation, ... as the game has them
     std::filesystem::path settingsFile; // empty: the shipped settings
     std::filesystem::path dataDir;      // empty: a fresh temporary directory
+    std::filesystem::path contentDir;   // empty: the shipped data/
     bool traceToFile = true;
 };
 
