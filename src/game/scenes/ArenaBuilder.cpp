@@ -1,5 +1,10 @@
 #include "game/scenes/ArenaBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
 #include "game/battle/BuildGrid.h"
 #include "game/battle/Layers.h"
 #include "platform/navigation.h"
@@ -48,6 +53,32 @@ void BuildProps(const ArenaDef& def, Transform* map) {
         auto* c = prop->AddComponent<BoxCollider>();
         c->SetSize({1.2f, 2.5f, 1.2f});
         c->SetCenter({0, 1.25f, 0});
+    }
+}
+
+// Decoration is placed by its own fixed-seed generator, so building an arena never shifts the
+// game's random numbers and every arena looks the same each time.
+void BuildSurroundings(const ArenaDef& def, Transform* map) {
+    const SurroundingsDef& s = def.surroundings;
+    GameObject* plane = GameObject::Create("Surroundings", map);
+    plane->transform()->SetLocalPosition({0, s.level - 0.5f, 0});
+    plane->transform()->SetLocalScale({160, 1, 160});
+    auto* mesh = plane->AddComponent<MeshRenderer>();
+    mesh->mesh = Primitive::Box;
+    mesh->SetMaterial({"surroundings", s.color, Color(0.0f), false});
+    if (s.decor.empty()) return;
+    std::mt19937 rng(static_cast<unsigned>(std::hash<std::string>{}(def.name)));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float hw = def.floorSize.x * 0.5f + def.wallThickness, hl = def.floorSize.y * 0.5f + def.wallThickness;
+    for (int i = 0; i < s.count; ++i) {
+        float angle = unit(rng) * 6.2831853f, reach = 2.0f + unit(rng) * 14.0f;
+        Vector3 dir{std::cos(angle), 0, std::sin(angle)};
+        // Out from the rectangle's edge along the direction, then `reach` further.
+        float toEdge = std::min(hw / std::max(std::abs(dir.x), 1e-3f), hl / std::max(std::abs(dir.z), 1e-3f));
+        GameObject* item = BuildModel(s.decor[static_cast<size_t>(i) % s.decor.size()], plane->transform()->parent());
+        item->transform()->SetLocalPosition(dir * (toEdge + reach) + Vector3(0, s.level, 0));
+        item->transform()->SetLocalRotation(Math::Euler(0, unit(rng) * 360.0f, 0));
+        item->transform()->SetLocalScale(Vector3(0.8f + unit(rng) * 0.6f));
     }
 }
 
@@ -102,6 +133,7 @@ ArenaObjects BuildArena(const ArenaDef& def) {
     floor->tag = "Ground";
     BuildWalls(def, map);
     BuildProps(def, map);
+    BuildSurroundings(def, map);
     a.playerSpawn = Point(map, "PlayerSpawn", def.playerSpawn);
     for (size_t i = 0; i < def.spawnPoints.size(); ++i) {
         a.spawnPoints.push_back(Point(map, "Spawn" + std::to_string(i), def.spawnPoints[i]));

@@ -36,6 +36,13 @@ ArenaDef ReadArena(const DataNode& n) {
     a.buildAreaSize = n["buildArea"]["size"].AsVector2();
     a.cameraOffset = n.Vec3("cameraOffset");
     a.gridOffset = n.Vec3("gridOffset");
+    if (n.Has("surroundings")) {
+        DataNode s = n["surroundings"];
+        a.surroundings.color = s["color"].AsColor();
+        a.surroundings.level = s.FloatIn("level", -50, 0);
+        for (const DataNode& d : s["decor"].Items()) a.surroundings.decor.push_back(d.AsString());
+        a.surroundings.count = s.IntIn("count", 0, 500);
+    }
     return a;
 }
 

@@ -25,6 +25,14 @@ struct PropDef {
     float yaw = 0;
 };
 
+/// What lies beyond the walls: a ground or water plane and scattered decoration, for the eye only.
+struct SurroundingsDef {
+    Vector4 color{0.42f, 0.66f, 0.32f, 1.0f};
+    float level = -0.05f;  // height of the plane's top; far below the floor for water
+    std::vector<std::string> decor;  // models scattered around the arena
+    int count = 0;
+};
+
 struct ArenaDef {
     std::string name;
     Vector2 floorSize{24, 40};
@@ -41,6 +49,7 @@ struct ArenaDef {
     Vector2 buildAreaSize{24, 40};
     Vector3 cameraOffset{0, 30, 0};
     Vector3 gridOffset{1, 0, 1};
+    SurroundingsDef surroundings;
 };
 
 struct WaveDef {
