@@ -133,3 +133,24 @@ TEST_F(SceneLoadTest, CallbackListsSurviveSubscribersLeavingOrDyingDuringAnInvok
 }
 
 }  // namespace
+
+namespace {
+
+// An object put under a survivor survives with it, and one taken out of a survivor does not.
+TEST_F(SceneLoadTest, ChildrenBelongToTheSceneOfTheirRoot) {
+    GameObject* service = Service::instance->gameObject();
+    GameObject* adopted = GameObject::Create("adopted");
+    adopted->tag = "Adopted";
+    adopted->transform()->SetParent(service->transform());
+    GameObject* leaving = GameObject::Create("leaving", service->transform());
+    SceneManager::LoadScene("main");
+    h.Step();
+    EXPECT_NE(GameObject::FindWithTag("Adopted"), nullptr);
+    leaving->transform()->SetParent(GameObject::Create("sceneRoot")->transform());
+    SceneManager::LoadScene(0);
+    h.Step();
+    EXPECT_NE(test::Harness::Find("adopted"), nullptr);
+    EXPECT_EQ(test::Harness::Find("leaving"), nullptr);
+}
+
+}  // namespace

@@ -64,10 +64,7 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string objectName, Transform* parent) {
     GameObject* o = E().NewObject(std::move(objectName));
-    if (parent) {
-        o->transform_->SetParent(parent, false);
-        o->sceneId_ = parent->gameObject()->sceneId_;
-    }
+    if (parent) o->transform_->SetParent(parent, false);
     return o;
 }
 

@@ -22,10 +22,7 @@ GameObject* Engine::Instantiate(const Template& templ, Vector3 position, Quatern
     awakeBatches_.emplace_back();
     GameObject* object = it->second();
     if (object) {
-        if (parent) {
-            object->transform()->SetParent(parent, false);
-            Dispatch::sceneId(*object) = Dispatch::sceneId(*parent->gameObject());
-        }
+        if (parent) object->transform()->SetParent(parent, false);
         object->transform()->SetPositionAndRotation(position, rotation);
     }
     EndBatch();

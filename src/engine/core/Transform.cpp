@@ -2,8 +2,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Dispatch.h"
 #include "engine/core/Engine.h"
 #include "platform/scene.h"
+
+namespace {
+void SetSceneOfTree(Transform& t, int sceneId) {
+    engine::Dispatch::sceneId(*t.gameObject()) = sceneId;
+    for (Transform* child : t.children()) SetSceneOfTree(*child, sceneId);
+}
+}  // namespace
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -82,6 +90,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
         localScale_ = worldScale / ps;
     }
+    // A child belongs to the scene of its root, so it stays or goes with it on a scene load.
+    if (parent_) SetSceneOfTree(*this, engine::Dispatch::sceneId(*parent_->gameObject()));
     if (engine::Engine::Exists()) engine::Engine::Current().OnActiveChanged(gameObject(), wasActive);
 }
 
