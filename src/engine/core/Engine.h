@@ -141,6 +141,7 @@ private:
     void AssemblePendingScene();
     void ReplaceScene();
     void AwakeAndEnable(Component* c);
+    bool InAwakeBatch(const Component* c) const;
     void ActivateTree(GameObject* object);
     void DeactivateTree(GameObject* object);
     void FlushBatch(std::vector<Ref<Component>>& batch);

@@ -61,6 +61,14 @@ bool Engine::IsInLoadedScene(const GameObject* object) const {
     return id == 0 || id == activeSceneId_;
 }
 
+// Components of a template or scene still being built wake when the build ends, not before.
+bool Engine::InAwakeBatch(const Component* c) const {
+    for (auto& batch : awakeBatches_)
+        for (auto& ref : batch)
+            if (ref.Get() == c) return true;
+    return false;
+}
+
 void Engine::OnActiveChanged(GameObject* object, bool wasActive) {
     bool isActive = object->activeInHierarchy();
     if (wasActive == isActive) return;
@@ -72,10 +80,7 @@ void Engine::OnActiveChanged(GameObject* object, bool wasActive) {
 
 void Engine::OnEnabledChanged(Component* c) {
     if (c->enabled()) {
-        bool inBatch = false;
-        for (auto& batch : awakeBatches_)
-            for (auto& ref : batch) inBatch |= ref.Get() == c;
-        if (!inBatch) AwakeAndEnable(c);
+        if (!InAwakeBatch(c)) AwakeAndEnable(c);
     } else if (Dispatch::enabledCalled(*c)) {
         Dispatch::enabledCalled(*c) = false;
         Dispatch::OnDisable(*c);
@@ -88,11 +93,7 @@ void Engine::ActivateTree(GameObject* object) {
     for (auto& c : Dispatch::components(*object)) snapshot.emplace_back(c.get());
     for (auto& ref : snapshot) {
         Component* c = ref.Get();
-        if (!c || dynamic_cast<Transform*>(c)) continue;
-        bool inBatch = false;
-        for (auto& batch : awakeBatches_)
-            for (auto& b : batch) inBatch |= b.Get() == c;
-        if (!inBatch) AwakeAndEnable(c);
+        if (c && !dynamic_cast<Transform*>(c) && !InAwakeBatch(c)) AwakeAndEnable(c);
     }
     auto children = object->transform()->children();
     for (Transform* child : children)

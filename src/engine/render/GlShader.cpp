@@ -10,6 +10,16 @@ std::string Header(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision mediump int;\n" : "#version 330 core\n";
 }
 
+// The driver's message for a shader or program that failed to compile or link.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint len = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
+    getLog(object, len, nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(GLenum kind, const std::string& source, const char* label) {
     GLuint s = glCreateShader(kind);
     const char* text = source.c_str();
@@ -18,12 +28,9 @@ GLuint Compile(GLenum kind, const std::string& source, const char* label) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (ok) return s;
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
-    glGetShaderInfoLog(s, len, nullptr, log.data());
+    std::string log = InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
-    throw std::runtime_error(std::string("shader ") + label + ": " + log.data());
+    throw std::runtime_error(std::string("shader ") + label + ": " + log);
 }
 
 }  // namespace
@@ -40,12 +47,9 @@ GLuint BuildProgram(bool gles, const std::string& vertexBody, const std::string&
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (ok) return p;
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len) + 1, '\0');
-    glGetProgramInfoLog(p, len, nullptr, log.data());
+    std::string log = InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
-    throw std::runtime_error(std::string("program ") + label + ": " + log.data());
+    throw std::runtime_error(std::string("program ") + label + ": " + log);
 }
 
 }  // namespace engine
