@@ -205,6 +205,16 @@ void PlayerController::LoadSpecialBow(BowType type, float factor, float range) {
     bowType = type;
 }
 
+// ---- Targets
+
+void PlayerController::Target(Transform* _target, TargetAction _action) {
+    if (_action == TargetAction::Add) {
+        enemyTargets.emplace_back(_target);
+    } else if (_action == TargetAction::Remove) {
+        std::erase_if(enemyTargets, [_target](const Ref<Transform>& t) { return t.Get() == _target; });
+    }
+}
+
 // ---- Victory
 
 void PlayerController::Win() {

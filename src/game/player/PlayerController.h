@@ -17,6 +17,7 @@ class ParticleSystem;
 class SphereCollider;
 
 enum class BowType { Normal = 0, Ice = 1, Fire = 2 };
+enum class TargetAction { Add = 0, Remove = 1 };
 
 class PlayerController : public Component {
 public:
@@ -77,6 +78,8 @@ public:
     /// Loads an ice or fire arrow for the next shot: factor and range clamped to [1, 10].
     void IceBow(float factor, float range);
     void FireBow(float factor, float range);
+    /// Adds a zombie to the target list, or removes every entry of it.
+    void Target(Transform* _target, TargetAction _action);
     /// Puts on the outfit `currentSkin`: its clothes, animation pace and detection range.
     void WeaponChange();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/data.h"
+#include "platform/render.h"
 
 namespace {
 
@@ -66,16 +67,42 @@ LevelDef ReadLevel(const DataNode& n) {
     return l;
 }
 
-EnemyDef ReadEnemy(const DataNode& n) {
+MaterialDef ReadMaterial(const DataNode& n) {
+    return {n["color"].AsColor(), n.Has("emissive") ? n["emissive"].AsColor() : Vector4(0, 0, 0, 1)};
+}
+
+// A name that must be a key of `table`, member `member` of another content file.
+std::string ReadKnown(const DataNode& n, std::string_view key, const DataNode& table, std::string_view what) {
+    std::string name = n.String(key);
+    if (!table.Has(name)) n[key].Fail("no " + std::string(what) + " named \"" + name + "\"");
+    return name;
+}
+
+EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& animators) {
     EnemyDef e;
     e.name = n.String("name");
     e.model = n.String("model");
+    if (!HasModel(e.model)) n["model"].Fail("no model named \"" + e.model + "\"");
     e.isBoss = n.Bool("isBoss", false);
+    e.invulnerability = n.Bool("invulnerability", false);
     e.health = n.FloatIn("health", 1, 100000);
     e.walkspeed = n.FloatIn("walkspeed", 0, 50);
     e.runspeed = n.FloatIn("runspeed", 0, 50);
     e.damage = n.FloatIn("damage", 0, 1000);
+    e.chanseLimit = n.FloatIn("chanseLimit", 0, 1);
+    e.jumpAttackDistance = n.FloatIn("jumpAttackDistance", 0.1f, 20);
+    e.effectSpawnHeight = n.FloatIn("effectSpawnHeight", 0, 20);
     e.scale = n.Has("scale") ? n.FloatIn("scale", 0.1f, 10) : 1.0f;
+    e.animator = ReadKnown(n, "animator", animators, "animation controller");
+    e.zombieAlternative = ReadKnown(n, "zombieAlternative", animators, "animation controller");
+    e.defaultMaterial = ReadMaterial(n["defaultMaterial"]);
+    e.freezedMaterial = ReadMaterial(n["freezedMaterial"]);
+    DataNode fx = n["effects"];
+    e.bloodEffect = ReadKnown(fx, "blood", effects, "effect");
+    e.deathEffect = ReadKnown(fx, "death", effects, "effect");
+    e.fireEffect = ReadKnown(fx, "fire", effects, "effect");
+    e.ligthEffect = ReadKnown(fx, "lightning", effects, "effect");
+    e.hitEffect = ReadKnown(fx, "hit", effects, "effect");
     return e;
 }
 
@@ -143,7 +170,10 @@ BattleContent BattleContent::Load() {
     DataNode arenas = Content::Load("arenas.json")["arenas"];
     c.arenas = ReadList<ArenaDef>(arenas, ReadArena);
     if (c.arenas.empty()) arenas.Fail("at least one arena is needed");
-    c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"], ReadEnemy);
+    DataNode effects = Content::Load("effects.json")["effects"];
+    DataNode animators = Content::Load("animators.json")["controllers"];
+    c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"],
+                                   [&](const DataNode& n) { return ReadEnemy(n, effects, animators); });
     c.blocks = ReadList<BlockDef>(Content::Load("blocks.json")["blocks"], ReadBlock);
     DataNode levels = Content::Load("levels.json")["levels"];
     c.levels = ReadList<LevelDef>(levels, ReadLevel);

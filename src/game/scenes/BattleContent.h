@@ -67,15 +67,35 @@ struct LevelDef {
     std::vector<WaveDef> waves;
 };
 
+/// A surface look: colour and glow multiplied over and added to the model's own colours.
+struct MaterialDef {
+    Vector4 color{1.0f};
+    Vector4 emissive{0.0f};
+};
+
+/// A zombie or boss kind. Effects name entries of effects.json, animators controllers of animators.json.
 struct EnemyDef {
     std::string name;
     std::string model;
     bool isBoss = false;
+    bool invulnerability = false;
     float health = 100;
     float walkspeed = 3.5f;
     float runspeed = 5;
     float damage = 10;
+    float chanseLimit = 0.4f;
+    float jumpAttackDistance = 1.5f;
+    float effectSpawnHeight = 1.5f;
     float scale = 1;
+    std::string animator = "zombie";
+    std::string zombieAlternative = "zombieAlternative";
+    MaterialDef defaultMaterial;
+    MaterialDef freezedMaterial{{0.55f, 0.85f, 1.0f, 1.0f}, {0.12f, 0.3f, 0.5f, 1.0f}};
+    std::string bloodEffect = "blood";
+    std::string deathEffect = "smoke";
+    std::string fireEffect = "fire";
+    std::string ligthEffect = "lightning";
+    std::string hitEffect = "impact";
 };
 
 struct BlockDef {

@@ -1,0 +1,170 @@
+#include "game/enemies/Enemy.h"
+
+#include "game/battle/GameController.h"
+#include "game/player/PlayerController.h"
+#include "game/profile/AudiosManager.h"
+#include "platform/navigation.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+
+namespace {
+constexpr float kRunAnimationPace = 5;  // the run clip is authored for 5 units per second
+constexpr float kAttackReach = 1.5f;    // a swing lands within this many stopping distances
+constexpr float kHealDropAbove = 0.9f;  // a draw above this leaves a health pickup
+constexpr int kBurnTicks = 10;
+constexpr float kBurnTickSeconds = 0.5f;
+constexpr float kBurnTickDamage = 10;
+}  // namespace
+
+Enemy::Enemy() = default;
+Enemy::~Enemy() = default;
+
+// ---- Creation
+
+void Enemy::Awake() {
+    RegisterOperation("ZombieAttack", [this] { ZombieAttack(); });
+    agent = gameObject()->GetComponent<NavMeshAgent>();
+    anim = gameObject()->GetComponent<Animator>();
+    // About half of the zombies move with the second set of animations.
+    if (Random::Range(0, 2) == 1 && anim && zombieAlternative) anim->SetController(zombieAlternative);
+    if (GameObject* archer = GameObject::FindWithTag("Player")) controller = archer->GetComponent<PlayerController>();
+}
+
+void Enemy::Start() {
+    if (PlayerController* pc = controller.Get()) player = pc->transform();
+    path = std::make_unique<NavMeshPath>();
+    if (agent) agent->speed = walkspeed;
+    if (isBoss) {
+        if (Camera* cam = Camera::main()) tCamera = cam->transform();
+        startHealth = health;
+    }
+}
+
+void Enemy::Controller(GameController* gc) { gameController = gc; }
+
+// ---- Every frame
+
+void Enemy::Update() {
+    Transform* target = player.Get();
+    if (!target || freezed || !agent) return;
+    Vector3 at = target->position();
+    switch (enemyState) {
+        case EnemyState::Walk: WalkStep(at); break;
+        case EnemyState::Run: RunStep(at); break;
+        case EnemyState::Attack:
+            if (anim) anim->SetBool("Attacking", true);
+            break;
+    }
+    // Every state heads for the archer; a walking zombie at its walking speed.
+    agent->SetDestination(at);
+    if (isBoss && tCanvas)
+        if (Transform* cam = tCamera.Get()) tCanvas->LookAt(cam->position());
+}
+
+// A fresh path every frame into the one reusable path object.
+void Enemy::WalkStep(Vector3 target) {
+    agent->CalculatePath(target, *path);
+    if (path->status == NavMeshPathStatus::PathComplete || !anim || !anim->GetBool("Running")) return;
+    anim->SetBool("Running", false);
+    anim->SetFloat("Speed", walkspeed);
+    agent->speed = walkspeed;
+}
+
+void Enemy::RunStep(Vector3 target) {
+    agent->SetDestination(target);
+    transform()->LookAt(target);
+    if (anim && !anim->GetBool("Running")) {
+        anim->SetBool("Running", true);
+        anim->SetFloat("Speed", runspeed / kRunAnimationPace);
+        agent->speed = runspeed;
+        agent->stoppingDistance = jumpAttackDistance;
+    }
+    if (Math::Distance(transform()->position(), target) < agent->stoppingDistance) enemyState = EnemyState::Attack;
+}
+
+// ---- What others call
+
+void Enemy::Angry() { enemyState = EnemyState::Run; }
+
+void Enemy::Hit(float dmg, bool combo) {
+    if (combo) {
+        if (ligthEffect) ligthEffect->SetActive(true);
+    } else if (bloodEffect) {
+        Instantiate(bloodEffect, transform()->position() + Vector3(0, effectSpawnHeight, 0), transform()->rotation());
+    }
+    health -= dmg;
+    SetHealthBar();
+    if (health > 0 || invulnerability)
+        enemyState = EnemyState::Run;
+    else
+        Die();
+}
+
+void Enemy::FireDamage() {
+    if (isBoss && !fireDamage && !invulnerability) StartRoutine(FireEffect());
+}
+
+void Enemy::Freezing(float timer) {
+    if (!freezed) StartRoutine(Freez(timer));
+}
+
+void Enemy::Die() {
+    if (died) return;
+    died = true;
+    if (const Template& drop = ChooseDrop())
+        Instantiate(drop, transform()->position(), transform()->rotation());
+    if (PlayerController* pc = controller.Get()) pc->Target(transform(), TargetAction::Remove);
+    if (GameController* gc = gameController.Get()) gc->EnemyKilled(transform());
+    Destroy(gameObject());
+}
+
+// A boss always leaves its death effect; an ordinary zombie by a draw against chanseLimit.
+const Template& Enemy::ChooseDrop() const {
+    if (isBoss) return deathEffect;
+    float r = Random::Range(0.0f, 1.0f);
+    if (r <= chanseLimit) return deathEffect;
+    if (r <= kHealDropAbove) return coinItem;
+    return healItem;
+}
+
+void Enemy::ZombieAttack() {
+    Transform* target = player.Get();
+    if (!target || !agent) return;
+    if (Math::Distance(transform()->position(), target->position()) >= kAttackReach * agent->stoppingDistance) return;
+    if (PlayerController* pc = controller.Get()) pc->Damage(damage);
+    if (!isBoss) return;
+    if (hitEffect) hitEffect->Play();
+    AudiosManager::instance->PlayingSound("Hit");
+}
+
+void Enemy::SetHealthBar() {
+    if (isBoss && healthBar) healthBar->fillAmount = health / startHealth;
+}
+
+// ---- Timed routines
+
+Routine Enemy::FireEffect() {
+    fireDamage = true;
+    if (fireEffect) fireEffect->SetActive(true);
+    for (int tick = 0; health > 0 && tick < kBurnTicks; ++tick) {
+        co_await WaitForSeconds(kBurnTickSeconds);
+        health -= kBurnTickDamage;
+        SetHealthBar();
+    }
+    fireDamage = false;
+    if (fireEffect) fireEffect->SetActive(false);
+    if (health <= 0) Die();
+}
+
+// Frozen: no speed, the pose held, the icy look; afterwards it always moves at its running speed.
+Routine Enemy::Freez(float time) {
+    freezed = true;
+    if (agent) agent->speed = 0;
+    if (anim) anim->SetEnabled(false);
+    if (meshRenderer) meshRenderer->SetMaterial(freezedMaterial);
+    co_await WaitForSeconds(time);
+    if (agent) agent->speed = runspeed;
+    if (anim) anim->SetEnabled(true);
+    freezed = false;
+    if (meshRenderer) meshRenderer->SetMaterial(defaultMaterial);
+}

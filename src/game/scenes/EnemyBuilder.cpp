@@ -1,0 +1,141 @@
+#include "game/scenes/EnemyBuilder.h"
+
+#include <algorithm>
+#include <set>
+
+#include "game/battle/Layers.h"
+#include "game/enemies/Enemy.h"
+#include "game/scenes/ArenaBuilder.h"
+#include "game/scenes/PlayerTemplates.h"
+#include "game/scenes/UiBuilder.h"
+#include "platform/animation.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace {
+
+using ui::Hex;
+
+constexpr float kBodyRadius = 0.45f;       // of a zombie of size 1
+constexpr float kBodyHeight = 1.9f;
+constexpr float kBarAboveHead = 0.5f;
+constexpr float kLayoutUnitsPerMeter = 100;
+constexpr float kEffectSeconds = 3;
+
+Material MakeMaterial(const std::string& name, const MaterialDef& def) {
+    Material m;
+    m.name = name;
+    m.color = def.color;
+    m.emissive = def.emissive;
+    return m;
+}
+
+// Wider than the clearance the walkable surface keeps from walls and blocks, so a zombie that
+// walks up to a block touches it and wears it down.
+void AddBody(GameObject* root, float size) {
+    auto* collider = root->AddComponent<CapsuleCollider>();
+    collider->SetRadius(std::max(kArenaAgentRadius + 0.1f, kBodyRadius * size));
+    collider->SetHeight(kBodyHeight * size);
+    collider->SetCenter({0, kBodyHeight * 0.5f * size, 0});
+    auto* agent = root->AddComponent<NavMeshAgent>();
+    agent->radius = kBodyRadius * size;
+    agent->height = kBodyHeight * size;
+}
+
+GameObject* AddEffect(GameObject* root, const std::string& name, const std::string& effect, float height, bool active) {
+    GameObject* o = GameObject::Create(name, root->transform());
+    o->transform()->SetLocalPosition({0, height, 0});
+    o->AddComponent<ParticleSystem>()->SetEffect(effect);
+    o->SetActive(active);
+    return o;
+}
+
+// The bar's holder is turned to the camera; the canvas inside is turned back half a circle so that
+// its readable face is the one the camera sees.
+void AddHealthBar(GameObject* root, Enemy* enemy, float height) {
+    GameObject* holder = GameObject::Create("HealthCanvas", root->transform());
+    holder->transform()->SetLocalPosition({0, height, 0});
+    GameObject* o = GameObject::Create("Canvas", holder->transform());
+    o->transform()->SetLocalRotation(Math::Euler(0, 180, 0));
+    o->transform()->SetLocalScale(Vector3(1.0f / kLayoutUnitsPerMeter));
+    o->AddComponent<RectTransform>()->sizeDelta = {170, 22};
+    auto* canvas = o->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::WorldSpace;
+    canvas->worldSize = {170, 22};
+    Image* back = ui::MakeImage(o->transform(), "Back", "rounded", Hex(0x1d2b3a, 0.85f), {});
+    back->gameObject()->GetComponent<RectTransform>()->Stretch();
+    Image* fill = ui::MakeImage(o->transform(), "Health", "rounded", Hex(0xe8413c), {});
+    fill->gameObject()->GetComponent<RectTransform>()->Stretch(3);
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    for (Image* image : {back, fill}) image->raycastTarget = false;
+    enemy->healthBar = fill;
+    enemy->tCanvas = holder->transform();
+}
+
+void SetValues(Enemy* e, const EnemyDef& def) {
+    e->isBoss = def.isBoss;
+    e->invulnerability = def.invulnerability;
+    e->health = def.health;
+    e->walkspeed = def.walkspeed;
+    e->runspeed = def.runspeed;
+    e->damage = def.damage;
+    e->chanseLimit = def.chanseLimit;
+    e->jumpAttackDistance = def.jumpAttackDistance;
+    e->effectSpawnHeight = def.effectSpawnHeight;
+    e->zombieAlternative = AnimatorController{def.zombieAlternative};
+    e->defaultMaterial = MakeMaterial(def.name, def.defaultMaterial);
+    e->freezedMaterial = MakeMaterial(def.name + ".frozen", def.freezedMaterial);
+    e->coinItem = Template{templates::kCoin};
+    e->healItem = Template{templates::kHealth};
+    e->deathEffect = Template{EffectTemplateName(def.deathEffect)};
+    e->bloodEffect = Template{EffectTemplateName(def.bloodEffect)};
+}
+
+GameObject* BuildEnemy(const EnemyDef& def) {
+    GameObject* root = GameObject::Create(def.name);
+    root->tag = "Enemy";
+    root->SetLayer(layers::kEnemy);
+    GameObject* model = BuildModel(def.model, root->transform());
+    // The model's own scale (a boss is a big zombie) times the kind's.
+    float size = model->transform()->localScale().x * def.scale;
+    model->transform()->SetLocalScale(Vector3(size));
+    AddBody(root, size);
+    root->AddComponent<Animator>(def.animator);
+    auto* enemy = root->AddComponent<Enemy>();
+    SetValues(enemy, def);
+    enemy->meshRenderer = model->GetComponent<MeshRenderer>();
+    enemy->meshRenderer->SetMaterial(enemy->defaultMaterial);
+    enemy->fireEffect = AddEffect(root, "FireEffect", def.fireEffect, 0.4f * size, false);
+    enemy->ligthEffect = AddEffect(root, "LightningEffect", def.ligthEffect, 0.2f * size, false);
+    if (def.isBoss) {
+        auto* hit = AddEffect(root, "HitEffect", def.hitEffect, 0.1f, true)->GetComponent<ParticleSystem>();
+        hit->playOnAwake = false;
+        enemy->hitEffect = hit;
+        AddHealthBar(root, enemy, kBodyHeight * size + kBarAboveHead);
+    }
+    return root;
+}
+
+// A one-shot effect that removes itself once its particles are gone.
+GameObject* BuildEffect(const std::string& effect) {
+    GameObject* root = GameObject::Create(EffectTemplateName(effect));
+    root->AddComponent<ParticleSystem>()->SetEffect(effect);
+    Destroy(root, kEffectSeconds);
+    return root;
+}
+
+}  // namespace
+
+std::string EffectTemplateName(const std::string& effect) { return "effect." + effect; }
+
+void RegisterEnemyTemplates(const std::vector<EnemyDef>& enemies) {
+    std::set<std::string> effects;
+    for (const EnemyDef& e : enemies) {
+        RegisterTemplate(e.name, [e] { return BuildEnemy(e); });
+        effects.insert(e.bloodEffect);
+        effects.insert(e.deathEffect);
+    }
+    for (const std::string& fx : effects) RegisterTemplate(EffectTemplateName(fx), [fx] { return BuildEffect(fx); });
+}
