@@ -1,8 +1,11 @@
 #pragma once
 // Vectors and rotations of the game world: y is up, +z is an object's forward axis, angles in degrees.
 
+// The one door to the math library: game code including glm itself does not compile.
+#define ARROWGUARD_PLATFORM_MATH
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#undef ARROWGUARD_PLATFORM_MATH
 
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
