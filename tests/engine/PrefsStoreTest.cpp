@@ -11,7 +11,9 @@
 
 #include "engine/prefs/DeviceId.h"
 #include "engine/prefs/PrefsSystem.h"
+#include "engine/prefs/SqliteStore.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "support/FaultyVfs.h"
 #include "support/Harness.h"
 
 namespace {
@@ -176,6 +178,101 @@ TEST(PrefsStoreTest, AHealthyFileIsKeptAcrossRunsWithoutALogLine) {
     EXPECT_EQ(Prefs().Entries().size(), 3u);
     EXPECT_FALSE(h.LogContains("prefs"));
     EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.damaged-1"));
+}
+
+// ---- Failures that say nothing about the saved entries
+
+struct Fault {
+    const char* name;
+    std::function<void(const fs::path& dir, test::FaultyVfs& vfs)> apply;
+};
+
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class OpenFaultTest : public ::testing::TestWithParam<Fault> {};
+
+// A full disk or a journal that cannot be opened stops the start with one line and keeps the file.
+TEST_P(OpenFaultTest, LeavesAnIntactFileAloneAndStops) {
+    TempDir dir;
+    SomeDatabase(dir.path, 3);
+    std::string intact;
+    std::vector<std::string> log;
+    {
+        test::FaultyVfs vfs;
+        GetParam().apply(dir.path, vfs);
+        intact = ReadFile(dir.path / "prefs.sqlite");
+        try {
+            engine::SqliteStore store(dir.path / "prefs.sqlite", [&](std::string_view l) { log.emplace_back(l); });
+            ADD_FAILURE() << "opened";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("prefs.sqlite: cannot open the preference store (left as it is)"),
+                      std::string::npos)
+                << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.damaged-1"));
+    EXPECT_TRUE(ReadFile(dir.path / "prefs.sqlite") == intact);
+    std::error_code ec;
+    fs::remove_all(dir.path / "prefs.sqlite-wal", ec);  // the fault goes away
+    engine::SqliteStore store(dir.path / "prefs.sqlite", [](std::string_view) {});
+    EXPECT_EQ(store.Entries().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fault, OpenFaultTest,
+    ::testing::Values(Fault{"WalIsADirectory",
+                            [](const fs::path& dir, test::FaultyVfs&) {
+                                fs::create_directory(dir / "prefs.sqlite-wal");
+                            }},
+                      Fault{"WalCannotBeOpened",
+                            [](const fs::path&, test::FaultyVfs& vfs) { vfs.openFaultSuffix = "-wal"; }},
+                      Fault{"ReadsFail",
+                            [](const fs::path&, test::FaultyVfs& vfs) { vfs.readFault = SQLITE_IOERR_READ; }},
+                      Fault{"DiskFullWhileTurningOnTheJournal",
+                            [](const fs::path& dir, test::FaultyVfs& vfs) {
+                                vfs.writeFault = 0;
+                                sqlite3* db = nullptr;
+                                sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
+                                sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                                sqlite3_close(db);
+                                vfs.writeFault = SQLITE_FULL;
+                            }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A write on a full disk is held, read back, and stored as soon as the disk has room again.
+TEST(PrefsStoreTest, AWriteOnAFullDiskIsHeldAndStoredOnceThereIsRoom) {
+    TempDir dir;
+    test::FaultyVfs vfs;
+    std::vector<std::string> log;
+    {
+        engine::SqliteStore store(dir.path / "prefs.sqlite", [&](std::string_view l) { log.emplace_back(l); });
+        ASSERT_TRUE(store.Set("kept", "1"));
+        vfs.writeFault = SQLITE_FULL;
+        EXPECT_FALSE(store.Set("coins", "120"));
+        EXPECT_FALSE(store.Set("coins", "130"));
+        EXPECT_FALSE(store.Delete("kept"));
+        EXPECT_GT(vfs.failedWrites, 0);
+        EXPECT_EQ(store.Get("coins"), "130");
+        EXPECT_FALSE(store.Has("kept"));
+        EXPECT_EQ(store.HeldWrites(), 2u);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("database or disk is full"), std::string::npos) << log[0];
+        vfs.writeFault = 0;
+        EXPECT_TRUE(store.Set("outfit", "3"));
+        EXPECT_EQ(store.HeldWrites(), 0u);
+        EXPECT_EQ(log.size(), 2u);
+        EXPECT_EQ(Query(dir.path / "prefs.sqlite", "SELECT key, value FROM prefs"),
+                  (std::vector<std::string>{"coins|130", "outfit|3"}));
+        vfs.writeFault = SQLITE_FULL;
+        store.Set("coins", "140");
+        vfs.writeFault = 0;
+    }  // closing tries the held writes once more
+    EXPECT_EQ(Query(dir.path / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'coins'"),
+              std::vector<std::string>{"140"});
 }
 
 // ---- A kill in the middle of a stream of writes

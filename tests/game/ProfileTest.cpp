@@ -111,6 +111,22 @@ TEST_F(ProfileTest, TheStoredBalanceIsLoadedBeforeTheFirstFrameStoredAgainAndAnn
     EXPECT_EQ(BalanceWrites(), 2);
 }
 
+// A balance that fails to decipher shows 0 but stays in the store until the balance really changes.
+TEST_F(ProfileTest, AnUnreadableStoredBalanceIsShownAsZeroAndNotWrittenBackAtStart) {
+    const std::string name = ProtectedPrefs::StoredName("mob.ads.activityHandler");
+    const std::string stored = "written with another key: not a value of ours";
+    Prefs().SetString(name, stored, "test");
+    LoadProfileScene();
+    h.Step();
+    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 0);
+    EXPECT_EQ(listener->got, std::vector<int>{0});
+    EXPECT_EQ(Prefs().GetString(name), stored);
+    EXPECT_EQ(BalanceWrites(), 0);
+    EXPECT_TRUE(h.LogContains("the stored coin balance cannot be read"));
+    ProfileManager::instance->SetCoinsCount(5);  // a real change replaces it
+    EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activityHandler"), 5);
+}
+
 TEST_F(ProfileTest, EverySetOfTheBalanceStoresAndAnnouncesAlsoAnUnchangedValue) {
     LoadProfileScene();
     h.Step();

@@ -2,12 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/data.h"
 
 namespace engine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 1000;  // the maintainers' tool may hold the file for a moment
+constexpr int kOpenAttempts = 3;      // a full disk or a locked journal may clear in a moment
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(200);
 
 // Resets and unbinds a cached statement when the call that uses it ends, whatever the outcome.
 class Use {
@@ -33,18 +38,11 @@ private:
     sqlite3_stmt* s_;
 };
 
-// Results that mean the file itself is bad, as opposed to busy, full or out of memory.
+// Results that mean the file itself is bad. Anything else (a full disk, an I/O error, a journal
+// that cannot be opened, busy, out of memory) says nothing about the saved entries.
 bool IsDamage(int code) {
-    switch (code & 0xFF) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_ERROR:  // e.g. a table of another shape under our name
-            return true;
-        default:
-            return false;
-    }
+    int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& p, const std::string& suffix) {
@@ -59,16 +57,21 @@ SqliteStore::SqliteStore(std::filesystem::path file, LogFn log)
 }
 
 SqliteStore::~SqliteStore() {
+    if (db_) FlushHeld();
     Close();
 }
 
 void SqliteStore::Open() {
     auto failure = TryOpen();
+    for (int attempt = 1; failure && !failure->damaged && attempt < kOpenAttempts; ++attempt) {
+        std::this_thread::sleep_for(kOpenRetryPause);
+        failure = TryOpen();
+    }
     if (!failure) return;
     std::error_code ec;
     if (!failure->damaged || !std::filesystem::exists(file_, ec))
         throw DataError(file_.filename().string() +
-                        ": cannot open the preference store: " + failure->message);
+                        ": cannot open the preference store (left as it is): " + failure->message);
     MoveAside(failure->message);
     if ((failure = TryOpen()))
         throw DataError(file_.filename().string() +
@@ -117,8 +120,12 @@ std::optional<SqliteStore::OpenFailure> SqliteStore::Prepare() {
     };
     for (const Text& t : statements)
         if (int rc = sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.slot, nullptr);
-            rc != SQLITE_OK)
-            return Failed(rc);
+            rc != SQLITE_OK) {
+            // Our own statements only fail to compile over a table of another shape: not our file.
+            OpenFailure failure = Failed(rc);
+            failure.damaged = failure.damaged || rc == SQLITE_ERROR;
+            return failure;
+        }
     return std::nullopt;
 }
 
@@ -168,6 +175,8 @@ void SqliteStore::LogError(std::string_view what) {
 }
 
 bool SqliteStore::Has(std::string_view key) {
+    FlushHeld();
+    if (auto held = held_.find(key); held != held_.end()) return held->second.has_value();
     Use q(has_);
     int rc = q.Text(1, key).Step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogError("a lookup");
@@ -175,6 +184,8 @@ bool SqliteStore::Has(std::string_view key) {
 }
 
 std::optional<std::string> SqliteStore::Get(std::string_view key) {
+    FlushHeld();
+    if (auto held = held_.find(key); held != held_.end()) return held->second;
     Use q(get_);
     int rc = q.Text(1, key).Step();
     if (rc == SQLITE_ROW) return q.Column(0);
@@ -183,20 +194,44 @@ std::optional<std::string> SqliteStore::Get(std::string_view key) {
 }
 
 bool SqliteStore::Set(std::string_view key, std::string_view value) {
-    Use q(set_);
-    if (q.Text(1, key).Text(2, value).Step() == SQLITE_DONE) return true;
-    LogError("a write");
-    return false;
+    return Commit(std::string(key), std::string(value));
 }
 
 bool SqliteStore::Delete(std::string_view key) {
-    Use q(delete_);
-    if (q.Text(1, key).Step() == SQLITE_DONE) return true;
-    LogError("a delete");
-    return false;
+    return Commit(std::string(key), std::nullopt);
+}
+
+// The newest write of a key replaces a held one; writes of different keys do not depend on each other.
+bool SqliteStore::Commit(std::string key, std::optional<std::string> value) {
+    held_.insert_or_assign(std::move(key), std::move(value));
+    return FlushHeld();
+}
+
+bool SqliteStore::FlushHeld() {
+    if (held_.empty()) return true;
+    const bool wasFailing = heldLogged_;
+    for (auto it = held_.begin(); it != held_.end(); it = held_.erase(it)) {
+        if (Write(it->first, it->second)) continue;
+        if (!heldLogged_)
+            log_("prefs: a write failed (" + std::string(sqlite3_errmsg(db_)) +
+                 "); it is held and tried again with the next one");
+        heldLogged_ = true;
+        return false;
+    }
+    if (wasFailing) log_("prefs: the writes held back are stored now");
+    heldLogged_ = false;
+    return true;
+}
+
+bool SqliteStore::Write(const std::string& key, const std::optional<std::string>& value) {
+    Use q(value ? set_ : delete_);
+    q.Text(1, key);
+    if (value) q.Text(2, *value);
+    return q.Step() == SQLITE_DONE;
 }
 
 bool SqliteStore::DeleteAll() {
+    held_.clear();
     Use q(deleteAll_);
     if (q.Step() == SQLITE_DONE) return true;
     LogError("deleting every entry");
@@ -209,12 +244,19 @@ void SqliteStore::Checkpoint() {
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() {
-    std::vector<std::pair<std::string, std::string>> out;
-    Use q(entries_);
-    int rc;
-    while ((rc = q.Step()) == SQLITE_ROW) out.emplace_back(q.Column(0), q.Column(1));
-    if (rc != SQLITE_DONE) LogError("listing the entries");
-    return out;
+    FlushHeld();
+    std::map<std::string, std::string> merged;
+    {
+        Use q(entries_);
+        int rc;
+        while ((rc = q.Step()) == SQLITE_ROW) merged.emplace(q.Column(0), q.Column(1));
+        if (rc != SQLITE_DONE) LogError("listing the entries");
+    }
+    for (const auto& [key, value] : held_) {
+        if (value) merged.insert_or_assign(key, *value);
+        else merged.erase(key);
+    }
+    return {merged.begin(), merged.end()};
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
 // One SQLite file of text entries: WAL journal, every write its own committed transaction, keys and
-// values always bound as parameters. A file that is not a readable database is moved aside on open.
+// values always bound as parameters. Only a file that is not a database or is corrupt is moved aside
+// on open; any other failure (a full disk, an unreadable journal) leaves the file as it is. A write
+// that cannot be committed is held in memory and tried again before every later call and on close.
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +24,8 @@ public:
     using LogFn = std::function<void(std::string_view)>;
 
     /// Opens (or creates) `file`. A damaged file is renamed to "<file>.damaged-<n>" with one line
-    /// to `log`, and an empty store takes its place. Throws DataError when no store can be made there.
+    /// to `log`, and an empty store takes its place. Any other failure is tried again a few times,
+    /// then throws DataError and leaves the file alone; so does a failure to make a store there.
     SqliteStore(std::filesystem::path file, LogFn log);
     ~SqliteStore();
     SqliteStore(const SqliteStore&) = delete;
@@ -29,9 +33,12 @@ public:
 
     bool Has(std::string_view key);
     std::optional<std::string> Get(std::string_view key);
-    /// False, with one log line, when the write could not be committed.
+    /// False when the write could not be committed: it is then held and tried again (one log line
+    /// when writes start failing, one when they are stored again).
     bool Set(std::string_view key, std::string_view value);
     bool Delete(std::string_view key);
+    /// Writes held back because they failed; 0 once they are all committed.
+    std::size_t HeldWrites() const { return held_.size(); }
     bool DeleteAll();
     /// Copies the journal into the main file (a checkpoint).
     void Checkpoint();
@@ -52,6 +59,9 @@ private:
     void MoveAside(const std::string& why);
     void Close();
     void LogError(std::string_view what);
+    bool Write(const std::string& key, const std::optional<std::string>& value);
+    bool Commit(std::string key, std::optional<std::string> value);
+    bool FlushHeld();
 
     std::filesystem::path file_;
     LogFn log_;
@@ -62,6 +72,8 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* entries_ = nullptr;
+    std::map<std::string, std::optional<std::string>, std::less<>> held_;  // empty value: a delete
+    bool heldLogged_ = false;  // the failure of the held writes has been logged
 };
 
 }  // namespace engine

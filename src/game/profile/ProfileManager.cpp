@@ -3,6 +3,7 @@
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/social.h"
 
 namespace {
@@ -47,11 +48,15 @@ void ProfileManager::Awake() {
     DontDestroyOnLoad(gameObject());
 }
 
-// Loads the balance once, and stores and announces it again through the property.
+// Loads the balance once, and stores and announces it again through the property. A stored balance
+// that cannot be read shows as 0 but is not overwritten by that 0: it may be the player's coins.
 void ProfileManager::Start() {
     if (CoinsCount() != 0) return;
-    int stored = ProtectedPrefs::HasKey(kBalanceKey) ? ProtectedPrefs::GetInt(kBalanceKey, 0) : 0;
-    SetCoinsCount(stored);
+    if (!ProtectedPrefs::HasKey(kBalanceKey)) return SetCoinsCount(0);
+    if (auto stored = ProtectedPrefs::TryGetInt(kBalanceKey)) return SetCoinsCount(*stored);
+    Debug::Log("profile: the stored coin balance cannot be read; it is kept as it is and 0 is shown");
+    coinsCount = SecureInt(0);
+    if (!CoinsUpdate.Empty()) CoinsUpdate.Invoke(0);
 }
 
 void ProfileManager::OnDestroy() {

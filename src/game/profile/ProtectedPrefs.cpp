@@ -52,9 +52,12 @@ void ProtectedPrefs::SetInt(const std::string& key, int value) {
 }
 
 int ProtectedPrefs::GetInt(const std::string& key, int defaultValue) {
+    return TryGetInt(key).value_or(defaultValue);
+}
+
+std::optional<int> ProtectedPrefs::TryGetInt(const std::string& key) {
     auto text = ReadText(key);
-    auto value = text ? PrefsText::ParseInt(*text) : std::nullopt;
-    return value.value_or(defaultValue);
+    return text ? PrefsText::ParseInt(*text) : std::nullopt;
 }
 
 int ProtectedPrefs::GetInt(const std::string& key) {

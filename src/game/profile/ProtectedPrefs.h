@@ -28,6 +28,10 @@ public:
     static void DeleteAll();
     static void Save();
 
+    /// The integer under `key`; empty when absent or unreadable (where a caller must not write a
+    /// default back over an entry it could not read).
+    static std::optional<int> TryGetInt(const std::string& key);
+
     /// The value under "mob.ads.activity" + N that marks outfit N as owned.
     static int OwnedMarker();
 

@@ -1,0 +1,27 @@
+#pragma once
+// A SQLite file layer over the real one that fails on request: the disk filling up, reads going
+// bad, a journal that cannot be opened. Installed as the default for as long as it lives.
+
+#include <string>
+
+struct sqlite3_vfs;
+
+namespace test {
+
+class FaultyVfs {
+public:
+    FaultyVfs();
+    ~FaultyVfs();
+    FaultyVfs(const FaultyVfs&) = delete;
+    FaultyVfs& operator=(const FaultyVfs&) = delete;
+
+    int writeFault = 0;          // a result code every write returns instead of writing (0: none)
+    int readFault = 0;           // likewise for every read
+    std::string openFaultSuffix; // files whose name ends so fail to open with SQLITE_CANTOPEN
+    int failedWrites = 0;        // writes refused so far
+
+private:
+    sqlite3_vfs* vfs_;
+};
+
+}  // namespace test
