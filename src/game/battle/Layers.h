@@ -9,6 +9,7 @@ inline constexpr int kObstacle = 10; // placed blocks, tagged "Obstracle"
 inline constexpr int kPickup = 11;   // coins and health pickups
 inline constexpr int kEnemy = 12;    // zombies
 inline constexpr int kWall = 13;     // arena walls and props
+inline constexpr int kArrow = 14;    // arrows in flight
 
 constexpr int Mask(int layer) { return 1 << layer; }
 /// What the pointer's rays can hit: ground and blocks in the build phase, pickups on the won screen.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/battle/GameController.h"
+#include "game/player/Bow.h"
 #include "game/player/Coin.h"
 #include "game/player/Joystick.h"
 #include "game/profile/AudiosManager.h"
@@ -23,6 +24,12 @@ constexpr float kPickupHeal = 15;
 constexpr float kFallHeight = -3;
 constexpr float kMagnetRadius = 12;
 
+// A zombie being removed this frame counts as gone already, like one that has been deleted.
+Transform* Living(const Ref<Transform>& t) {
+    Transform* p = t.Get();
+    return p && !p->gameObject()->destroyed() ? p : nullptr;
+}
+
 // Shorter than this counts as no direction at all.
 Vector3 NormalizedOrZero(Vector3 v) {
     float len = glm::length(v);
@@ -34,6 +41,8 @@ Vector3 NormalizedOrZero(Vector3 v) {
 // ---- Creation, reset and outfit
 
 void PlayerController::Awake() {
+    RegisterOperation("BowEnable", [this] { BowEnable(); });
+    RegisterOperation("BowDisable", [this] { BowDisable(); });
     if (Camera* cam = Camera::main()) mainCamera = cam->transform();
     anim = gameObject()->GetComponent<Animator>();
     controller = gameObject()->GetComponent<CharacterController>();
@@ -81,6 +90,7 @@ void PlayerController::WeaponChange() {
         anim->SetFloat("Speed", s.speedMove / 5);
     }
     if (enemyTrigger) enemyTrigger->SetRadius(s.range);
+    StartRoutine(Fire());
 }
 
 // ---- Every frame
@@ -97,7 +107,7 @@ void PlayerController::Update() {
 void PlayerController::Move(Vector2 d) {
     if (controller && controller->isGrounded()) {
         moveDirection = Vector3(d.x, 0, d.y);
-        Transform* target = tEnemy.Get();
+        Transform* target = Living(tEnemy);
         FaceAlong(target ? NormalizedOrZero(target->position() - transform()->position()) : moveDirection);
         moveDirection *= CurrentOutfit().speedMove;
     }
@@ -135,6 +145,7 @@ void PlayerController::Damage(float dmg) {
     if (bloodEffect)
         Instantiate(bloodEffect, transform()->position() + Vector3(0, 1.5f, 0), transform()->rotation());
     if (vibration) Haptics::Play(HapticType::Selection);
+    SortEnemyByDistance();
     if (health <= 0) Die();
 }
 
@@ -205,14 +216,97 @@ void PlayerController::LoadSpecialBow(BowType type, float factor, float range) {
     bowType = type;
 }
 
-// ---- Targets
+// ---- Targeting and firing
 
 void PlayerController::Target(Transform* _target, TargetAction _action) {
-    if (_action == TargetAction::Add) {
+    if (_action == TargetAction::Add)
         enemyTargets.emplace_back(_target);
-    } else if (_action == TargetAction::Remove) {
+    else if (_action == TargetAction::Remove)
         std::erase_if(enemyTargets, [_target](const Ref<Transform>& t) { return t.Get() == _target; });
+    SortEnemyByDistance();
+}
+
+// Chosen only when the list changes or the archer is hit; a gone zombie sorts first (key 0), and
+// among equal keys the one added first wins.
+void PlayerController::SortEnemyByDistance() {
+    if (enemyTargets.empty()) {
+        tEnemy.Reset();
+        StopShooting();
+        return;
     }
+    if (enemyTargets.size() == 1) {
+        tEnemy = enemyTargets.front();
+        return;
+    }
+    const Vector3 here = transform()->position();
+    auto key = [here](const Ref<Transform>& t) {
+        Transform* p = Living(t);
+        return p ? glm::distance(here, p->position()) : 0.0f;
+    };
+    auto best = enemyTargets.begin();
+    float bestKey = key(*best);
+    for (auto it = best + 1; it != enemyTargets.end(); ++it) {
+        float k = key(*it);
+        if (k < bestKey) best = it, bestKey = k;
+    }
+    tEnemy = *best;
+}
+
+void PlayerController::StopShooting() {
+    if (anim && anim->GetBool("Shooting")) anim->SetBool("Shooting", false);
+}
+
+// Keeps the shooting clip running while a zombie is near; the clip's events do the shots.
+Routine PlayerController::Fire() {
+    const float cooldown = CurrentOutfit().fireRate;
+    for (;;) {
+        if (!enemyTargets.empty()) {
+            if (anim && !anim->GetBool("Shooting")) anim->SetBool("Shooting", true);
+            co_await WaitForSeconds{cooldown};
+        } else {
+            StopShooting();
+            co_await WaitForNextFrame{};
+        }
+    }
+}
+
+void PlayerController::BowEnable() {
+    if (enemyTargets.empty()) return;
+    Sound("Bow");
+    if (bowPoint) bowPoint->SetActive(true);
+}
+
+// A loaded special arrow goes with the first arrow actually launched, then the archer is back to normal.
+void PlayerController::BowDisable() {
+    if (bowPoint) bowPoint->SetActive(false);
+    if (enemyTargets.empty()) return;
+    const Vector3 at = archery ? archery->transform()->position() : transform()->position();
+    GameObject* arrow = !bowStorage.empty() ? RecycleBow() : bow ? Instantiate(bow, at, transform()->rotation()) : nullptr;
+    if (!arrow) return;
+    arrow->transform()->SetPositionAndRotation(at, transform()->rotation());
+    Bow* b = arrow->GetComponent<Bow>();
+    if (!b) return;
+    b->player = this;
+    b->damage = CurrentOutfit().damage;
+    if (bowType == BowType::Normal) return;
+    b->MagicBow(bowType, damageFactor, rangeBow, vibration);
+    bowType = BowType::Normal;
+    damageFactor = 1;
+    rangeBow = 1;
+}
+
+// Activating the arrow starts its lifetime.
+GameObject* PlayerController::RecycleBow() {
+    GameObject* arrow = bowStorage.front();
+    bowStorage.erase(bowStorage.begin());
+    arrow->SetActive(true);
+    return arrow;
+}
+
+// Deactivating the arrow cancels its pending lifetime.
+void PlayerController::DisableBow(GameObject* targetBow) {
+    targetBow->SetActive(false);
+    bowStorage.push_back(targetBow);
 }
 
 // ---- Victory

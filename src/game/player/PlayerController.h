@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/BowType.h"
 #include "platform/scene.h"
 
 class Animator;
@@ -16,7 +17,7 @@ class Joystick;
 class ParticleSystem;
 class SphereCollider;
 
-enum class BowType { Normal = 0, Ice = 1, Fire = 2 };
+/// What `Target` does with a zombie in the target list.
 enum class TargetAction { Add = 0, Remove = 1 };
 
 class PlayerController : public Component {
@@ -78,10 +79,18 @@ public:
     /// Loads an ice or fire arrow for the next shot: factor and range clamped to [1, 10].
     void IceBow(float factor, float range);
     void FireBow(float factor, float range);
-    /// Adds a zombie to the target list, or removes every entry of it.
-    void Target(Transform* _target, TargetAction _action);
-    /// Puts on the outfit `currentSkin`: its clothes, animation pace and detection range.
+    /// Puts on the outfit `currentSkin` (clothes, animation pace, detection range) and starts firing.
     void WeaponChange();
+
+    /// Adds a zombie to the target list (again, if it is there already) or removes every entry of
+    /// it, then chooses the target. Called by the detection sphere and by a dying zombie.
+    void Target(Transform* _target, TargetAction _action);
+    /// Draw event of the shooting clip: the bow sound and the nocked arrow, when a zombie is near.
+    void BowEnable();
+    /// Release event of the shooting clip: launches an arrow from `archery` along the archer's facing.
+    void BowDisable();
+    /// Puts an arrow back into the pool, inactive.
+    void DisableBow(GameObject* targetBow);
 
     /// The outfit in use.
     const Skin& CurrentOutfit() const { return skins[static_cast<size_t>(currentSkin)]; }
@@ -104,5 +113,9 @@ private:
     void PickHeal(GameObject* pickup);
     void PullCoins();
     void LoadSpecialBow(BowType type, float factor, float range);
+    void SortEnemyByDistance();
+    void StopShooting();
+    Routine Fire();
+    GameObject* RecycleBow();
     void Sound(const std::string& name) const;
 };

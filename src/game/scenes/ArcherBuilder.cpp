@@ -4,6 +4,7 @@
 
 #include "game/battle/Layers.h"
 #include "game/player/PlayerController.h"
+#include "game/player/Target.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
@@ -40,6 +41,7 @@ SphereCollider* AddDetectionSphere(GameObject* archer) {
     auto* sphere = o->AddComponent<SphereCollider>();
     sphere->isTrigger = true;
     sphere->SetCenter({0, 0.9f, 0});
+    o->AddComponent<Target>();
     return sphere;
 }
 
@@ -100,6 +102,7 @@ PlayerController::Skin MakeSkin(const OutfitDef& def, size_t index, GameObject* 
 }
 
 void SetTemplates(PlayerController* player) {
+    player->bow = Template{templates::kArrow};
     player->bloodEffect = Template{templates::kBloodEffect};
     player->winEffect = Template{templates::kVictoryEffect};
     player->bomb = Template{templates::kBomb};

@@ -179,5 +179,6 @@ BattleContent BattleContent::Load() {
     c.levels = ReadList<LevelDef>(levels, ReadLevel);
     CrossCheck(c, levels);
     c.outfits = LoadOutfits();
+    c.arrow = LoadArrow();
     return c;
 }

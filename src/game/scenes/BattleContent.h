@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/ArrowContent.h"
 #include "game/scenes/OutfitContent.h"
 #include "platform/math.h"
 
@@ -111,6 +112,7 @@ struct BattleContent {
     std::vector<EnemyDef> enemies;
     std::vector<BlockDef> blocks;
     std::vector<OutfitDef> outfits;
+    ArrowDef arrow;
 
     const ArenaDef* FindArena(const std::string& name) const;
     const EnemyDef* FindEnemy(const std::string& name) const;

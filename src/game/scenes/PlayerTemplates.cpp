@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/battle/Layers.h"
+#include "game/player/Bow.h"
 #include "game/player/Coin.h"
+#include "game/scenes/ArrowContent.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -42,6 +44,22 @@ GameObject* BuildEffect(const std::string& name, const std::string& effect) {
     return root;
 }
 
+// A thin trigger along the shaft; it is swept along its flight, so it cannot skip a zombie.
+GameObject* BuildArrow(const ArrowDef& def) {
+    GameObject* root = GameObject::Create(templates::kArrow);
+    root->SetLayer(layers::kArrow);
+    auto* trigger = root->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->SetSize({0.12f, 0.12f, 1.0f});
+    BuildModel("arrow", root->transform());
+    auto* bow = root->AddComponent<Bow>();
+    bow->force = def.force;
+    bow->lifetime = def.lifetime;
+    bow->explosionIce = Template{templates::kIceBurst};
+    bow->explosionFire = Template{templates::kFireBurst};
+    return root;
+}
+
 // The bomb's and the mines' behaviour comes with the power-ups; for now they are their models.
 GameObject* BuildPlanted(const std::string& name, const std::string& model) {
     GameObject* root = GameObject::Create(name);
@@ -51,7 +69,10 @@ GameObject* BuildPlanted(const std::string& name, const std::string& model) {
 
 }  // namespace
 
-void RegisterPlayerTemplates() {
+void RegisterPlayerTemplates(const ArrowDef& arrow) {
+    RegisterTemplate(templates::kArrow, [arrow] { return BuildArrow(arrow); });
+    RegisterTemplate(templates::kIceBurst, [] { return BuildEffect(templates::kIceBurst, "ice"); });
+    RegisterTemplate(templates::kFireBurst, [] { return BuildEffect(templates::kFireBurst, "explosion"); });
     RegisterTemplate(templates::kCoin, BuildCoin);
     RegisterTemplate(templates::kHealth, [] { return BuildPickup(templates::kHealth, "Heal", "health"); });
     RegisterTemplate(templates::kBloodEffect, [] { return BuildEffect(templates::kBloodEffect, "blood"); });

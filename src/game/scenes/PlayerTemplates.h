@@ -1,8 +1,13 @@
 #pragma once
-// The archer's templates: the coin and health pickups that zombies leave, the hit and victory
-// effects, and the planted bomb and mines.
+// The archer's templates: the arrow and its ice and fire bursts, the coin and health pickups that
+// zombies leave, the hit and victory effects, and the planted bomb and mines.
+
+struct ArrowDef;
 
 namespace templates {
+inline constexpr const char* kArrow = "arrow";
+inline constexpr const char* kIceBurst = "iceBurst";
+inline constexpr const char* kFireBurst = "fireBurst";
 inline constexpr const char* kCoin = "coin";
 inline constexpr const char* kHealth = "health";
 inline constexpr const char* kBloodEffect = "bloodEffect";
@@ -12,4 +17,4 @@ inline constexpr const char* kFreezeMine = "mineFreeze";
 inline constexpr const char* kExplosiveMine = "mineExplosive";
 }  // namespace templates
 
-void RegisterPlayerTemplates();
+void RegisterPlayerTemplates(const ArrowDef& arrow);

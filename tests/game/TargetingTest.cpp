@@ -1,0 +1,394 @@
+// The archer's automatic shooting: the detection sphere and the target list, the choice of the
+// target, the firing routine and the shooting clip's events, special arrows, the arrow pool, and
+// the arrow's flight and touch rule.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "game/battle/GameController.h"
+#include "game/battle/Layers.h"
+#include "game/player/Bow.h"
+#include "game/player/PlayerController.h"
+#include "game/profile/GameSetup.h"
+#include "game/profile/ProtectedPrefs.h"
+#include "game/scenes/PlayerTemplates.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "support/Harness.h"
+
+namespace {
+
+constexpr int kCourtyardLevel = 0;  // open floor ahead of the archer, which faces +z
+
+class TargetingTest : public ::testing::Test {
+protected:
+    test::Harness h{{.registerGameContent = true}};
+    GameController* gc = nullptr;
+    PlayerController* player = nullptr;
+
+    void SetUp() override {
+        ProtectedPrefs::SetInt("activityplay", kCourtyardLevel);
+        if (GameSetup::instance) GameSetup::instance->SetCurrentSkin(0);
+        h.LoadScene("main");
+        gc = test::Harness::FindComponent<GameController>();
+        player = test::Harness::FindComponent<PlayerController>();
+        ASSERT_NE(player, nullptr);
+        h.Step(3);
+        // The fight without waves: the archer stands, nothing spawns.
+        gc->StartLevel();
+        gc->waveCountdown = 1000;
+        h.Step();
+    }
+
+    Vector3 Pos() const { return player->transform()->position(); }
+    bool Shooting() const { return player->anim->GetBool("Shooting"); }
+
+    // A body tagged "Enemy" with the zombie's collider and no zombie behaviour.
+    static GameObject* StandIn(Vector3 at, float radius = 0.5f) {
+        GameObject* o = GameObject::Create("standIn");
+        o->tag = "Enemy";
+        o->SetLayer(layers::kEnemy);
+        auto* c = o->AddComponent<CapsuleCollider>();
+        c->SetRadius(radius);
+        c->SetHeight(1.9f);
+        c->SetCenter({0, 0.95f, 0});
+        o->transform()->SetPosition(at);
+        return o;
+    }
+    // A transform tagged "Enemy" without a collider: only direct Target calls see it.
+    static Transform* Marker(Vector3 at) {
+        GameObject* o = GameObject::Create("marker");
+        o->tag = "Enemy";
+        o->transform()->SetPosition(at);
+        return o->transform();
+    }
+    static GameObject* Solid(Vector3 at, Vector3 size, int layer, std::string tag = "Untagged", bool trigger = false) {
+        GameObject* o = GameObject::Create("solid");
+        o->tag = std::move(tag);
+        o->SetLayer(layer);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        box->isTrigger = trigger;
+        o->transform()->SetPosition(at);
+        return o;
+    }
+    static std::vector<Bow*> Arrows(bool activeOnly = true) {
+        std::vector<Bow*> out;
+        for (auto& o : engine::Engine::Current().objects())
+            if (!o->destroyed() && (!activeOnly || o->activeSelf()))
+                if (Bow* b = o->GetComponent<Bow>()) out.push_back(b);
+        return out;
+    }
+    static int Sounds(std::string_view clip) {
+        int n = 0;
+        for (const auto& p : engine::AudioSystem::Find()->played()) n += p.clip == clip;
+        return n;
+    }
+    // One release by hand, with the shooting clip held so that it launches nothing by itself.
+    Bow* Release() {
+        player->anim->SetEnabled(false);
+        player->BowDisable();
+        auto arrows = Arrows();
+        for (Bow* b : arrows)
+            if (b->player == player && glm::distance(b->transform()->position(), player->archery->transform()->position()) < 1e-4f)
+                return b;
+        return nullptr;
+    }
+};
+
+// ---- The target list and the choice of the target
+
+TEST_F(TargetingTest, ZombieEnteringAnEmptyListIsTargetedAtOnceAndShotAtOneFrameLater) {
+    GameObject* z = StandIn(Pos() + Vector3(0, 0, 5));
+    h.Step();
+    ASSERT_EQ(player->enemyTargets.size(), 1u);
+    EXPECT_EQ(player->tEnemy.Get(), z->transform());
+    EXPECT_FALSE(Shooting());
+    h.Step();
+    EXPECT_TRUE(Shooting());
+}
+
+TEST_F(TargetingTest, LastZombieLeavingClearsTheTargetAndStopsShootingInTheSameStep) {
+    GameObject* z = StandIn(Pos() + Vector3(0, 0, 5));
+    h.Step(2);
+    ASSERT_TRUE(Shooting());
+    player->Target(z->transform(), TargetAction::Remove);
+    EXPECT_FALSE(player->tEnemy);
+    EXPECT_FALSE(Shooting());
+
+    // Back before the routine's wait is over: shot at only once the wait ends.
+    player->Target(z->transform(), TargetAction::Add);
+    h.Step(2);
+    EXPECT_FALSE(Shooting());
+    ASSERT_TRUE(h.StepUntil([&] { return Shooting(); }, player->CurrentOutfit().fireRate));
+
+    // Walking out of the sphere does the same through the sphere's leave report.
+    z->transform()->SetPosition(Pos() + Vector3(0, 0, 30));
+    h.Step();
+    EXPECT_TRUE(player->enemyTargets.empty());
+    EXPECT_FALSE(player->tEnemy);
+    EXPECT_FALSE(Shooting());
+}
+
+TEST_F(TargetingTest, OnlyZombiesJoinTheListAndAZombieWithoutBehaviourStillDoes) {
+    Solid(Pos() + Vector3(2, 1, 2), Vector3(1), layers::kWall);
+    Solid(Pos() + Vector3(-2, 0.5f, 2), Vector3(1), layers::kPickup, "Coin", true);
+    h.Step();
+    EXPECT_TRUE(player->enemyTargets.empty());
+    StandIn(Pos() + Vector3(0, 0, 6));
+    h.Step();
+    EXPECT_EQ(player->enemyTargets.size(), 1u);
+}
+
+TEST_F(TargetingTest, NearestIsChosenAndAmongEqualDistancesTheFirstAdded) {
+    struct Case {
+        std::vector<Vector3> offsets;
+        size_t expected;
+    };
+    const std::vector<Case> cases = {
+        {{{0, 0, 6}, {0, 0, 3}, {4, 0, 4}}, 1},
+        {{{3, 0, 0}, {-3, 0, 0}}, 0},
+        {{{0, 0, -3}, {0, 0, 3}, {3, 0, 0}}, 0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<Transform*> added;
+        for (Vector3 off : cases[i].offsets) {
+            added.push_back(Marker(Pos() + off));
+            player->Target(added.back(), TargetAction::Add);
+        }
+        EXPECT_EQ(player->tEnemy.Get(), added[cases[i].expected]);
+        for (Transform* t : added) player->Target(t, TargetAction::Remove);
+        EXPECT_TRUE(player->enemyTargets.empty());
+    }
+}
+
+TEST_F(TargetingTest, TheTargetStaysUntilTheListChangesOrTheArcherIsHit) {
+    Transform* far = Marker(Pos() + Vector3(0, 0, 6));
+    Transform* other = Marker(Pos() + Vector3(0, 0, 8));
+    player->Target(far, TargetAction::Add);
+    player->Target(other, TargetAction::Add);
+    ASSERT_EQ(player->tEnemy.Get(), far);
+    other->SetPosition(Pos() + Vector3(0, 0, 2));
+    h.Step(3);
+    EXPECT_EQ(player->tEnemy.Get(), far);
+    player->Damage(1);
+    EXPECT_EQ(player->tEnemy.Get(), other);
+}
+
+TEST_F(TargetingTest, AZombieReportedTwiceLeavesWithOneRemove) {
+    Transform* a = Marker(Pos() + Vector3(0, 0, 4));
+    Transform* b = Marker(Pos() + Vector3(0, 0, 6));
+    player->Target(a, TargetAction::Add);
+    player->Target(b, TargetAction::Add);
+    player->Target(a, TargetAction::Add);
+    ASSERT_EQ(player->enemyTargets.size(), 3u);
+    player->Target(a, TargetAction::Remove);
+    ASSERT_EQ(player->enemyTargets.size(), 1u);
+    EXPECT_EQ(player->enemyTargets[0].Get(), b);
+    EXPECT_EQ(player->tEnemy.Get(), b);
+    player->Target(a, TargetAction::Remove);  // not in the list: nothing changes
+    EXPECT_EQ(player->enemyTargets.size(), 1u);
+    player->Target(b, static_cast<TargetAction>(7));
+    EXPECT_EQ(player->enemyTargets.size(), 1u);
+}
+
+// A zombie on its way out is never aimed at, and once deleted its entry aliases nothing.
+TEST_F(TargetingTest, AGoneZombieWinsTheChoiceButIsNeverFacedOrAliased) {
+    Transform* dying = Marker(Pos() + Vector3(5, 0, 5));
+    Transform* alive = Marker(Pos() + Vector3(0, 0, 3));
+    player->Target(alive, TargetAction::Add);
+    player->Target(dying, TargetAction::Add);
+    ASSERT_EQ(player->tEnemy.Get(), alive);
+    Destroy(dying->gameObject());
+    player->Damage(1);
+    EXPECT_EQ(player->tEnemy.Get(), dying);  // key 0 while it is being removed
+    Quaternion before = player->transform()->rotation();
+    h.Step();
+    EXPECT_FALSE(player->tEnemy);
+    EXPECT_EQ(player->enemyTargets.size(), 2u);
+    EXPECT_FALSE(player->enemyTargets[1]);
+    // No joystick: the archer keeps its rotation rather than turning to where the zombie was.
+    EXPECT_NEAR(glm::dot(player->transform()->rotation(), before), 1, 1e-5f);
+    for (int i = 0; i < 20; ++i) Marker(Pos() + Vector3(5, 0, 5));
+    EXPECT_FALSE(player->enemyTargets[1]);
+}
+
+// ---- Firing
+
+TEST_F(TargetingTest, TheShootingClipDrawsAndReleasesOneArrowPerShot) {
+    StandIn(Pos() + Vector3(0, 0, 25));
+    player->enemyTrigger->SetRadius(30);
+    h.Step(2);
+    ASSERT_TRUE(Shooting());
+    bool nockedSeen = false;
+    int launched = 0;
+    std::map<Bow*, bool> flying;
+    for (int f = 0; f < 100; ++f) {
+        h.Step();
+        nockedSeen |= player->bowPoint->activeSelf();
+        for (Bow* b : Arrows(false)) {
+            bool now = b->gameObject()->activeSelf();
+            launched += now && !flying[b];
+            flying[b] = now;
+        }
+    }
+    EXPECT_TRUE(nockedSeen);
+    // 100 frames at one shot a second: three shots, each drawn with the bow sound.
+    EXPECT_GE(launched, 3);
+    EXPECT_LE(launched, 4);
+    // Each launch was drawn with the bow sound; the last draw may still wait for its release.
+    EXPECT_GE(Sounds("Bow"), launched);
+    EXPECT_LE(Sounds("Bow"), launched + 1);
+}
+
+TEST_F(TargetingTest, EventsWithNoZombieNearOnlyHideTheNockedArrow) {
+    player->bowPoint->SetActive(true);
+    player->BowEnable();
+    player->BowDisable();
+    EXPECT_FALSE(player->bowPoint->activeSelf());
+    EXPECT_EQ(Sounds("Bow"), 0);
+    EXPECT_TRUE(Arrows(false).empty());
+    player->Target(Marker(Pos() + Vector3(0, 0, 4)), TargetAction::Add);
+    player->BowEnable();
+    EXPECT_TRUE(player->bowPoint->activeSelf());
+    EXPECT_EQ(Sounds("Bow"), 1);
+}
+
+TEST_F(TargetingTest, ArrowLeavesFromTheLaunchPointWithTheArchersFacingAndOutfitDamage) {
+    player->transform()->SetRotation(Math::Euler(0, 90, 0));
+    player->Target(Marker(Pos() + Vector3(30, 0, 0)), TargetAction::Add);
+    Bow* arrow = Release();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->player.Get(), player);
+    EXPECT_FLOAT_EQ(arrow->damage, player->CurrentOutfit().damage);
+    EXPECT_EQ(arrow->bows, BowType::Normal);
+    EXPECT_NEAR(glm::dot(arrow->transform()->rotation(), player->transform()->rotation()), 1, 1e-5f);
+    Vector3 from = arrow->transform()->position();
+    h.Step();
+    Vector3 step = arrow->transform()->position() - from;
+    EXPECT_NEAR(step.x, arrow->force / 30, 1e-3f);
+    EXPECT_NEAR(step.y, 0, 1e-5f);
+    EXPECT_NEAR(step.z, 0, 1e-4f);
+}
+
+TEST_F(TargetingTest, ALoadedIceArrowWaitsForTheFirstLaunchedArrow) {
+    player->IceBow(3, 4);
+    player->BowDisable();  // nobody near: nothing launched, the charge stays
+    EXPECT_EQ(player->bowType, BowType::Ice);
+    player->Target(Marker(Pos() + Vector3(0, 5, 30)), TargetAction::Add);
+    Bow* first = Release();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->bows, BowType::Ice);
+    EXPECT_FLOAT_EQ(first->factor, 3);
+    EXPECT_FLOAT_EQ(first->range, 4);
+    EXPECT_EQ(player->bowType, BowType::Normal);
+    EXPECT_FLOAT_EQ(player->damageFactor, 1);
+    EXPECT_FLOAT_EQ(player->rangeBow, 1);
+    player->transform()->SetRotation(Math::Euler(0, 90, 0));  // beside the first one
+    Bow* second = Release();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->bows, BowType::Normal);
+}
+
+// ---- The pool
+
+TEST_F(TargetingTest, ThePoolReusesArrowsAndGrowsToTheMostInFlight) {
+    player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+    Bow* first = Release();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(player->bowStorage.empty());
+    ASSERT_TRUE(h.StepUntil([&] { return !first->gameObject()->activeSelf(); }, 3));
+    ASSERT_EQ(player->bowStorage.size(), 1u);
+    EXPECT_EQ(player->bowStorage[0], first->gameObject());
+    EXPECT_EQ(Release(), first);
+    EXPECT_TRUE(player->bowStorage.empty());
+    h.Step(3);
+    Release();
+    h.Step(3);
+    Release();
+    EXPECT_EQ(Arrows().size(), 3u);
+    ASSERT_TRUE(h.StepUntil([&] { return Arrows().empty(); }, 3));
+    EXPECT_EQ(player->bowStorage.size(), 3u);
+    EXPECT_EQ(Arrows(false).size(), 3u);
+}
+
+TEST_F(TargetingTest, AnArrowThatTouchesNothingReturnsAfterItsLifetime) {
+    player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+    player->FireBow(2, 2);
+    Bow* arrow = Release();
+    ASSERT_NE(arrow, nullptr);
+    arrow->transform()->SetRotation(Math::LookRotation({0, 1, 0}, {0, 0, 1}));  // into the open sky
+    const float launched = Time::time();
+    ASSERT_TRUE(h.StepUntil([&] { return !arrow->gameObject()->activeSelf(); }, 5));
+    EXPECT_NEAR(Time::time() - launched, arrow->lifetime, 1.5f / 30);
+    EXPECT_EQ(arrow->bows, BowType::Normal);
+    EXPECT_EQ(player->bowStorage.size(), 1u);
+    // Taken again, it flies a whole new lifetime.
+    EXPECT_EQ(Release(), arrow);
+    arrow->transform()->SetRotation(Math::LookRotation({0, 1, 0}, {0, 0, 1}));
+    h.StepSeconds(arrow->lifetime - 0.2f);
+    EXPECT_TRUE(arrow->gameObject()->activeSelf());
+}
+
+// ---- Flight and touch
+
+TEST_F(TargetingTest, ArrowsFlyThroughPickupsAndTheArchersLayerAndStopAtAWall) {
+    const Vector3 ahead = player->archery->transform()->position();
+    GameObject* coin = Solid(ahead + Vector3(0, 0, 3), Vector3(1), layers::kPickup, "Coin", true);
+    GameObject* heal = Solid(ahead + Vector3(0, 0, 5), Vector3(1), layers::kPickup, "Heal", true);
+    Solid(ahead + Vector3(0, 0, 7), Vector3(1), layers::kPlayer);
+    Solid(ahead + Vector3(0, 0, 10), Vector3(3, 3, 0.2f), layers::kWall);
+    player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+    Bow* arrow = Release();
+    ASSERT_NE(arrow, nullptr);
+    float reached = 0;
+    for (int f = 0; f < 30 && arrow->gameObject()->activeSelf(); ++f) {
+        reached = arrow->transform()->position().z - ahead.z;
+        h.Step();
+    }
+    EXPECT_FALSE(arrow->gameObject()->activeSelf());
+    EXPECT_GT(reached, 7);
+    EXPECT_LT(reached, 10.5f);
+    EXPECT_FALSE(coin->destroyed());
+    EXPECT_FALSE(heal->destroyed());
+    EXPECT_EQ(player->bowStorage.size(), 1u);
+}
+
+TEST_F(TargetingTest, AFireArrowThatHitsAWallFirstIsSpentWithoutABurst) {
+    Solid(player->archery->transform()->position() + Vector3(0, 0, 4), Vector3(3, 3, 0.5f), layers::kObstacle, "Obstracle");
+    player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+    player->FireBow(5, 5);
+    Bow* arrow = Release();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return !arrow->gameObject()->activeSelf(); }, 1));
+    EXPECT_EQ(arrow->bows, BowType::Normal);
+    EXPECT_EQ(player->bowType, BowType::Normal);
+    EXPECT_EQ(test::Harness::Find(templates::kFireBurst), nullptr);
+    EXPECT_EQ(Release(), arrow);
+    EXPECT_EQ(arrow->bows, BowType::Normal);
+}
+
+// At this speed the arrow moves ten units a frame, far more than a zombie is wide.
+TEST_F(TargetingTest, AFastArrowNeverPassesThroughAZombieBetweenFrames) {
+    const Vector3 ahead = player->archery->transform()->position();
+    StandIn(Vector3(ahead.x, 0, ahead.z + 14), 0.3f);
+    Solid(ahead + Vector3(0, 0, 40), Vector3(6, 6, 1), layers::kWall);
+    player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+    Bow* arrow = Release();
+    ASSERT_NE(arrow, nullptr);
+    arrow->force = 300;
+    Vector3 last = arrow->transform()->position();
+    while (arrow->gameObject()->activeSelf()) {
+        last = arrow->transform()->position();
+        h.Step();
+    }
+    EXPECT_LT(last.z - ahead.z, 14);
+    EXPECT_GT(last.z - ahead.z, 14 - 10.5f);
+}
+
+}  // namespace
