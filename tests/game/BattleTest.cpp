@@ -11,6 +11,7 @@
 #include "game/battle/Obstracle.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Joystick.h"
+#include "game/player/PlayerController.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scenes/ArenaBuilder.h"
 #include "game/profile/ProtectedPrefs.h"
@@ -166,7 +167,8 @@ TEST_F(BattleTest, GameOverStopsSpawningForGood) {
     OnlyWave({"w", Template{"zombie"}, 5, 1.0f, Template{"boss"}}, 0.0f);
     gc->StartLevel();
     ASSERT_TRUE(h.StepUntil([&] { return SpawnedCount() == 2; }, 3));
-    gc->GameOver();
+    // The archer's death ends the battle, and it no longer shoots the two that are out.
+    test::Harness::FindComponent<PlayerController>()->Die();
     h.StepSeconds(8);
     EXPECT_EQ(SpawnedCount(), 2);
     EXPECT_EQ(gc->gameState, GameState::GAMEOVER);
