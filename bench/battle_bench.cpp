@@ -14,6 +14,7 @@
 #include "game/player/Joystick.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "game/scenes/GameContent.h"
+#include "support/GameControllerProbe.h"
 
 namespace {
 
@@ -51,15 +52,15 @@ int main() {
         auto bakeStart = Clock::now();
         gc->StartLevel();
         double bake = Ms(Clock::now() - bakeStart);
-        gc->waveCountdown = 0;
-        std::vector<double> frames;
+        GameControllerProbe::SetWaveCountdown(*gc, 0);
+                std::vector<double> frames;
         for (int i = 0; i < 900; ++i) {
-            gc->joystick->direction = Vector2(std::sin(i * 0.02f), std::cos(i * 0.02f));
+            gc->sceneData().joystick->direction = Vector2(std::sin(i * 0.02f), std::cos(i * 0.02f));
             auto t0 = Clock::now();
             e.RunFrame();
             frames.push_back(Ms(Clock::now() - t0));
         }
-        std::printf("level index 48, %zu enemies alive at the end\n", gc->enemys.size());
+        std::printf("level index 48, %zu enemies alive at the end\n", gc->enemys().size());
         std::printf("start button (walkable surface rebuild included): %.1f ms\n", bake);
         std::printf("headless frame: median %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames\n",
                     Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0), frames.size());

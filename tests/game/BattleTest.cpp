@@ -20,6 +20,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 
 namespace {
@@ -38,18 +39,18 @@ protected:
     }
     // One level, one wave, spawned at once after the start button.
     void OnlyWave(GameController::Wave wave, float between = 5) {
-        auto& level = gc->level[static_cast<size_t>(gc->currentLevel)];
+        auto& level = GameControllerProbe::Level(*gc);
         level.waves = {std::move(wave)};
         level.timeBetwenWaves = between;
     }
-    int SpawnedCount() const { return static_cast<int>(gc->enemys.size()); }
+    int SpawnedCount() const { return static_cast<int>(gc->enemys().size()); }
     Vector2 ScreenOf(Vector3 world) {
-        Vector3 s = gc->mainCamera->WorldToScreenPoint(world);
+        Vector3 s = gc->sceneData().mainCamera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
     std::vector<Transform*> Blocks() {
         std::vector<Transform*> out;
-        for (Transform* t : gc->level[static_cast<size_t>(gc->currentLevel)].buildArea->children())
+        for (Transform* t : gc->Current().buildArea->children())
             if (t->gameObject()->CompareTag("Obstracle") && !t->gameObject()->destroyed()) out.push_back(t);
         return out;
     }
@@ -59,12 +60,12 @@ protected:
 
 TEST_F(BattleTest, StoredLevelThreeStartsTheFourthLevelWithoutTutorialCues) {
     Load(3);
-    EXPECT_EQ(gc->currentLevel, 3);
-    EXPECT_TRUE(gc->level[3].map->activeInHierarchy());
-    EXPECT_TRUE(gc->level[3].buildArea->gameObject()->activeInHierarchy());
+    EXPECT_EQ(gc->currentLevel(), 3);
+    EXPECT_TRUE(gc->Current().map->activeInHierarchy());
+    EXPECT_TRUE(gc->Current().buildArea->gameObject()->activeInHierarchy());
     gc->StartLevel();
-    EXPECT_EQ(gc->levelInfo->text, "4");
-    EXPECT_EQ(gc->nextInfo->text, "5");
+    EXPECT_EQ(gc->sceneData().levelInfo->text, "4");
+    EXPECT_EQ(gc->sceneData().nextInfo->text, "5");
     h.Step();
     for (auto& line : h.TraceLines()) EXPECT_EQ(line.find("\"Tutorial\""), std::string::npos) << line;
     bool stateZero = false;
@@ -75,19 +76,19 @@ TEST_F(BattleTest, StoredLevelThreeStartsTheFourthLevelWithoutTutorialCues) {
 
 TEST_F(BattleTest, FirstLevelWithoutAStoredIndexSetsTheTutorialCues) {
     Load();
-    EXPECT_EQ(gc->currentLevel, 0);
-    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 2);
+    EXPECT_EQ(gc->currentLevel(), 0);
+    EXPECT_FLOAT_EQ(gc->sceneData().tutorialAnimator->GetFloat("Tutorial"), 2);
     gc->Building(1);
-    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 3);
+    EXPECT_FLOAT_EQ(gc->sceneData().tutorialAnimator->GetFloat("Tutorial"), 3);
     gc->StartLevel();
-    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 1);
+    EXPECT_FLOAT_EQ(gc->sceneData().tutorialAnimator->GetFloat("Tutorial"), 1);
     h.StepSeconds(3.1f);
-    EXPECT_FLOAT_EQ(gc->tutorialAnimator->GetFloat("Tutorial"), 0);
+    EXPECT_FLOAT_EQ(gc->sceneData().tutorialAnimator->GetFloat("Tutorial"), 0);
 }
 
 TEST_F(BattleTest, DamagedStoredIndexPlaysTheFirstRepeatingLevel) {
     Load(999);
-    EXPECT_EQ(gc->currentLevel, 40);
+    EXPECT_EQ(gc->currentLevel(), 40);
     EXPECT_TRUE(h.LogContains("not in the level list"));
 }
 
@@ -100,14 +101,14 @@ TEST_F(BattleTest, WaveOfThreeEveryTwoSecondsThenTheBoss) {
     for (int frame = 0; frame < 30 * 10; ++frame) {
         int before = SpawnedCount();
         h.Step();
-        if (gc->gameState == GameState::SPAWNING && waveStart < 0) waveStart = Time::time();
+        if (gc->gameState() == GameState::SPAWNING && waveStart < 0) waveStart = Time::time();
         for (int n = before; n < SpawnedCount(); ++n) spawnTimes.push_back(Time::time() - waveStart);
     }
     ASSERT_EQ(spawnTimes.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(spawnTimes[static_cast<size_t>(i)], 2.0f * static_cast<float>(i), 0.05f);
-    EXPECT_EQ(gc->gameState, GameState::WAITING);
-    EXPECT_EQ(gc->maxEnemyCount, 3);  // the boss is not counted
-    EXPECT_TRUE(gc->enemys.back()->gameObject()->GetComponent<Enemy>() != nullptr);
+    EXPECT_EQ(gc->gameState(), GameState::WAITING);
+    EXPECT_EQ(gc->maxEnemyCount(), 3);  // the boss is not counted
+    EXPECT_TRUE(gc->enemys().back()->gameObject()->GetComponent<Enemy>() != nullptr);
 }
 
 TEST_F(BattleTest, FirstEnemyComesTimeBetweenWavesAfterTheStartButton) {
@@ -124,42 +125,42 @@ TEST_F(BattleTest, EmptyWaveIsCompletedByTheNextPoll) {
     OnlyWave({"empty", Template{"zombie"}, 0, 1.0f, {}}, 0.0f);
     gc->StartLevel();
     h.Step(2);
-    EXPECT_EQ(gc->gameState, GameState::WAITING);
-    EXPECT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::WIN; }, 1.05f));
+    EXPECT_EQ(gc->gameState(), GameState::WAITING);
+    EXPECT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WIN; }, 1.05f));
 }
 
 TEST_F(BattleTest, ProgressBarFollowsKillsAndTheLastKillWinsWithinASecond) {
     Load(5);
-    auto& level = gc->level[5];
+    auto& level = GameControllerProbe::Level(*gc);
     level.waves = {{"a", Template{"zombie"}, 5, 0.0f, {}}, {"b", Template{"zombie"}, 5, 0.0f, {}}};
     level.timeBetwenWaves = 0.5f;
     gc->StartLevel();
-    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::WAITING; }, 3));
+    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WAITING; }, 3));
     ASSERT_EQ(SpawnedCount(), 5);
     std::vector<float> fills;
-    while (!gc->enemys.empty()) {
-        Transform* t = gc->enemys.front().Get();
+    while (!gc->enemys().empty()) {
+        Transform* t = gc->enemys().front().Get();
         gc->EnemyKilled(t);
         Destroy(t->gameObject());
-        fills.push_back(gc->levelProgress->fillAmount);
+        fills.push_back(gc->sceneData().levelProgress->fillAmount);
     }
     EXPECT_NEAR(fills.front(), 0.1f, 1e-6);
     EXPECT_NEAR(fills.back(), 0.5f, 1e-6);
-    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::COUNTING; }, 1.1f));
-    EXPECT_EQ(gc->nextWave, 1);
+    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::COUNTING; }, 1.1f));
+    EXPECT_EQ(gc->nextWave(), 1);
     ASSERT_TRUE(h.StepUntil([&] { return SpawnedCount() == 5; }, 1));
-    while (!gc->enemys.empty()) gc->EnemyKilled(gc->enemys.front().Get());
-    EXPECT_TRUE(h.StepUntil([&] { return gc->gameState == GameState::WIN; }, 1.05f));
-    EXPECT_FLOAT_EQ(gc->levelProgress->fillAmount, 1.0f);
+    while (!gc->enemys().empty()) gc->EnemyKilled(gc->enemys().front().Get());
+    EXPECT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WIN; }, 1.05f));
+    EXPECT_FLOAT_EQ(gc->sceneData().levelProgress->fillAmount, 1.0f);
 }
 
 TEST_F(BattleTest, KillOfAnUnknownEnemyStillCounts) {
     Load(5);
     gc->StartLevel();
-    int before = gc->currentEnemyCount;
+    int before = gc->currentEnemyCount();
     gc->EnemyKilled(nullptr);
-    EXPECT_EQ(gc->currentEnemyCount, before - 1);
-    EXPECT_GT(gc->levelProgress->fillAmount, 0);
+    EXPECT_EQ(gc->currentEnemyCount(), before - 1);
+    EXPECT_GT(gc->sceneData().levelProgress->fillAmount, 0);
 }
 
 TEST_F(BattleTest, GameOverStopsSpawningForGood) {
@@ -171,7 +172,7 @@ TEST_F(BattleTest, GameOverStopsSpawningForGood) {
     test::Harness::FindComponent<PlayerController>()->Die();
     h.StepSeconds(8);
     EXPECT_EQ(SpawnedCount(), 2);
-    EXPECT_EQ(gc->gameState, GameState::GAMEOVER);
+    EXPECT_EQ(gc->gameState(), GameState::GAMEOVER);
     h.Back();
     h.Step();
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), 1);
@@ -190,9 +191,9 @@ TEST_F(BattleTest, BackKeyLeavesForTheMenuExceptWhileWaitingOrLost) {
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);
         Load(5);
-        gc->waveCountdown = 100;  // no wave starts during the check
-        gc->serchCountdown = 100;
-        gc->gameState = c.state;
+        GameControllerProbe::SetWaveCountdown(*gc, 100);  // no wave starts during the check
+        GameControllerProbe::SetSearchCountdown(*gc, 100);
+        GameControllerProbe::SetState(*gc, c.state);
         h.Back();
         h.Step();
         EXPECT_EQ(SceneManager::ActiveSceneIndex() == 0, c.leaves);
@@ -207,22 +208,47 @@ TEST(GridTest, SnapsToTwoUnitCellCorners) {
                           {{2.0f, 0, 0}, {2, 0, 0}},
                           {{-0.01f, 0, 0}, {-2, 0, 0}},
                           {{3.7f, 0.2f, -0.3f}, {2, 0, -2}}};
-    for (const Case& c : cases) EXPECT_EQ(GameController::GridPoint(c.hit), c.cell);
-    EXPECT_EQ(GameController::GridPoint({3.7f, 0.2f, -0.3f}) + Vector3(1, 0, 1), Vector3(3, 0, -1));
+    for (const Case& c : cases) EXPECT_EQ(BuildPhase::GridPoint(c.hit), c.cell);
+    EXPECT_EQ(BuildPhase::GridPoint({3.7f, 0.2f, -0.3f}) + Vector3(1, 0, 1), Vector3(3, 0, -1));
 }
 
 TEST_F(BattleTest, SlotsShowDistinctKindsAndTheFirstIsChosen) {
     Load(5);
     std::set<std::string> icons;
-    for (Image* slot : gc->slotPanel) icons.insert(slot->sprite);
-    EXPECT_EQ(icons.size(), gc->slotPanel.size());
-    const auto& kinds = gc->level[5].obstracles;
-    EXPECT_EQ(kinds[static_cast<size_t>(gc->currentObstracle)].icon, gc->slotPanel[0]->sprite);
+    const auto& slots = gc->sceneData().slotPanel;
+    for (Image* slot : slots) icons.insert(slot->sprite);
+    EXPECT_EQ(icons.size(), slots.size());
+    const auto& kinds = gc->Current().obstracles;
+    const BuildPhase& build = gc->buildPhase();
+    EXPECT_EQ(kinds[static_cast<size_t>(build.currentObstracle())].icon, slots[0]->sprite);
     // A click on slot 2 chooses the kind it shows.
-    Rect r = gc->slotPanel[2]->gameObject()->GetComponent<RectTransform>()->screenRect();
+    Rect r = slots[2]->gameObject()->GetComponent<RectTransform>()->screenRect();
     h.Click(r.center());
-    EXPECT_EQ(kinds[static_cast<size_t>(gc->currentObstracle)].icon, gc->slotPanel[2]->sprite);
+    EXPECT_EQ(kinds[static_cast<size_t>(build.currentObstracle())].icon, slots[2]->sprite);
     EXPECT_EQ(BlocksPlaced(), 0);  // a press over the interface places nothing
+}
+
+// The outline sits on the slot whose kind is chosen; the mode button names the tool in use.
+TEST_F(BattleTest, OutlineFollowsTheChosenSlotAndTheModeButtonSaysTheTool) {
+    Load(5);
+    auto outlined = [] {
+        std::vector<int> on;
+        for (int i = 0; i < 3; ++i)
+            if (test::Harness::Find("Chosen" + std::to_string(i))->activeSelf()) on.push_back(i);
+        return on;
+    };
+    EXPECT_EQ(outlined(), std::vector<int>{0});
+    const std::vector<int>& kinds = gc->buildPhase().slotKinds();
+    gc->Building(kinds[2]);
+    EXPECT_EQ(outlined(), std::vector<int>{2});
+    gc->Building(kinds[1]);
+    EXPECT_EQ(outlined(), std::vector<int>{1});
+    Text* label = test::Harness::Find("ModeLabel")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "BUILD");
+    gc->ChangeState();
+    EXPECT_EQ(label->text, "REMOVE");
+    gc->ChangeState();
+    EXPECT_EQ(label->text, "BUILD");
 }
 
 TEST_F(BattleTest, DraggingPaintsOneBlockPerNewCellAndRemoveModeWipesThem) {
@@ -244,7 +270,7 @@ TEST_F(BattleTest, DraggingPaintsOneBlockPerNewCellAndRemoveModeWipesThem) {
     h.Drag(ScreenOf({3.0f, 2.0f, 3.0f}), ScreenOf({9.0f, 2.0f, 3.0f}), 12);
     h.Step();
     EXPECT_EQ(BlocksPlaced(), 0);
-    EXPECT_EQ(gc->lastHitPoint, Vector3(8, 0, 2));  // removal leaves it
+    EXPECT_EQ(gc->buildPhase().lastHitPoint(), Vector3(8, 0, 2));  // removal leaves it
     gc->ChangeState();
     h.Click(ScreenOf({9.0f, 0, 3.0f}));  // the same cell as the last placement: nothing
     EXPECT_EQ(BlocksPlaced(), 0);
@@ -315,7 +341,7 @@ TEST_F(BattleTest, CameraShowsTheMapViewThenSwitchesToTheFollowView) {
 
 TEST_F(BattleTest, JoystickIsOffInTheBuildPhaseAndOnAfterTheStartButton) {
     Load(5);
-    auto* stick = gc->joystick;
+    auto* stick = gc->sceneData().joystick;
     h.Drag({200, 200}, {300, 200}, 3);
     EXPECT_EQ(stick->direction, Vector2(0.0f));
     gc->StartLevel();
@@ -333,9 +359,9 @@ namespace {
 TEST_F(BattleTest, CoinLabelFollowsTheBalanceAndTheStartIsReported) {
     Load(2);
     gc->StartLevel();
-    EXPECT_EQ(gc->coinsValue->text, std::to_string(ProfileManager::instance->CoinsCount()));
+    EXPECT_EQ(gc->sceneData().coinsValue->text, std::to_string(ProfileManager::instance->CoinsCount()));
     ProfileManager::instance->SetCoinsCount(41);
-    EXPECT_EQ(gc->coinsValue->text, "41");
+    EXPECT_EQ(gc->sceneData().coinsValue->text, "41");
     std::ifstream analytics(h.dataDir() / "analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("level 3"), std::string::npos);

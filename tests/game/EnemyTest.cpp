@@ -8,6 +8,7 @@
 #include "game/player/PlayerController.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/navigation.h"
+#include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 
 namespace {
@@ -32,14 +33,14 @@ protected:
     // The fight with the walkable surface rebuilt, and no wave of its own.
     void Fight() {
         gc->StartLevel();
-        gc->waveCountdown = 1000;
+        GameControllerProbe::SetWaveCountdown(*gc, 1000);
     }
     // A zombie as the controller spawns it: handed the controller and listed as alive.
     Enemy* Spawn(const std::string& kind, Vector3 at) {
         GameObject* o = Instantiate(Template{kind}, at, Math::Identity());
         auto* e = o->GetComponent<Enemy>();
         e->Controller(gc);
-        gc->enemys.emplace_back(o->transform());
+        GameControllerProbe::AddEnemy(*gc, o->transform());
         return e;
     }
     // What deaths leave: pickups and one-shot death effects still in the scene.
@@ -73,7 +74,7 @@ TEST_F(EnemyTest, DeathAtExactlyZeroLeavesOneDropAndOneKillEvenWhenHitAgain) {
     Fight();
     Enemy* e = Spawn("zombie", {0, 0, 10});
     h.Step();
-    int alive = gc->currentEnemyCount;
+    int alive = gc->currentEnemyCount();
     e->Hit(60, false);
     EXPECT_FALSE(e->died);
     EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
@@ -83,8 +84,8 @@ TEST_F(EnemyTest, DeathAtExactlyZeroLeavesOneDropAndOneKillEvenWhenHitAgain) {
     e->Die();
     EXPECT_FLOAT_EQ(e->health, -25);
     EXPECT_EQ(Drops(), 1);
-    EXPECT_EQ(gc->currentEnemyCount, alive - 1);
-    EXPECT_TRUE(gc->enemys.empty());
+    EXPECT_EQ(gc->currentEnemyCount(), alive - 1);
+    EXPECT_TRUE(gc->enemys().empty());
     h.Step();
     EXPECT_EQ(test::Harness::FindComponent<Enemy>(), nullptr);
     EXPECT_EQ(Drops(), 1);

@@ -20,6 +20,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 #include "support/RecordingHaptics.h"
 
@@ -49,7 +50,7 @@ protected:
     // The fight without zombies: the joystick is on and no wave comes.
     void Fight() {
         gc->StartLevel();
-        gc->waveCountdown = 1000;
+        GameControllerProbe::SetWaveCountdown(*gc, 1000);
     }
     // Press, then drag the stick toward `dir` (screen right and up); the archer walks from this frame.
     void Hold(Vector2 dir) {
@@ -93,7 +94,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
 
 TEST_F(PlayerTest, ResetPutsTheArcherAtTheSpawnPointWithFullHealthAndTheStoredOutfit) {
     Load(kCrossroadsLevel, 3);
-    Transform* spawn = gc->level[kCrossroadsLevel].playerSpawnPoint;
+    Transform* spawn = gc->Current().playerSpawnPoint;
     EXPECT_NEAR(glm::length(Flat(Pos() - spawn->position())), 0, 1e-4f);
     EXPECT_TRUE(player->controller->isGrounded());
     EXPECT_EQ(player->currentSkin, 3);
@@ -224,7 +225,7 @@ TEST_F(PlayerTest, WalkingOffTheCausewayKeepsItsSpeedAndDiesOnceBelowMinusThree)
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_LT(Pos().y, -3);
     EXPECT_GT(Pos().y, -3.6f);  // the frame it passed the line
-    EXPECT_EQ(gc->gameState, GameState::GAMEOVER);
+    EXPECT_EQ(gc->gameState(), GameState::GAMEOVER);
     player->Die();
     player->Damage(10);
     h.Step(5);
@@ -318,7 +319,7 @@ TEST_F(PlayerTest, LastHitKillsOnceAndAHitAtNoHealthChangesNothing) {
     EXPECT_TRUE(player->death);
     EXPECT_FLOAT_EQ(player->health, -4);
     EXPECT_FALSE(player->gameObject()->activeSelf());
-    EXPECT_EQ(gc->gameState, GameState::GAMEOVER);
+    EXPECT_EQ(gc->gameState(), GameState::GAMEOVER);
     int blood = Alive(templates::kBloodEffect);
     player->Damage(50);
     EXPECT_FLOAT_EQ(player->health, -4);
@@ -360,7 +361,7 @@ TEST_F(PlayerTest, SpecialArrowsClampFactorAndRange) {
         EXPECT_FLOAT_EQ(player->damageFactor, c.wantFactor);
         EXPECT_FLOAT_EQ(player->rangeBow, c.wantRange);
     }
-    gc->playerReset.Invoke(gc->level[kCrossroadsLevel].playerSpawnPoint);  // a reset drops the loaded arrow
+    gc->playerReset.Invoke(gc->Current().playerSpawnPoint);  // a reset drops the loaded arrow
     EXPECT_EQ(player->bowType, BowType::Normal);
     EXPECT_FLOAT_EQ(player->damageFactor, 1);
     EXPECT_FLOAT_EQ(player->rangeBow, 1);

@@ -17,6 +17,7 @@
 #include "game/scenes/PlayerTemplates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
         h.Step(3);
         // The fight without waves: the archer stands, nothing spawns.
         gc->StartLevel();
-        gc->waveCountdown = 1000;
+        GameControllerProbe::SetWaveCountdown(*gc, 1000);
         h.Step();
     }
 

@@ -8,6 +8,6 @@ void BuildGrid::Start() {
 
 void BuildGrid::LateUpdate() {
     if (!lines || !controller_) return;
-    bool building = controller_->gameState == GameState::CREATING;
+    bool building = controller_->gameState() == GameState::CREATING;
     if (lines->activeSelf() != building) lines->SetActive(building);
 }

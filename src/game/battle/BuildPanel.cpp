@@ -3,11 +3,15 @@
 #include "game/battle/GameController.h"
 #include "platform/ui.h"
 
-void BuildPanel::LateUpdate() {
-    if (!controller || controller->gameState != GameState::CREATING) return;
-    const auto& kinds = controller->level[static_cast<size_t>(controller->currentLevel)].obstracles;
-    const std::string& chosen = kinds[static_cast<size_t>(controller->currentObstracle)].icon;
-    for (size_t i = 0; i < highlights.size() && i < controller->slotPanel.size(); ++i)
-        highlights[i]->gameObject()->SetActive(controller->slotPanel[i]->sprite == chosen);
-    if (modeLabel) modeLabel->text = controller->buildMode == Mode::BUILDING ? "BUILD" : "REMOVE";
+void BuildPanel::Watch(const GameController& controller) {
+    controller.buildPhase().slotChosen.Subscribe(this, &BuildPanel::ShowChosen);
+    controller.buildPhase().modeChanged.Subscribe(this, &BuildPanel::ShowMode);
+}
+
+void BuildPanel::ShowChosen(int slot) {
+    for (size_t i = 0; i < highlights.size(); ++i) highlights[i]->gameObject()->SetActive(static_cast<int>(i) == slot);
+}
+
+void BuildPanel::ShowMode(Mode mode) {
+    if (modeLabel) modeLabel->text = mode == Mode::BUILDING ? "BUILD" : "REMOVE";
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Shows the player the build tools' state: the slot of the chosen kind is outlined and the mode
-// button says whether a press places or removes blocks.
+// button says whether a press places or removes blocks. It follows the build phase's callback lists.
 
 #include <vector>
 
+#include "game/battle/BuildPhase.h"
 #include "platform/scene.h"
 
 class GameController;
@@ -12,10 +13,13 @@ class Text;
 
 class BuildPanel : public Component {
 public:
-    GameController* controller = nullptr;
-    std::vector<Image*> highlights;  // one outline per slot of the controller's slotPanel
+    std::vector<Image*> highlights;  // one outline per build slot, in slot order
     Text* modeLabel = nullptr;
 
-protected:
-    void LateUpdate() override;
+    /// Follows `controller`'s build phase from now on; call before the scene starts.
+    void Watch(const GameController& controller);
+
+private:
+    void ShowChosen(int slot);
+    void ShowMode(Mode mode);
 };

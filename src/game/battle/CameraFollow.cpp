@@ -17,7 +17,7 @@ Vector3 CameraFollow::FollowGoal(Vector3 p, bool won) const {
 void CameraFollow::LateUpdate() {
     Transform* target = camTarget.Get();
     if (!target || !gameController) return;
-    if (gameController->gameState == GameState::CREATING) {
+    if (gameController->gameState() == GameState::CREATING) {
         if (mapView == Vector3(0.0f)) {
             camera->orthographic = true;
             camera->orthographicSize = kMapViewOrthographicSize;
@@ -26,7 +26,7 @@ void CameraFollow::LateUpdate() {
         SmoothTo(mapView, 90);
         return;
     }
-    SmoothTo(FollowGoal(target->position(), gameController->gameState == GameState::WIN), 45);
+    SmoothTo(FollowGoal(target->position(), gameController->gameState() == GameState::WIN), 45);
     if (mapView != Vector3(0.0f)) {
         camera->orthographic = false;
         mapView = Vector3(0.0f);

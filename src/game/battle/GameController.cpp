@@ -1,7 +1,6 @@
 #include "game/battle/GameController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "game/enemies/Enemy.h"
@@ -13,7 +12,6 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
-#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -26,15 +24,10 @@ constexpr int kLevelAfterLast = 40;
 // ---- Scene start and build phase
 
 void GameController::Start() {
-    currentLevel = ProtectedPrefs::HasKey("activityplay") ? ProtectedPrefs::GetInt("activityplay", 0) : 0;
-    if (currentLevel < 0 || currentLevel >= static_cast<int>(level.size())) {
-        // A damaged store: play the first repeating level rather than index past the list.
-        Debug::Log("stored level " + std::to_string(currentLevel) + " is not in the level list; playing level " +
-                   std::to_string(kLevelAfterLast + 1));
-        currentLevel = std::min(kLevelAfterLast, static_cast<int>(level.size()) - 1);
-    }
+    currentLevel_ = StoredLevel();
+    current_ = DeriveLevel(currentLevel_);
     StartBuilder();
-    if (currentLevel == 0) SetTutorial(2);
+    if (currentLevel_ == 0) SetTutorial(2);
     Application::SetTargetFrameRate(kBattleFrameRate);
     ProfileManager::instance->CoinsUpdate.Subscribe(this, &GameController::CoinsText);
 }
@@ -44,175 +37,166 @@ void GameController::OnDestroy() {
     if (ProfileManager::instance) ProfileManager::instance->CoinsUpdate.Unsubscribe(this);
 }
 
+int GameController::StoredLevel() const {
+    int stored = ProtectedPrefs::HasKey("activityplay") ? ProtectedPrefs::GetInt("activityplay", 0) : 0;
+    const int count = static_cast<int>(scene_.content->levels.size());
+    if (stored >= 0 && stored < count) return stored;
+    // A damaged store: play the first repeating level rather than index past the list.
+    Debug::Log("stored level " + std::to_string(stored) + " is not in the level list; playing level " +
+               std::to_string(kLevelAfterLast + 1));
+    return std::min(kLevelAfterLast, count - 1);
+}
+
+// The content holds every level once; only the one being played takes the shape of a Level.
+GameController::Level GameController::DeriveLevel(int index) const {
+    const BattleContent& content = *scene_.content;
+    const LevelDef& def = content.levels[static_cast<size_t>(index)];
+    const int arenaIndex = content.ArenaIndex(def.arena);
+    const ArenaDef& arenaDef = content.arenas[static_cast<size_t>(arenaIndex)];
+    const ArenaObjects& arena = scene_.arenas[static_cast<size_t>(arenaIndex)];
+    Level level;
+    level.map = arena.map;
+    level.buildArea = arena.buildArea;
+    level.playerSpawnPoint = arena.playerSpawn;
+    level.gridOffset = arenaDef.gridOffset;
+    level.cameraOffset = arenaDef.cameraOffset;
+    level.spawnPoints = arena.spawnPoints;
+    level.timeBetwenWaves = def.timeBetwenWaves;
+    for (const std::string& kind : def.obstracles) level.obstracles.push_back({content.FindBlock(kind)->icon, Template{kind}});
+    for (const WaveDef& w : def.waves) level.waves.push_back({w.name, Template{w.enemy}, w.count, w.rate, Template{w.boss}});
+    return level;
+}
 
 void GameController::StartBuilder() {
-    Level& current = Current();
-    if (!playerReset.Empty()) playerReset.Invoke(current.playerSpawnPoint);
-    if (joystick) joystick->CanControll(false);
-    for (size_t i = 0; i < level.size(); ++i) {
-        if (static_cast<int>(i) == currentLevel)
-            level[i].map->SetActive(true);
-        else if (level[i].map != current.map)
-            level[i].map->SetActive(false);
-    }
-    current.buildArea->gameObject()->SetActive(true);
-    FillSlots();
-    gameState = GameState::CREATING;
+    if (!playerReset.Empty()) playerReset.Invoke(current_.playerSpawnPoint);
+    if (scene_.joystick) scene_.joystick->CanControll(false);
+    ShowMapOf(current_);
+    current_.buildArea->gameObject()->SetActive(true);
+    build_.Deal(current_.obstracles, scene_.slotPanel, this, [this](int id) { Building(id); });
+    gameState_ = GameState::CREATING;
     SetState(0);
 }
 
-// Each slot shows a kind not shown yet, in random order; the first slot's kind is chosen.
-void GameController::FillSlots() {
-    const auto& kinds = Current().obstracles;
-    std::vector<int> used;
-    for (size_t i = 0; i < slotPanel.size(); ++i) {
-        int id = Random::Range(0, static_cast<int>(kinds.size()));
-        while (std::find(used.begin(), used.end(), id) != used.end()) id = Random::Range(0, static_cast<int>(kinds.size()));
-        used.push_back(id);
-        slotPanel[i]->sprite = kinds[static_cast<size_t>(id)].icon;
-        if (auto* button = slotPanel[i]->gameObject()->GetComponent<Button>()) {
-            button->onClick.RemoveAllListeners();
-            button->onClick.AddListener(this, [this, id] { Building(id); });
-        }
-    }
-    if (!used.empty()) currentObstracle = used.front();
+// Only the played level's map is shown; levels sharing an arena share its map.
+void GameController::ShowMapOf(const Level& level) {
+    for (const ArenaObjects& arena : scene_.arenas) arena.map->SetActive(arena.map == level.map);
 }
 
 void GameController::Building(int id) {
-    currentObstracle = id;
-    if (currentLevel == 0) SetTutorial(3);
+    build_.Choose(id);
+    if (currentLevel_ == 0) SetTutorial(3);
 }
 
-void GameController::ChangeState() {
-    buildMode = buildMode == Mode::BUILDING ? Mode::REMOVING : Mode::BUILDING;
-}
-
-Vector3 GameController::GridPoint(Vector3 p) {
-    return {2.0f * std::floor(p.x * 0.5f), 2.0f * std::floor(p.y * 0.5f), 2.0f * std::floor(p.z * 0.5f)};
-}
+void GameController::ChangeState() { build_.ToggleMode(); }
 
 void GameController::BuildInput() {
-    if (!Input::PointerHeld() || EventSystem::IsPointerOverUI() || !mainCamera) return;
-    RaycastHit hit;
-    if (!Physics::Raycast(mainCamera->ScreenPointToRay(Input::PointerPosition()), hit,
-                          std::numeric_limits<float>::infinity(), buildLayer))
-        return;
-    GameObject* hitObject = hit.collider->gameObject();
-    if (buildMode == Mode::REMOVING) {
-        if (hitObject->CompareTag("Obstracle")) Destroy(hitObject);
-        return;
-    }
-    if (!hitObject->CompareTag("Ground")) return;
-    Vector3 cell = GridPoint(hit.point);
-    if (cell == lastHitPoint) return;
-    lastHitPoint = cell;
-    Level& current = Current();
-    const Template& block = current.obstracles[static_cast<size_t>(currentObstracle)].blockTemplate;
-    if (GameObject* placed = Instantiate(block, cell + current.gridOffset, Math::Identity()))
-        placed->transform()->SetParent(current.buildArea, true);
-    if (currentLevel == 0) SetTutorial(4);
+    if (!Input::PointerHeld() || EventSystem::IsPointerOverUI() || !scene_.mainCamera) return;
+    if (build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset}, *scene_.mainCamera,
+                     scene_.buildLayer) &&
+        currentLevel_ == 0)
+        SetTutorial(4);
 }
 
 void GameController::BakeNavMesh() {
-    if (auto* surface = Current().buildArea->gameObject()->GetComponent<NavMeshSurface>()) surface->BuildNavMesh();
-    waveCountdown = Current().timeBetwenWaves;
+    if (auto* surface = current_.buildArea->gameObject()->GetComponent<NavMeshSurface>()) surface->BuildNavMesh();
+    waveCountdown_ = current_.timeBetwenWaves;
 }
 
 // ---- The fight
 
 void GameController::StartLevel() {
     SetState(1);
-    gameState = GameState::COUNTING;
-    if (joystick) joystick->CanControll(true);
-    coinsAbserb = 0;
-    for (const Wave& w : Current().waves) currentEnemyCount += w.count;
-    maxEnemyCount = currentEnemyCount;
-    if (levelProgress) levelProgress->fillAmount = 0;
+    gameState_ = GameState::COUNTING;
+    if (scene_.joystick) scene_.joystick->CanControll(true);
+    coinsAbserb_ = 0;
+    for (const Wave& w : current_.waves) currentEnemyCount_ += w.count;
+    maxEnemyCount_ = currentEnemyCount_;
+    if (scene_.levelProgress) scene_.levelProgress->fillAmount = 0;
     BakeNavMesh();
-    if (levelInfo) levelInfo->text = std::to_string(currentLevel + 1);
-    if (nextInfo) nextInfo->text = std::to_string(currentLevel + 2);
-    if (currentLevel == 0) {
+    if (scene_.levelInfo) scene_.levelInfo->text = std::to_string(currentLevel_ + 1);
+    if (scene_.nextInfo) scene_.nextInfo->text = std::to_string(currentLevel_ + 2);
+    if (currentLevel_ == 0) {
         SetTutorial(1);
         StartRoutine(TutorialEnd());
     }
-    Analytics::ProgressionEvent(ProgressionStatus::Start, "level " + std::to_string(currentLevel + 1));
+    Analytics::ProgressionEvent(ProgressionStatus::Start, "level " + std::to_string(currentLevel_ + 1));
     CoinsText(ProfileManager::instance->CoinsCount());
 }
 
 void GameController::Update() {
-    if (gameState == GameState::GAMEOVER) return;
-    if (gameState == GameState::WAITING) {
+    if (gameState_ == GameState::GAMEOVER) return;
+    if (gameState_ == GameState::WAITING) {
         if (EnemyIsAlive()) return;
         WaveCompleted();
     }
-    if (gameState == GameState::CREATING) BuildInput();
-    if (gameState == GameState::SPAWNING || gameState == GameState::COUNTING) {
-        if (waveCountdown > 0)
-            waveCountdown -= Time::deltaTime();
-        else if (gameState != GameState::SPAWNING)
-            StartRoutine(SpawnWave(Current().waves[static_cast<size_t>(nextWave)]));
+    if (gameState_ == GameState::CREATING) BuildInput();
+    if (gameState_ == GameState::SPAWNING || gameState_ == GameState::COUNTING) {
+        if (waveCountdown_ > 0)
+            waveCountdown_ -= Time::deltaTime();
+        else if (gameState_ != GameState::SPAWNING)
+            StartRoutine(SpawnWave(current_.waves[static_cast<size_t>(nextWave_)]));
     }
     if (Input::BackKeyDown()) SceneManager::LoadScene(0);
 }
 
 Routine GameController::SpawnWave(Wave wave) {
-    gameState = GameState::SPAWNING;
+    gameState_ = GameState::SPAWNING;
     for (int i = 0; i < wave.count; ++i) {
         SpawnEnemy(wave.enemy);
         co_await WaitForSeconds(wave.rate);
     }
     if (wave.boss) SpawnEnemy(wave.boss);
-    if (gameState != GameState::GAMEOVER) gameState = GameState::WAITING;
+    if (gameState_ != GameState::GAMEOVER) gameState_ = GameState::WAITING;
 }
 
 void GameController::SpawnEnemy(const Template& enemy) {
-    if (gameState == GameState::GAMEOVER) return;
-    const auto& points = Current().spawnPoints;
+    if (gameState_ == GameState::GAMEOVER) return;
+    const auto& points = current_.spawnPoints;
     Transform* point = points[static_cast<size_t>(Random::Range(0, static_cast<int>(points.size())))];
     GameObject* spawned = Instantiate(enemy, point->position(), point->rotation());
     if (!spawned) return;
     if (auto* e = spawned->GetComponent<Enemy>()) e->Controller(this);
-    enemys.emplace_back(spawned->transform());
+    enemys_.emplace_back(spawned->transform());
 }
 
 bool GameController::EnemyIsAlive() {
-    serchCountdown -= Time::deltaTime();
-    if (serchCountdown > 0) return true;
-    serchCountdown = 1;
-    return !enemys.empty();
+    serchCountdown_ -= Time::deltaTime();
+    if (serchCountdown_ > 0) return true;
+    serchCountdown_ = 1;
+    return !enemys_.empty();
 }
 
 void GameController::WaveCompleted() {
-    gameState = GameState::COUNTING;
-    nextWave += 1;
-    waveCountdown = Current().timeBetwenWaves;
-    if (nextWave > static_cast<int>(Current().waves.size()) - 1) CompleteLevel();
+    gameState_ = GameState::COUNTING;
+    nextWave_ += 1;
+    waveCountdown_ = current_.timeBetwenWaves;
+    if (nextWave_ > static_cast<int>(current_.waves.size()) - 1) CompleteLevel();
 }
 
 void GameController::EnemyKilled(Transform* t) {
-    auto it = std::find_if(enemys.begin(), enemys.end(), [t](const Ref<Transform>& e) { return e.Get() == t; });
-    if (it != enemys.end()) enemys.erase(it);
-    currentEnemyCount -= 1;
-    if (levelProgress && maxEnemyCount > 0)
-        levelProgress->fillAmount =
-            1.0f / static_cast<float>(maxEnemyCount) * static_cast<float>(maxEnemyCount - currentEnemyCount);
+    auto it = std::find_if(enemys_.begin(), enemys_.end(), [t](const Ref<Transform>& e) { return e.Get() == t; });
+    if (it != enemys_.end()) enemys_.erase(it);
+    currentEnemyCount_ -= 1;
+    if (scene_.levelProgress && maxEnemyCount_ > 0)
+        scene_.levelProgress->fillAmount =
+            1.0f / static_cast<float>(maxEnemyCount_) * static_cast<float>(maxEnemyCount_ - currentEnemyCount_);
 }
 
 void GameController::CoinsText(int count) {
-    if (Text* label = coinsValue.Get()) label->text = std::to_string(count);
+    if (Text* label = scene_.coinsValue.Get()) label->text = std::to_string(count);
 }
 
-Vector3 GameController::CameraOffset() const { return Current().cameraOffset; }
+Vector3 GameController::CameraOffset() const { return current_.cameraOffset; }
 
 // ---- Outcome and leaving the battle
 
 void GameController::CompleteLevel() {
-    gameState = GameState::WIN;
-    nextWave = 0;
+    gameState_ = GameState::WIN;
+    nextWave_ = 0;
 }
 
 void GameController::GameOver() {
-    gameState = GameState::GAMEOVER;
+    gameState_ = GameState::GAMEOVER;
     SetState(3);
 }
 
@@ -236,9 +220,9 @@ Routine GameController::TutorialEnd() {
 }
 
 void GameController::SetState(float value) {
-    if (gameViewAnimator) gameViewAnimator->SetFloat("State", value);
+    if (scene_.gameViewAnimator) scene_.gameViewAnimator->SetFloat("State", value);
 }
 
 void GameController::SetTutorial(float value) {
-    if (tutorialAnimator) tutorialAnimator->SetFloat("Tutorial", value);
+    if (scene_.tutorialAnimator) scene_.tutorialAnimator->SetFloat("Tutorial", value);
 }

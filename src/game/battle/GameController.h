@@ -1,11 +1,15 @@
 #pragma once
 // The battle controller: one level of the battle scene from its first frame to its outcome.
-// Build phase (obstacle placement), wave countdown and spawning, the living-enemy poll, the
-// progress bar, and the ways out of the battle.
+// Build phase (through BuildPhase), wave countdown and spawning, the living-enemy poll, the
+// progress bar, and the ways out of the battle. Its state is its own: other components read it
+// through the accessors and hear of changes through the callback lists.
 
 #include <functional>
 #include <vector>
 
+#include "game/battle/BuildPhase.h"
+#include "game/scenes/ArenaBuilder.h"
+#include "game/scenes/BattleContent.h"
 #include "platform/callbacks.h"
 #include "platform/scene.h"
 
@@ -17,7 +21,6 @@ class Joystick;
 class Text;
 
 enum class GameState { CREATING = 0, SPAWNING = 1, WAITING = 2, COUNTING = 3, WIN = 4, GAMEOVER = 5 };
-enum class Mode { BUILDING = 0, REMOVING = 1 };
 
 class GameController : public Component {
 public:
@@ -28,10 +31,8 @@ public:
         float rate = 0;
         Template boss;
     };
-    struct Obstracles {
-        std::string icon;
-        Template blockTemplate;
-    };
+    using Obstracles = BuildPhase::Obstracles;
+    /// The level being played, derived at scene start from its definition and its arena's objects.
     struct Level {
         GameObject* map = nullptr;
         Transform* buildArea = nullptr;
@@ -43,43 +44,46 @@ public:
         std::vector<Transform*> spawnPoints;
         float timeBetwenWaves = 5;
     };
+    /// What the scene assembly wires in once, before the scene starts.
+    struct SceneData {
+        Camera* mainCamera = nullptr;
+        Button* retryBtn = nullptr;
+        Button* nextBtn = nullptr;
+        GameObject* retryGo = nullptr;
+        GameObject* nextGo = nullptr;
+        GameObject* giftGo = nullptr;
+        Ref<Text> coinsValue;
+        Text* levelInfo = nullptr;
+        Text* nextInfo = nullptr;
+        Image* levelProgress = nullptr;
+        Joystick* joystick = nullptr;
+        Animator* gameViewAnimator = nullptr;
+        Animator* tutorialAnimator = nullptr;
+        int buildLayer = 0;
+        std::vector<Image*> slotPanel;
+        const BattleContent* content = nullptr;  // the levels in play order; outlives the scene
+        std::vector<ArenaObjects> arenas;        // one per entry of content->arenas, in that order
+    };
 
-    GameState gameState = GameState::CREATING;
-    Mode buildMode = Mode::BUILDING;
-
-    // Scene data.
-    Camera* mainCamera = nullptr;
-    Button* retryBtn = nullptr;
-    Button* nextBtn = nullptr;
-    GameObject* retryGo = nullptr;
-    GameObject* nextGo = nullptr;
-    GameObject* giftGo = nullptr;
-    Ref<Text> coinsValue;
-    Text* levelInfo = nullptr;
-    Text* nextInfo = nullptr;
-    Image* levelProgress = nullptr;
-    Joystick* joystick = nullptr;
-    Animator* gameViewAnimator = nullptr;
-    Animator* tutorialAnimator = nullptr;
-    int buildLayer = 0;
-    std::vector<Image*> slotPanel;
-    std::vector<Level> level;
-
-    std::vector<Ref<Transform>> enemys;
-    int currentLevel = 0;
-    int currentObstracle = 0;
-    int currentEnemyCount = 0;
-    int maxEnemyCount = 0;
-    float waveCountdown = 0;
-    int nextWave = 0;
-    float serchCountdown = 1;
-    Vector3 lastHitPoint{0.0f};
     CallbackList<> playerWin;
     CallbackList<Transform*> playerReset;
-    int coinsAbserb = 0;
 
-    int CoinsAbserb() const { return coinsAbserb; }
-    void CoinsAbserb(int value) { coinsAbserb = value; }
+    void SetSceneData(SceneData data) { scene_ = std::move(data); }
+    const SceneData& sceneData() const { return scene_; }
+
+    GameState gameState() const { return gameState_; }
+    int currentLevel() const { return currentLevel_; }
+    /// The level being played; valid from the scene start on.
+    const Level& Current() const { return current_; }
+    /// Placed and removed blocks, the chosen kind and the mode; subscribe to its callback lists.
+    const BuildPhase& buildPhase() const { return build_; }
+    const std::vector<Ref<Transform>>& enemys() const { return enemys_; }
+    int currentEnemyCount() const { return currentEnemyCount_; }
+    int maxEnemyCount() const { return maxEnemyCount_; }
+    int nextWave() const { return nextWave_; }
+
+    int CoinsAbserb() const { return coinsAbserb_; }
+    void CoinsAbserb(int value) { coinsAbserb_ = value; }
 
     void StartLevel();
     void EnemyKilled(Transform* t);
@@ -94,18 +98,19 @@ public:
     void SceneReload();
     void Wait(float seconds, std::function<void()> action);
 
-    /// The snapped cell corner of a ground hit: 2 * floor(p / 2) on every axis.
-    static Vector3 GridPoint(Vector3 p);
-
 protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    friend struct GameControllerProbe;  // tests set up situations directly
+
+    int StoredLevel() const;
+    Level DeriveLevel(int index) const;
     void StartBuilder();
+    void ShowMapOf(const Level& level);
     void BuildInput();
-    void FillSlots();
     void BakeNavMesh();
     void CoinsText(int count);
     bool EnemyIsAlive();
@@ -113,9 +118,20 @@ private:
     void SpawnEnemy(const Template& enemy);
     void SetState(float value);
     void SetTutorial(float value);
-    Level& Current() { return level[static_cast<size_t>(currentLevel)]; }
-    const Level& Current() const { return level[static_cast<size_t>(currentLevel)]; }
     Routine SpawnWave(Wave wave);
     Routine TutorialEnd();
     Routine _wait(float time, std::function<void()> callback);
+
+    SceneData scene_;
+    Level current_;
+    BuildPhase build_;
+    GameState gameState_ = GameState::CREATING;
+    std::vector<Ref<Transform>> enemys_;
+    int currentLevel_ = 0;
+    int currentEnemyCount_ = 0;
+    int maxEnemyCount_ = 0;
+    float waveCountdown_ = 0;
+    int nextWave_ = 0;
+    float serchCountdown_ = 1;
+    int coinsAbserb_ = 0;
 };

@@ -22,9 +22,9 @@ using ui::Placement;
 // What the steps hand to each other while the scene is assembled.
 struct BattleBuild {
     const BattleContent* content = nullptr;
-    std::vector<ArenaObjects> arenas;
     Camera* camera = nullptr;
     GameController* controller = nullptr;
+    GameController::SceneData scene;  // handed to the controller once everything is built
     BuildPanel* buildPanel = nullptr;
 };
 
@@ -52,24 +52,9 @@ void BuildController(BattleBuild& b) {
     GameObject* o = GameObject::Create("GameController");
     o->tag = "GameController";
     b.controller = o->AddComponent<GameController>();
-    b.controller->mainCamera = b.camera;
-    b.controller->buildLayer = layers::kBuildLayer;
-}
-
-GameController::Level MakeLevel(const BattleBuild& b, const LevelDef& def) {
-    const ArenaObjects& arena = b.arenas[static_cast<size_t>(b.content->ArenaIndex(def.arena))];
-    const ArenaDef& arenaDef = *b.content->FindArena(def.arena);
-    GameController::Level level;
-    level.map = arena.map;
-    level.buildArea = arena.buildArea;
-    level.playerSpawnPoint = arena.playerSpawn;
-    level.gridOffset = arenaDef.gridOffset;
-    level.cameraOffset = arenaDef.cameraOffset;
-    level.spawnPoints = arena.spawnPoints;
-    level.timeBetwenWaves = def.timeBetwenWaves;
-    for (const std::string& kind : def.obstracles) level.obstracles.push_back({b.content->FindBlock(kind)->icon, Template{kind}});
-    for (const WaveDef& w : def.waves) level.waves.push_back({w.name, Template{w.enemy}, w.count, w.rate, Template{w.boss}});
-    return level;
+    b.scene.mainCamera = b.camera;
+    b.scene.buildLayer = layers::kBuildLayer;
+    b.scene.content = b.content;
 }
 
 // ---- HUD
@@ -77,7 +62,7 @@ GameController::Level MakeLevel(const BattleBuild& b, const LevelDef& def) {
 void BuildTopBar(BattleBuild& b, Transform* hud) {
     Image* pill = ui::MakeImage(hud, "Coins", "rounded", Hex(0x1d2b3a, 0.55f), {{0, 1}, {0, 1}, {36, -36}, {250, 100}});
     ui::MakeImage(pill->transform(), "CoinIcon", "coin", Hex(0xffc93c), {{0, 0.5f}, {0, 0.5f}, {14, 0}, {76, 76}});
-    b.controller->coinsValue = ui::MakeText(pill->transform(), "CoinsValue", "0", 56, Hex(0xffffff),
+    b.scene.coinsValue = ui::MakeText(pill->transform(), "CoinsValue", "0", 56, Hex(0xffffff),
                                             {{1, 0.5f}, {1, 0.5f}, {-22, 0}, {140, 90}}, TextAnchor::MiddleRight);
 }
 
@@ -87,16 +72,15 @@ void BuildProgress(BattleBuild& b, Transform* battleView) {
     Image* fill = ui::MakeImage(bar->transform(), "Fill", "rounded", Hex(0x7ddf64), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 34}});
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
-    b.controller->levelProgress = fill;
+    b.scene.levelProgress = fill;
     Image* now = ui::MakeImage(bar->transform(), "LevelNow", "circle", Hex(0xff8a3d), {{0, 0.5f}, {0, 0.5f}, {0, 0}, {96, 96}});
-    b.controller->levelInfo = ui::MakeText(now->transform(), "LevelInfo", "1", 48, Hex(0xffffff), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}});
+    b.scene.levelInfo = ui::MakeText(now->transform(), "LevelInfo", "1", 48, Hex(0xffffff), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}});
     Image* next = ui::MakeImage(bar->transform(), "LevelNext", "circle", Hex(0x9aa7b4), {{1, 0.5f}, {1, 0.5f}, {0, 0}, {96, 96}});
-    b.controller->nextInfo = ui::MakeText(next->transform(), "NextInfo", "2", 48, Hex(0xffffff), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}});
+    b.scene.nextInfo = ui::MakeText(next->transform(), "NextInfo", "2", 48, Hex(0xffffff), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96}});
 }
 
 void BuildSlots(BattleBuild& b, Transform* buildView) {
     Image* tray = ui::MakeImage(buildView, "SlotTray", "rounded", Hex(0x1d2b3a, 0.45f), {{0.5f, 0}, {0.5f, 0}, {0, 250}, {900, 270}});
-    b.buildPanel->controller = b.controller;
     for (int i = 0; i < 3; ++i) {
         Vector2 at{-290.0f + 290.0f * static_cast<float>(i), 0};
         Image* outline = ui::MakeImage(tray->transform(), "Chosen" + std::to_string(i), "rounded", Hex(0xffe066),
@@ -105,7 +89,7 @@ void BuildSlots(BattleBuild& b, Transform* buildView) {
         b.buildPanel->highlights.push_back(outline);
         Button* slot = ui::MakeButton(tray->transform(), "Slot" + std::to_string(i), "", Hex(0xfdf6e3),
                                       {{0.5f, 0.5f}, {0.5f, 0.5f}, at, {220, 220}});
-        b.controller->slotPanel.push_back(slot->gameObject()->GetComponent<Image>());
+        b.scene.slotPanel.push_back(slot->gameObject()->GetComponent<Image>());
     }
 }
 
@@ -126,24 +110,24 @@ void BuildOutcomeViews(BattleBuild& b, Transform* hud) {
     GameObject* won = ui::MakePanel(hud, "WonView");
     ui::MakeText(won->transform(), "WonTitle", "LEVEL COMPLETE", 96, Hex(0xffe066), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {1000, 140}})
         ->outlineColor = Hex(0x1d2b3a);
-    b.controller->nextBtn = ui::MakeButton(won->transform(), "NextButton", "NEXT", Hex(0x43b581), {{0.5f, 0}, {0.5f, 0}, {0, 260}, {460, 150}});
-    b.controller->nextGo = b.controller->nextBtn->gameObject();
-    b.controller->nextBtn->onClick.AddListener(gc, [gc] { gc->NextLevel(); });
-    b.controller->nextBtn->SetInteractable(false);
-    b.controller->nextGo->SetActive(false);
+    b.scene.nextBtn = ui::MakeButton(won->transform(), "NextButton", "NEXT", Hex(0x43b581), {{0.5f, 0}, {0.5f, 0}, {0, 260}, {460, 150}});
+    b.scene.nextGo = b.scene.nextBtn->gameObject();
+    b.scene.nextBtn->onClick.AddListener(gc, [gc] { gc->NextLevel(); });
+    b.scene.nextBtn->SetInteractable(false);
+    b.scene.nextGo->SetActive(false);
     GameObject* gift = ui::MakePanel(won->transform(), "GiftPanel");
     ui::MakeText(gift->transform(), "GiftText", "New outfit unlocked!", 64, Hex(0xffffff), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {1000, 100}});
     gift->SetActive(false);
-    b.controller->giftGo = gift;
+    b.scene.giftGo = gift;
 
     GameObject* lost = ui::MakePanel(hud, "LostView");
     ui::MakeText(lost->transform(), "LostTitle", "DEFEATED", 110, Hex(0xff6b6b), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {1000, 150}})
         ->outlineColor = Hex(0x1d2b3a);
-    b.controller->retryBtn = ui::MakeButton(lost->transform(), "RetryButton", "RETRY", Hex(0xff8a3d), {{0.5f, 0}, {0.5f, 0}, {0, 260}, {460, 150}});
-    b.controller->retryGo = b.controller->retryBtn->gameObject();
-    b.controller->retryBtn->onClick.AddListener(gc, [gc] { gc->RestartLevel(); });
-    b.controller->retryBtn->SetInteractable(false);
-    b.controller->retryGo->SetActive(false);
+    b.scene.retryBtn = ui::MakeButton(lost->transform(), "RetryButton", "RETRY", Hex(0xff8a3d), {{0.5f, 0}, {0.5f, 0}, {0, 260}, {460, 150}});
+    b.scene.retryGo = b.scene.retryBtn->gameObject();
+    b.scene.retryBtn->onClick.AddListener(gc, [gc] { gc->RestartLevel(); });
+    b.scene.retryBtn->SetInteractable(false);
+    b.scene.retryGo->SetActive(false);
     Button* menu = ui::MakeButton(lost->transform(), "MenuButton", "MENU", Hex(0x4a90d9), {{0.5f, 0}, {0.5f, 0}, {0, 90}, {340, 120}}, 52);
     menu->onClick.AddListener(gc, [gc] { gc->MainMenu(); });
 }
@@ -159,7 +143,7 @@ void BuildTutorial(BattleBuild& b, Transform* hud) {
     hint("PlaceHint", "Drag on the ground to build", 120);
     hint("StartHint", "Press START when ready", -300);
     hint("FightHint", "Drag anywhere to move", 120);
-    b.controller->tutorialAnimator = overlay->AddComponent<Animator>("tutorial");
+    b.scene.tutorialAnimator = overlay->AddComponent<Animator>("tutorial");
 }
 
 void BuildJoystick(BattleBuild& b) {
@@ -171,7 +155,7 @@ void BuildJoystick(BattleBuild& b) {
                       ->gameObject()->GetComponent<RectTransform>();
     for (RectTransform* r : {stick->center, stick->knob}) r->gameObject()->GetComponent<Image>()->raycastTarget = false;
     stick->range = 0.5f;
-    b.controller->joystick = stick;
+    b.scene.joystick = stick;
 }
 
 void BuildHud(BattleBuild& b) {
@@ -185,7 +169,7 @@ void BuildHud(BattleBuild& b) {
     BuildProgress(b, battleView->transform());
     BuildOutcomeViews(b, hud->transform());
     BuildTutorial(b, hud->transform());
-    b.controller->gameViewAnimator = hud->AddComponent<Animator>("gameView");
+    b.scene.gameViewAnimator = hud->AddComponent<Animator>("gameView");
     BuildJoystick(b);
 }
 
@@ -199,11 +183,12 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content) {
         BuildWorld(*b);
         BuildController(*b);
     });
-    for (const ArenaDef& arena : content.arenas) steps.push_back([b, &arena] { b->arenas.push_back(BuildArena(arena)); });
+    for (const ArenaDef& arena : content.arenas) steps.push_back([b, &arena] { b->scene.arenas.push_back(BuildArena(arena)); });
     steps.push_back([b] { BuildHud(*b); });
     steps.push_back([b] {
-        BuildArcher(b->content->outfits, b->controller->joystick);
-        for (const LevelDef& def : b->content->levels) b->controller->level.push_back(MakeLevel(*b, def));
+        BuildArcher(b->content->outfits, b->scene.joystick);
+        b->buildPanel->Watch(*b->controller);
+        b->controller->SetSceneData(std::move(b->scene));
     });
     return steps;
 }
