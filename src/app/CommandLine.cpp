@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: arrowguard [--headless] [--frames N] [--scene menu|main] [--seed N] [--data-dir DIR]\n"
            "                  [--settings FILE] [--trace FILE] [--screenshot FILE] [--autoplay]\n"
-           "                  [--help] [--version]\n"
+           "                  [--record FILE] [--replay FILE] [--help] [--version]\n"
            "  --headless         run without a window, sound or GL, 1/30 s per frame\n"
            "  --frames N         quit after N frames\n"
            "  --scene NAME       start in the menu (default) or the battle (main)\n"
@@ -24,7 +24,9 @@ const char* UsageText() {
            "  --settings FILE    settings file instead of data/settings.json\n"
            "  --trace FILE       write one JSON line per engine event\n"
            "  --screenshot FILE  write the last frame as a PNG\n"
-           "  --autoplay         let the playtesting bot play\n";
+           "  --autoplay         let the playtesting bot play\n"
+           "  --record FILE      write the run's seed, frame times and input as a replay\n"
+           "  --replay FILE      play a replay's input (docs/replay.md); its seed and scene hold\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -63,6 +65,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (v != "menu" && v != "main") return r.error = "--scene is menu or main, not \"" + v + "\"", r;
             o.scene = v;
+            o.sceneGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (a == "--settings") {
@@ -71,10 +74,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.traceFile)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return r;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return r;
         } else {
             r.error = "unknown option \"" + a + "\" (see --help)";
             return r;
         }
     }
+    if (o.autoplay && !o.replayFile.empty()) r.error = "--autoplay and --replay cannot both drive the pointer";
     return r;
 }

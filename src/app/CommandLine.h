@@ -10,11 +10,14 @@ struct LaunchOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;
     std::string scene = "menu";
+    bool sceneGiven = false;  // a replay's own scene must then agree
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string settingsFile;
     std::string traceFile;
     std::string screenshotFile;
+    std::string recordFile;
+    std::string replayFile;
     bool autoplay = false;
     bool help = false;
     bool version = false;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ReplaySession.h"
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
 #include "game/scenes/GameContent.h"
@@ -13,10 +14,10 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kDefaultWindowRate = 60;
 
-engine::EngineOptions ToEngineOptions(const LaunchOptions& o) {
+engine::EngineOptions ToEngineOptions(const LaunchOptions& o, const engine::Replay* replay) {
     engine::EngineOptions e;
     e.headless = o.headless;
-    e.seed = o.seed;
+    e.seed = replay ? std::optional(replay->header.seed) : o.seed;
     e.dataDir = o.dataDir;
     e.settingsFile = o.settingsFile;
     e.traceFile = o.traceFile;
@@ -39,11 +40,28 @@ void RunLoop(engine::Engine& engine, const LaunchOptions& o) {
     }
 }
 
+// A replay's seed and scene hold; a command line that asks for others is a usage error.
+void CheckAgainstReplay(const LaunchOptions& o, const engine::Replay& replay) {
+    if (o.seed && *o.seed != replay.header.seed)
+        throw DataError("--seed " + std::to_string(*o.seed) + " differs from the replay's seed " +
+                        std::to_string(replay.header.seed));
+    if (o.sceneGiven && o.scene != replay.header.scene)
+        throw DataError("--scene " + o.scene + " differs from the replay's scene " + replay.header.scene);
+}
+
 int Run(const LaunchOptions& o) {
-    engine::Engine engine(ToEngineOptions(o));
+    std::optional<engine::Replay> replay;
+    if (!o.replayFile.empty()) {
+        replay = engine::ReadReplay(o.replayFile);
+        CheckAgainstReplay(o, *replay);
+    }
+    engine::Engine engine(ToEngineOptions(o, replay ? &*replay : nullptr));
     engine::InstallSystems(engine);
     RegisterGameContent();
-    engine.LoadSceneImmediately(o.scene == "main" ? 1 : 0);
+    const std::string scene = replay ? replay->header.scene : o.scene;
+    if (replay) StartReplay(engine, *replay, !o.frames);
+    if (!o.recordFile.empty()) StartRecording(engine, o.recordFile, scene);
+    engine.LoadSceneImmediately(ReplaySceneIndex(scene));
     RunLoop(engine, o);
     if (!o.screenshotFile.empty()) engine::WriteScreenshot(engine, o.screenshotFile);
     return 0;

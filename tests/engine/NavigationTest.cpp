@@ -102,7 +102,6 @@ TEST_F(NavigationTest, TheFloorUnderABlockIsNeverWalkableAndEachRebuildIsTraced)
         if (line.find("\"navmesh\"") != std::string::npos) {
             ++traced;
             EXPECT_NE(line.find("\"polygons\":"), std::string::npos) << line;
-            EXPECT_NE(line.find("\"ms\":"), std::string::npos) << line;
         }
     EXPECT_EQ(traced, 2);
 }

@@ -4,10 +4,15 @@
 #include <fstream>
 #include <random>
 
+#include "app/ReplaySession.h"
 #include "engine/Setup.h"
 #include "game/scenes/GameContent.h"
 
 namespace test {
+
+std::filesystem::path TreeReplay(std::string_view name) {
+    return std::filesystem::path(ARROWGUARD_TEST_REPLAYS) / name;
+}
 
 std::filesystem::path MakeTempDir(std::string_view tag) {
     std::random_device rd;
@@ -15,64 +20,6 @@ std::filesystem::path MakeTempDir(std::string_view tag) {
                ("arrowguard-" + std::string(tag) + "-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-Harness::Harness(HarnessOptions options) {
-    dataDir_ = options.dataDir;
-    if (dataDir_.empty()) {
-        dataDir_ = MakeTempDir("test");
-        ownsDataDir_ = true;
-    }
-    engine::EngineOptions e;
-    e.headless = true;
-    e.seed = options.seed;
-    e.dataDir = dataDir_;
-    e.settingsFile = options.settingsFile;
-    e.contentDir = options.contentDir;
-    e.logToStderr = false;
-    if (options.traceToFile) {
-        traceFile_ = dataDir_ / "trace.jsonl";
-        e.traceFile = traceFile_.string();
-    }
-    engine_ = std::make_unique<engine::Engine>(e);
-    if (options.installSystems) engine::InstallSystems(*engine_);
-    if (options.registerGameContent) RegisterGameContent();
-}
-
-Harness::~Harness() {
-    engine_.reset();
-    if (ownsDataDir_) {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-}
-
-void Harness::LoadScene(std::function<void()> build, int index, std::string name) {
-    SceneManager::RegisterScene(index, std::move(name), [build] { return std::vector<SceneStep>{build}; });
-    engine_->LoadSceneImmediately(index);
-}
-
-void Harness::LoadScene(const std::string& name) {
-    auto index = engine_->SceneIndex(name);
-    if (!index) throw std::runtime_error("no scene named " + name);
-    engine_->LoadSceneImmediately(*index);
-}
-
-void Harness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->RunFrame();
-}
-
-void Harness::StepSeconds(float seconds) {
-    Step(static_cast<int>(std::ceil(seconds * 30.0f - 1e-4f)));
-}
-
-bool Harness::StepUntil(const std::function<bool()>& done, float maxSeconds) {
-    int frames = static_cast<int>(std::ceil(maxSeconds * 30.0f));
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        Step();
-    }
-    return done();
 }
 
 // Scripted events are applied in the input stage of the next frame, after the edges of the
@@ -92,6 +39,86 @@ ScriptedInput& Script(engine::Engine& e) {
     return *e.AddSystem(std::make_unique<ScriptedInput>());
 }
 }  // namespace
+
+Harness::Harness(HarnessOptions options) {
+    std::optional<engine::Replay> replay;
+    if (!options.replayFile.empty()) {
+        replay = engine::ReadReplay(options.replayFile);
+        options.seed = replay->header.seed;
+        options.registerGameContent = true;
+    }
+    recordFile_ = options.recordFile;
+    dataDir_ = options.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = MakeTempDir("test");
+        ownsDataDir_ = true;
+    }
+    engine::EngineOptions e;
+    e.headless = true;
+    e.seed = options.seed;
+    e.dataDir = dataDir_;
+    e.settingsFile = options.settingsFile;
+    e.contentDir = options.contentDir;
+    e.logToStderr = false;
+    if (options.traceToFile) {
+        traceFile_ = dataDir_ / "trace.jsonl";
+        e.traceFile = traceFile_.string();
+    }
+    engine_ = std::make_unique<engine::Engine>(e);
+    if (options.installSystems) engine::InstallSystems(*engine_);
+    Script(*engine_);  // before a replay's systems, so they see the scripted input
+    if (options.registerGameContent) RegisterGameContent();
+    if (replay) {
+        StartReplay(*engine_, *replay, false);
+        replayEnd_ = replay->inputs.empty() ? 0 : replay->inputs.back().frame;
+        LoadScene(replay->header.scene);
+    }
+}
+
+Harness::~Harness() {
+    engine_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+void Harness::LoadScene(std::function<void()> build, int index, std::string name) {
+    SceneManager::RegisterScene(index, std::move(name), [build] { return std::vector<SceneStep>{build}; });
+    engine_->LoadSceneImmediately(index);
+}
+
+void Harness::LoadScene(const std::string& name) {
+    auto index = engine_->SceneIndex(name);
+    if (!index) throw std::runtime_error("no scene named " + name);
+    if (!recordFile_.empty() && !recording_) {
+        StartRecording(*engine_, recordFile_, name);
+        recording_ = true;
+    }
+    engine_->LoadSceneImmediately(*index);
+}
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
+}
+
+void Harness::PlayReplay() {
+    if (engine_->frame() < replayEnd_) Step(static_cast<int>(replayEnd_ - engine_->frame()));
+}
+
+void Harness::StepSeconds(float seconds) {
+    Step(static_cast<int>(std::ceil(seconds * 30.0f - 1e-4f)));
+}
+
+bool Harness::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+    int frames = static_cast<int>(std::ceil(maxSeconds * 30.0f));
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
 
 void Harness::Press(Vector2 screen) {
     Script(*engine_).queue.push_back([screen](engine::InputState& in) { in.Press(screen); });

@@ -20,6 +20,13 @@ struct HarnessOptions {
     std::filesystem::path dataDir;      // empty: a fresh temporary directory
     std::filesystem::path contentDir;   // empty: the shipped data/
     bool traceToFile = true;
+    /// Plays a replay file through the game (docs/replay.md): the harness takes the file's seed,
+    /// registers the game content, restores the file's stored level and loads its scene; Step and
+    /// PlayReplay then play the file's frames.
+    std::filesystem::path replayFile;
+    /// Records the run as a replay from the next LoadScene(name) on; the file is complete once the
+    /// harness is gone.
+    std::filesystem::path recordFile;
 };
 
 class Harness {
@@ -36,6 +43,8 @@ public:
     void LoadScene(const std::string& name);
 
     void Step(int frames = 1);
+    /// Steps to the frame of the replay's last line (see HarnessOptions::replayFile).
+    void PlayReplay();
     void StepSeconds(float seconds);  // rounds up to whole frames
     /// Steps until `done` answers true or `maxSeconds` pass; returns whether it became true.
     bool StepUntil(const std::function<bool()>& done, float maxSeconds);
@@ -63,11 +72,17 @@ public:
     }
 
 private:
+    std::filesystem::path recordFile_;
+    bool recording_ = false;
+    std::int64_t replayEnd_ = 0;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     std::filesystem::path traceFile_;
     std::unique_ptr<engine::Engine> engine_;
 };
+
+/// A replay file kept in the tree, under tests/replays/.
+std::filesystem::path TreeReplay(std::string_view name);
 
 /// A fresh temporary directory, removed by the caller.
 std::filesystem::path MakeTempDir(std::string_view tag);

@@ -10,8 +10,6 @@ namespace engine {
 namespace {
 
 Engine* current = nullptr;
-constexpr float kHeadlessFrame = 1.0f / 30.0f;
-constexpr float kLongestFrame = 0.1f;  // a stall in a window never becomes one giant step
 constexpr size_t kRecentLogLines = 512;
 
 std::filesystem::path ShippedContent() {
@@ -37,7 +35,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (ec) throw DataError(dataDir_.string() + ": cannot create the data directory: " + ec.message());
     auto settingsFile = options_.settingsFile.empty() ? contentDir_ / "settings.json" : options_.settingsFile;
     settings_ = std::make_unique<DataNode>(DataNode::LoadFile(settingsFile));
-    random_.seed(options_.seed.value_or(std::random_device{}()));
+    seed_ = options_.seed.value_or(std::random_device{}());
+    random_.seed(seed_);
     screenWidth_ = options_.screenWidth;
     screenHeight_ = options_.screenHeight;
     if (!options_.traceFile.empty() && !trace_.Open(options_.traceFile))
@@ -130,7 +129,10 @@ void Engine::RunFrame() {
 }
 
 void Engine::AdvanceTime() {
-    deltaTime_ = options_.headless ? kHeadlessFrame : std::clamp(wallDelta_, 0.0f, kLongestFrame);
+    if (deltaSource_)
+        deltaTime_ = deltaSource_(frame_ + 1);
+    else
+        deltaTime_ = options_.headless ? kHeadlessFrame : std::clamp(wallDelta_, 0.0f, kLongestFrame);
     if (frame_ > 0) time_ += deltaTime_;
     ++frame_;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ struct EngineOptions {
 
 class Engine {
 public:
+    static constexpr float kHeadlessFrame = 1.0f / 30.0f;
+    static constexpr float kLongestFrame = 0.1f;  // a stall in a window never becomes one giant step
+
     /// Throws DataError when the settings file is missing or malformed.
     explicit Engine(EngineOptions options);
     ~Engine();
@@ -75,6 +79,10 @@ public:
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     /// Frame time used in a window (headless frames are always 1/30 s).
     void SetWallDeltaTime(float seconds) { wallDelta_ = seconds; }
+    /// Frame times come from `source(frame number)` instead (a replay); empty: back to the default.
+    void SetDeltaSource(std::function<float(std::int64_t)> source) { deltaSource_ = std::move(source); }
+    /// The seed the random generator started from (drawn from the device when none was given).
+    std::uint64_t seed() const { return seed_; }
 
     InputState& input() { return input_; }
     int screenWidth() const { return screenWidth_; }
@@ -176,6 +184,8 @@ private:
     InputState input_;
     TraceWriter trace_;
     std::mt19937_64 random_;
+    std::uint64_t seed_ = 0;
+    std::function<float(std::int64_t)> deltaSource_;
     std::ofstream logFile_;
     std::vector<std::string> recentLog_;
 

@@ -10,20 +10,34 @@ void InputState::BeginFrame() {
 }
 
 void InputState::Press(Vector2 screen) {
+    if (devicesIgnored) return;
     position = screen;
     if (!held) down = true;
     held = true;
 }
 
-void InputState::Move(Vector2 screen) { position = screen; }
+void InputState::Move(Vector2 screen) {
+    if (!devicesIgnored) position = screen;
+}
 
 void InputState::Release(Vector2 screen) {
+    if (devicesIgnored) return;
     position = screen;
     if (held) up = true;
     held = false;
 }
 
-void InputState::Back() { back = true; }
+void InputState::Back() {
+    if (!devicesIgnored) back = true;
+}
+
+void InputState::Set(std::optional<Vector2> pointer, bool backKey) {
+    down = pointer && !held;
+    up = !pointer && held;
+    held = pointer.has_value();
+    if (pointer) position = *pointer;
+    back = backKey;
+}
 
 }  // namespace engine
 

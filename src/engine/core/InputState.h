@@ -1,5 +1,7 @@
 #pragma once
-// Pointer and back-key state of one frame, fed by the window or by a script.
+// Pointer and back-key state of one frame, fed by the window, by a script or by a replay.
+
+#include <optional>
 
 #include "platform/math.h"
 
@@ -8,11 +10,18 @@ namespace engine {
 class InputState {
 public:
     void BeginFrame();  // clears the edges of the previous frame
+
+    // Device events; dropped while `devicesIgnored` is set.
     void Press(Vector2 screen);
     void Move(Vector2 screen);
     void Release(Vector2 screen);
     void Back();
 
+    /// Sets this frame's whole state (a replay): the pointer held at `pointer`, or released when
+    /// empty; the edges follow from the previous frame's state.
+    void Set(std::optional<Vector2> pointer, bool backKey);
+
+    bool devicesIgnored = false;  // a replay drives the input; the window's pointer is not used
     bool down = false;
     bool held = false;
     bool up = false;

@@ -1,7 +1,6 @@
 // The walkable surface in use and its rebuilds; path queries on it.
 #include "engine/navigation/NavigationSystem.h"
 
-#include <chrono>
 
 #include "engine/core/Engine.h"
 #include "engine/navigation/CrowdImpl.h"
@@ -36,13 +35,12 @@ NavigationSystem::~NavigationSystem() {
 NavigationSystem* NavigationSystem::Current() { return current; }
 
 bool NavigationSystem::Build(NavMeshSurface& surface) {
-    auto started = std::chrono::steady_clock::now();
     SurfaceGeometry geometry = SurfaceGeometry::ForSurface(surface);
     if (auto* physics = PhysicsWorld::Current())
         for (Collider* c : physics->Colliders()) geometry.Take(*c, surface.layerMask);
     BuiltNavMesh built = BuildNavMesh(geometry, SettingsOf(surface));
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    TraceLine("navmesh").Str("surface", surface.gameObject()->name).Int("polygons", built.polygons).Num("ms", ms);
+    // No build time here: a trace holds game time only, so a replayed run traces the same lines.
+    TraceLine("navmesh").Str("surface", surface.gameObject()->name).Int("polygons", built.polygons);
     surface.polygons_ = built.polygons;
     if (!built.mesh) {
         impl_->engine.Log("navigation: " + surface.gameObject()->name + ": " + built.error);

@@ -1,0 +1,25 @@
+#include "app/ReplaySession.h"
+
+#include "engine/core/Engine.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "game/profile/ProtectedPrefs.h"
+
+namespace {
+constexpr const char* kLevelKey = "activityplay";
+}
+
+void StartReplay(engine::Engine& engine, const engine::Replay& replay, bool quitAtEnd) {
+    if (replay.header.level) ProtectedPrefs::SetInt(kLevelKey, *replay.header.level);
+    engine.AddSystem(std::make_unique<engine::ReplayPlayer>(engine, replay.inputs, quitAtEnd));
+}
+
+void StartRecording(engine::Engine& engine, const std::filesystem::path& file, const std::string& scene) {
+    engine::ReplayHeader header;
+    header.seed = engine.seed();
+    header.scene = scene;
+    if (ProtectedPrefs::HasKey(kLevelKey)) header.level = ProtectedPrefs::GetInt(kLevelKey, 0);
+    engine.AddSystem(std::make_unique<engine::ReplayRecorder>(engine, file, header));
+}
+
+int ReplaySceneIndex(const std::string& scene) { return scene == "main" ? 1 : 0; }
