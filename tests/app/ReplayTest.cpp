@@ -41,8 +41,10 @@ struct RunResult {
 };
 
 // The game itself, headless, in its own data dir under `dir`.
-RunResult RunGame(const fs::path& dir, const std::vector<std::string>& args, const std::string& save = "save") {
-    std::string command = Quote((fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string()) + " --headless";
+RunResult RunGame(const fs::path& dir, const std::vector<std::string>& args, const std::string& save = "save",
+                  bool windowed = false) {
+    std::string command = windowed ? "SDL_VIDEODRIVER=offscreen " : "";
+    command += Quote((fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string()) + (windowed ? "" : " --headless");
     command += " --data-dir " + Quote((dir / save).string());
     for (const auto& a : args) command += " " + Quote(a);
     command += " >/dev/null 2>" + Quote((dir / "err").string()) + " </dev/null";
@@ -191,6 +193,18 @@ TEST_F(ReplayTest, AReplayEndsWithItsInputUnlessFramesGoOnWithoutInput) {
     EXPECT_EQ(lines[2], R"({"frame":5,"dt":0.05,"pointer":[0.5,0.5],"back":false})");
     EXPECT_EQ(lines[3], R"({"frame":6,"dt":0.05,"pointer":null,"back":false})");
     EXPECT_EQ(lines[4], R"({"frame":20,"dt":0.05,"pointer":null,"back":false})");
+}
+
+TEST_F(ReplayTest, AWindowedRunReplaysHeadlessToTheSameTrace) {
+    const fs::path recorded = dir / "window.jsonl";
+    RunResult window = RunGame(dir, {"--scene", "main", "--record", recorded.string(), "--frames", "45", "--trace",
+                                     (dir / "window-trace.jsonl").string()}, "window", true);
+    if (window.status != 0) GTEST_SKIP() << "no window here: " << window.err;
+    auto lines = ReadLines(recorded);
+    ASSERT_GT(lines.size(), 3u) << "a window's frame times vary, so most frames get a line";
+    ASSERT_EQ(RunGame(dir, {"--replay", recorded.string(), "--trace", (dir / "replay-trace.jsonl").string()}, "fresh")
+                  .status, 0);
+    EXPECT_EQ(ReadLines(dir / "replay-trace.jsonl"), ReadLines(dir / "window-trace.jsonl"));
 }
 
 struct Damage {

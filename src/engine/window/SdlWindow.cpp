@@ -105,13 +105,18 @@ void SdlWindow::ToggleFullscreen() {
 void SdlWindow::ReadInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    pointer_.Feed(engine_.input());
 }
 
 void SdlWindow::Handle(const SDL_Event& e) {
     InputState& in = engine_.input();
     const float h = static_cast<float>(engine_.screenHeight());
     const float w = static_cast<float>(engine_.screenWidth());
-    auto mouse = [&](int x, int y) { return Vector2(static_cast<float>(x), h - static_cast<float>(y)); };
+    // Dragged past the window's edge, the pointer stays on it: a replay holds only screen points.
+    auto mouse = [&](int x, int y) {
+        return Vector2(std::clamp(static_cast<float>(x), 0.0f, w), std::clamp(h - static_cast<float>(y), 0.0f, h));
+    };
+    auto finger = [&](float x, float y) { return Vector2(std::clamp(x, 0.0f, 1.0f) * w, h - std::clamp(y, 0.0f, 1.0f) * h); };
     switch (e.type) {
         case SDL_QUIT: engine_.RequestQuit(); break;
         case SDL_WINDOWEVENT:
@@ -126,25 +131,25 @@ void SdlWindow::Handle(const SDL_Event& e) {
                 ToggleFullscreen();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) in.Press(mouse(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT) pointer_.Press(mouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) in.Release(mouse(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT) pointer_.Release(mouse(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION: in.Move(mouse(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION: pointer_.Move(mouse(e.motion.x, e.motion.y)); break;
         case SDL_FINGERDOWN:
             if (fingerId_ < 0) {
                 fingerId_ = e.tfinger.fingerId;
-                in.Press({e.tfinger.x * w, h - e.tfinger.y * h});
+                pointer_.Press(finger(e.tfinger.x, e.tfinger.y));
             }
             break;
         case SDL_FINGERMOTION:
-            if (e.tfinger.fingerId == fingerId_) in.Move({e.tfinger.x * w, h - e.tfinger.y * h});
+            if (e.tfinger.fingerId == fingerId_) pointer_.Move(finger(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (e.tfinger.fingerId == fingerId_) {
                 fingerId_ = -1;
-                in.Release({e.tfinger.x * w, h - e.tfinger.y * h});
+                pointer_.Release(finger(e.tfinger.x, e.tfinger.y));
             }
             break;
         default: break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/window/PointerFeed.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -41,6 +42,7 @@ private:
     int pacedFps_ = -1;
     int samples_ = 0;
     long long fingerId_ = -1;  // the first finger down is the pointer
+    PointerFeed pointer_;
 };
 
 }  // namespace engine
