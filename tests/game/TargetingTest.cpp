@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "game/battle/GameController.h"
 #include "game/battle/Layers.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/Bow.h"
 #include "game/player/PlayerController.h"
 #include "game/profile/GameSetup.h"
@@ -18,7 +19,9 @@
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "support/GameControllerProbe.h"
+#include "support/GameControllerProbe.h"
 #include "support/Harness.h"
+#include "support/RecordingHaptics.h"
 
 namespace {
 
@@ -65,6 +68,27 @@ protected:
         o->tag = "Enemy";
         o->transform()->SetPosition(at);
         return o->transform();
+    }
+    // A zombie as the controller spawns it.
+    Enemy* Spawn(const std::string& kind, Vector3 at) {
+        GameObject* o = Instantiate(Template{kind}, at, Math::Identity());
+        auto* e = o->GetComponent<Enemy>();
+        e->Controller(gc);
+        GameControllerProbe::AddEnemy(*gc, o->transform());
+        return e;
+    }
+    // Launches an arrow by hand and puts it inside `zombie` at the launch height, flying +z, so
+    // that it touches that zombie in the next contact pass.
+    Bow* ArrowInto(Enemy* zombie) {
+        Bow* arrow = Release();
+        if (arrow)
+            arrow->transform()->SetPositionAndRotation(zombie->transform()->position() + Vector3(0, 1.25f, 0),
+                                                       Math::Identity());
+        return arrow;
+    }
+    // Where that arrow will be when it touches: one frame of flight further.
+    static Vector3 TouchPoint(Bow* arrow) {
+        return arrow->transform()->position() + arrow->transform()->forward() * (arrow->force / 30);
     }
     static GameObject* Solid(Vector3 at, Vector3 size, int layer, std::string tag = "Untagged", bool trigger = false) {
         GameObject* o = GameObject::Create("solid");
@@ -390,6 +414,150 @@ TEST_F(TargetingTest, AFastArrowNeverPassesThroughAZombieBetweenFrames) {
     }
     EXPECT_LT(last.z - ahead.z, 14);
     EXPECT_GT(last.z - ahead.z, 14 - 10.5f);
+}
+
+// ---- Hits
+
+TEST_F(TargetingTest, ZombieEnteringTheSphereRunsAtTheArcher) {
+    Enemy* near = Spawn("zombie", Pos() + Vector3(0, 0, 6));
+    Enemy* far = Spawn("zombie", Pos() + Vector3(6, 0, 25));
+    h.Step(2);
+    EXPECT_EQ(near->enemyState, Enemy::EnemyState::Run);
+    EXPECT_EQ(far->enemyState, Enemy::EnemyState::Walk);
+    ASSERT_EQ(player->enemyTargets.size(), 1u);
+    EXPECT_EQ(player->tEnemy.Get(), near->transform());
+}
+
+// Ten colliders around the hit, the arrow and the touched zombie's own included, give a plain
+// hit; one more gives every zombie among them a lightning hit of its own 40 % to 70 %.
+TEST_F(TargetingTest, ACrowdOfMoreThanTenCollidersTurnsThePlainHitIntoLightningForAll) {
+    for (int colliders : {10, 11}) {
+        SCOPED_TRACE(colliders);
+        Enemy* touched = Spawn("zombie", Pos() + Vector3(0, 0, 6));
+        Enemy* beside = Spawn("zombie", Pos() + Vector3(2.5f, 0, 6));
+        h.Step();
+        for (Enemy* e : {touched, beside}) e->Freezing(100);
+        player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+        Bow* arrow = ArrowInto(touched);
+        ASSERT_NE(arrow, nullptr);
+        const Vector3 at = TouchPoint(arrow);
+        std::vector<GameObject*> fillers;
+        for (int k = 0; Physics::OverlapSphere(at, 5).size() < static_cast<size_t>(colliders); ++k)
+            fillers.push_back(Solid(at + Vector3(-3, -0.5f + 0.2f * k, 0), Vector3(0.1f), layers::kDefault, "Untagged", true));
+        ASSERT_EQ(Physics::OverlapSphere(at, 5).size(), static_cast<size_t>(colliders));
+        const float damage = player->CurrentOutfit().damage;
+        h.Step();
+        EXPECT_FALSE(arrow->gameObject()->activeSelf());
+        if (colliders == 10) {
+            EXPECT_FLOAT_EQ(touched->health, 100 - damage);
+            EXPECT_FLOAT_EQ(beside->health, 100);
+            EXPECT_FALSE(touched->ligthEffect->activeSelf());
+        } else {
+            for (Enemy* e : {touched, beside}) {
+                EXPECT_GE(100 - e->health, 0.4f * damage);
+                EXPECT_LE(100 - e->health, 0.7f * damage);
+                EXPECT_TRUE(e->ligthEffect->activeSelf());
+            }
+            EXPECT_NE(touched->health, beside->health);
+        }
+        for (Enemy* e : {touched, beside}) Destroy(e->gameObject());
+        for (GameObject* f : fillers) Destroy(f);
+        player->enemyTargets.clear();
+        h.Step();
+    }
+}
+
+struct BurstCase {
+    BowType type;
+    const char* kind;         // of the zombies caught
+    const char* effect;
+};
+
+class BurstTest : public TargetingTest, public ::testing::WithParamInterface<BurstCase> {};
+
+// A burst strikes every zombie within its range (measured to the zombie's body) and no other.
+TEST_P(BurstTest, SpecialArrowBurstsOnTheFirstZombieOverItsRange) {
+    test::RecordingHaptics* haptics = test::InstallRecordingHaptics(h.engine());
+    player->vibration = true;
+    const BurstCase c = GetParam();
+    Enemy* touched = Spawn(c.kind, Pos() + Vector3(0, 0, 7));
+    Enemy* inside = Spawn(c.kind, Pos() + Vector3(1.5f, 0, 7));
+    Enemy* outside = Spawn(c.kind, Pos() + Vector3(-4.5f, 0, 7));
+    h.Step();
+    std::vector<float> before;
+    for (Enemy* e : {touched, inside, outside}) before.push_back(e->health);
+    player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+    if (c.type == BowType::Ice)
+        player->IceBow(2, 3);
+    else
+        player->FireBow(2, 3);
+    Bow* arrow = ArrowInto(touched);
+    ASSERT_NE(arrow, nullptr);
+    const float damage = player->CurrentOutfit().damage;
+    h.Step();
+    EXPECT_FALSE(arrow->gameObject()->activeSelf());
+    EXPECT_EQ(arrow->bows, BowType::Normal);
+    EXPECT_EQ(player->bowStorage.size(), 1u);
+    EXPECT_NE(test::Harness::Find(c.effect), nullptr);
+    EXPECT_EQ(haptics->played, std::vector<HapticType>{HapticType::MediumImpact});
+    const std::vector<Enemy*> caught = {touched, inside};
+    for (size_t i = 0; i < caught.size(); ++i) {
+        EXPECT_FLOAT_EQ(caught[i]->health, before[i] - 2 * damage);
+        if (c.type == BowType::Ice)
+            EXPECT_TRUE(caught[i]->freezed);
+        else
+            EXPECT_TRUE(caught[i]->fireDamage);
+    }
+    EXPECT_FLOAT_EQ(outside->health, before[2]);
+    EXPECT_FALSE(outside->freezed || outside->fireDamage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BurstTest,
+                         ::testing::Values(BurstCase{BowType::Ice, "zombie", templates::kIceBurst},
+                                           BurstCase{BowType::Fire, "boss", templates::kFireBurst}),
+                         [](const auto& p) { return p.param.type == BowType::Ice ? "Ice" : "Fire"; });
+
+TEST_F(TargetingTest, ArrowsOnATouchedZombieWithoutBehaviourOnlyEndTheirFlight) {
+    GameObject* z = StandIn(Pos() + Vector3(0, 0, 6));
+    player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
+    Bow* arrow = Release();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return !arrow->gameObject()->activeSelf(); }, 1));
+    EXPECT_FALSE(z->destroyed());
+}
+
+// ---- The whole loop
+
+TEST_F(TargetingTest, TheStandingArcherShootsApproachingZombiesDead) {
+    Enemy* a = Spawn("zombie", Pos() + Vector3(-2, 0, 14));
+    Enemy* b = Spawn("zombie", Pos() + Vector3(3, 0, 18));
+    Ref<Enemy> refs[] = {a, b};
+    ASSERT_TRUE(h.StepUntil([&] { return !refs[0] && !refs[1]; }, 20));
+    EXPECT_TRUE(player->enemyTargets.empty());
+    EXPECT_FALSE(player->tEnemy);
+    EXPECT_FALSE(player->death);
+    EXPECT_GE(Sounds("Bow"), 8);  // 100 health each, 25 an arrow
+    EXPECT_FALSE(h.StepUntil([&] { return Shooting(); }, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The first level from its START, with no input at all: the archer stands where the level put it.
+TEST(FirstLevelTest, TheStandingArcherClearsEveryWave) {
+    test::Harness h{{.registerGameContent = true}};
+    ProtectedPrefs::SetInt("activityplay", 0);
+    h.LoadScene("main");
+    h.Step(3);
+    auto* gc = test::Harness::FindComponent<GameController>();
+    auto* player = test::Harness::FindComponent<PlayerController>();
+    ASSERT_NE(gc, nullptr);
+    gc->StartLevel();
+    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WIN || gc->gameState() == GameState::GAMEOVER; }, 120));
+    EXPECT_EQ(gc->gameState(), GameState::WIN);
+    EXPECT_FALSE(player->death);
+    EXPECT_TRUE(gc->enemys().empty());
 }
 
 }  // namespace

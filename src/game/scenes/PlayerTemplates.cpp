@@ -44,14 +44,16 @@ GameObject* BuildEffect(const std::string& name, const std::string& effect) {
     return root;
 }
 
-// A thin trigger along the shaft; it is swept along its flight, so it cannot skip a zombie.
+// A thin trigger along the shaft; it is swept along its flight, so it cannot skip a zombie. The
+// flying arrow is drawn larger than the nocked one so that it reads from the fight camera.
 GameObject* BuildArrow(const ArrowDef& def) {
+    constexpr float kFlightScale = 1.6f;
     GameObject* root = GameObject::Create(templates::kArrow);
     root->SetLayer(layers::kArrow);
     auto* trigger = root->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
-    trigger->SetSize({0.12f, 0.12f, 1.0f});
-    BuildModel("arrow", root->transform());
+    trigger->SetSize({0.12f, 0.12f, kFlightScale});
+    BuildModel("arrow", root->transform())->transform()->SetLocalScale(Vector3(kFlightScale));
     auto* bow = root->AddComponent<Bow>();
     bow->force = def.force;
     bow->lifetime = def.lifetime;
