@@ -7,6 +7,7 @@
 // reference units (a 540x960 window shows 0.5 pixel per layout unit). A UI object carries a
 // RectTransform next to its Transform; its parent is its Transform's parent.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +103,19 @@ public:
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: counter-clockwise
     bool raycastTarget = true;  // blocks the pointer (IsPointerOverUI)
 };
+
+/// Full-colour pictures the game paints itself (the progress map's areas). An Image whose sprite is a
+/// registered picture's name shows it stretched over its rectangle, multiplied by its colour.
+namespace Pictures {
+inline constexpr int kMaxSide = 512;
+/// Gives width x height pixels of 4 bytes (RGBA), rows from the top.
+using Painter = std::function<std::vector<std::uint8_t>()>;
+/// Registers or replaces a picture. It is painted when a renderer first needs it (never headless);
+/// a painting of the wrong size is dropped with one log line. False (and nothing registered) when a
+/// side is outside 1..kMaxSide.
+bool Register(std::string name, int width, int height, Painter paint);
+bool Has(std::string_view name);
+}  // namespace Pictures
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,

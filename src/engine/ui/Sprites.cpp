@@ -225,6 +225,11 @@ SpriteInfo SpriteSet::Find(std::string_view name) const {
     if (name == "circle") return s.kind = SpriteKind::Ellipse, s;
     if (name == "ring") return s.kind = SpriteKind::Ring, s;
     if (name == "disc") return s.kind = SpriteKind::SoftDisc, s;
+    if (auto picture = pictures_ ? pictures_->Find(name) : std::nullopt) {
+        s.kind = SpriteKind::Picture;
+        s.region = *picture;
+        return s;
+    }
     auto it = icons_.find(name);
     if (it == icons_.end()) return s.known = false, s;
     s.kind = SpriteKind::Field;

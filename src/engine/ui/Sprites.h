@@ -6,21 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/Pictures.h"
 #include "engine/ui/UiAtlas.h"
 
 namespace engine {
 
-enum class SpriteKind { Solid = 0, Rounded = 1, Ellipse = 2, Ring = 3, Field = 4, Glyph = 5, SoftDisc = 6, Pill = 7 };
+enum class SpriteKind { Solid = 0, Rounded = 1, Ellipse = 2, Ring = 3, Field = 4, Glyph = 5, SoftDisc = 6, Pill = 7, Picture = 8 };
 
 struct SpriteInfo {
     SpriteKind kind = SpriteKind::Solid;
-    AtlasRegion region;  // Field icons
+    AtlasRegion region;  // Field icons (in the UiAtlas), pictures (in the PictureAtlas)
     bool known = true;
 };
 
 class SpriteSet {
 public:
-    explicit SpriteSet(UiAtlas& atlas) : atlas_(atlas) {}
+    explicit SpriteSet(UiAtlas& atlas, const PictureAtlas* pictures = nullptr) : atlas_(atlas), pictures_(pictures) {}
     /// Draws every icon into the atlas (again after the atlas was cleared).
     void Build();
     SpriteInfo Find(std::string_view name) const;
@@ -29,6 +30,7 @@ public:
 
 private:
     UiAtlas& atlas_;
+    const PictureAtlas* pictures_;
     std::map<std::string, AtlasRegion, std::less<>> icons_;
 };
 

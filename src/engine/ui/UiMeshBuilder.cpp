@@ -11,9 +11,9 @@ namespace {
 
 constexpr float kAtlas = static_cast<float>(UiAtlas::kSize);
 
-Rect UvOf(const AtlasRegion& a) {
-    return {static_cast<float>(a.x) / kAtlas, static_cast<float>(a.y) / kAtlas, static_cast<float>(a.width) / kAtlas,
-            static_cast<float>(a.height) / kAtlas};
+Rect UvOf(const AtlasRegion& a, float size = kAtlas) {
+    return {static_cast<float>(a.x) / size, static_cast<float>(a.y) / size, static_cast<float>(a.width) / size,
+            static_cast<float>(a.height) / size};
 }
 
 Rect Square(Rect r) {
@@ -122,6 +122,7 @@ void UiMeshBuilder::AddImage(const Image& image, Rect r, Look look, const Space&
     if (s.kind == SpriteKind::Pill) radius = std::min(r.width, r.height) * 0.5f, s.kind = SpriteKind::Rounded;
     Rect uv{};
     if (s.kind == SpriteKind::Field) r = Square(r), uv = UvOf(s.region);
+    if (s.kind == SpriteKind::Picture) uv = UvOf(s.region, static_cast<float>(PictureAtlas::kSize));
     Quad(r, uv, c, s.kind, radius, image.fillMethod == Image::FillMethod::None ? nullptr : &image);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/GlShader.h"
 #include "engine/ui/GlyphCache.h"
+#include "engine/ui/Pictures.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMeshBuilder.h"
@@ -44,6 +45,7 @@ in vec2 vLocal;
 in vec4 vShape;
 in vec4 vFill;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 out vec4 fragColor;
 float Edge(float d) {
     float w = max(fwidth(d), 1e-5);
@@ -86,6 +88,11 @@ void main() {
         alpha = texture(uAtlas, vUv).r;
     } else if (kind == 6) {
         alpha = 1.0 - smoothstep(0.2, 1.0, length(vLocal - 0.5) * 2.0);
+    } else if (kind == 8) {
+        vec4 t = texture(uPictures, vUv);
+        if (vColor.a * t.a <= 0.002) discard;
+        fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
+        return;
     }
     float a = vColor.a * alpha;
     if (a <= 0.002) discard;
@@ -97,7 +104,8 @@ void main() {
 
 UiPass::UiPass(bool gles)
     : atlas_(std::make_unique<UiAtlas>()),
-      sprites_(std::make_unique<SpriteSet>(*atlas_)),
+      pictures_(std::make_unique<PictureAtlas>()),
+      sprites_(std::make_unique<SpriteSet>(*atlas_, pictures_.get())),
       glyphs_(std::make_unique<GlyphCache>(*atlas_)),
       builder_(std::make_unique<UiMeshBuilder>(*glyphs_, *sprites_)) {
     sprites_->Build();
@@ -124,12 +132,21 @@ UiPass::UiPass(bool gles)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlas_->MarkUploaded();
+    glGenTextures(1, &pictureTexture_);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PictureAtlas::kSize, PictureAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    UploadPictures();
 }
 
 UiPass::~UiPass() {
     builder_.reset();
     glyphs_.reset();
     glDeleteTextures(1, &texture_);
+    glDeleteTextures(1, &pictureTexture_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
@@ -145,6 +162,14 @@ void UiPass::Upload() {
     atlas_->MarkUploaded();
 }
 
+void UiPass::UploadPictures() {
+    if (!pictures_->Sync()) return;
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PictureAtlas::kSize, PictureAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pictures_->pixels());
+}
+
 void UiPass::Prepare(const FrameView& view) {
     drawCalls_ = 0;
     // A full atlas starts over: icons again, glyphs as this frame needs them.
@@ -153,6 +178,7 @@ void UiPass::Prepare(const FrameView& view) {
         glyphs_->Forget();
         sprites_->Build();
     }
+    UploadPictures();
     builder_->Build(view);
     Upload();
     const auto& v = builder_->vertices();
@@ -165,6 +191,10 @@ void UiPass::DrawBatches(const FrameView& view, bool world) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glUniform1i(glGetUniformLocation(program_, "uPictures"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -11,6 +11,7 @@
 namespace engine {
 
 class UiAtlas;
+class PictureAtlas;
 class SpriteSet;
 class GlyphCache;
 class UiMeshBuilder;
@@ -30,8 +31,10 @@ public:
 
 private:
     void Upload();
+    void UploadPictures();
     void DrawBatches(const FrameView& view, bool world);
     std::unique_ptr<UiAtlas> atlas_;
+    std::unique_ptr<PictureAtlas> pictures_;
     std::unique_ptr<SpriteSet> sprites_;
     std::unique_ptr<GlyphCache> glyphs_;
     std::unique_ptr<UiMeshBuilder> builder_;
@@ -39,6 +42,7 @@ private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint texture_ = 0;
+    GLuint pictureTexture_ = 0;
     int drawCalls_ = 0;
 };
 

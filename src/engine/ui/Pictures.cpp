@@ -1,0 +1,75 @@
+#include "engine/ui/Pictures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace engine {
+
+PictureStore& PictureStore::Get() {
+    static PictureStore store;
+    return store;
+}
+
+PictureAtlas::PictureAtlas() : pixels_(static_cast<size_t>(kSize) * kSize * 4, 0) {}
+
+bool PictureAtlas::Sync() {
+    const PictureStore& store = PictureStore::Get();
+    if (store.generation == generation_) return false;
+    generation_ = store.generation;
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    regions_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    for (const auto& [name, picture] : store.pictures) Pack(name, picture);
+    return true;
+}
+
+// A 1-texel gap keeps linear filtering from bleeding one picture into the next.
+void PictureAtlas::Pack(const std::string& name, const PictureData& picture) {
+    const int w = picture.width, h = picture.height;
+    const std::vector<std::uint8_t> rgba = picture.paint();
+    if (rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        Debug::Log("ui: the picture \"" + name + "\" was painted at the wrong size");
+        return;
+    }
+    if (shelfX_ + w + 1 > kSize) shelfY_ += shelfHeight_ + 1, shelfX_ = 0, shelfHeight_ = 0;
+    if (w + 1 > kSize || shelfY_ + h + 1 > kSize) {
+        Debug::Log("ui: no room for the picture \"" + name + "\"");
+        return;
+    }
+    AtlasRegion r{shelfX_, shelfY_, w, h};
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&pixels_[(static_cast<size_t>(r.y + row) * kSize + static_cast<size_t>(r.x)) * 4],
+                    &rgba[static_cast<size_t>(row) * static_cast<size_t>(w) * 4], static_cast<size_t>(w) * 4);
+    regions_[name] = r;
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+}
+
+std::optional<AtlasRegion> PictureAtlas::Find(std::string_view name) const {
+    auto it = regions_.find(name);
+    if (it == regions_.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace engine
+
+namespace Pictures {
+
+bool Register(std::string name, int width, int height, Painter paint) {
+    const bool fits = width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide;
+    if (!fits || !paint) return false;
+    auto& store = engine::PictureStore::Get();
+    store.pictures[std::move(name)] = engine::PictureData{width, height, std::move(paint)};
+    ++store.generation;
+    return true;
+}
+
+bool Has(std::string_view name) {
+    const auto& pictures = engine::PictureStore::Get().pictures;
+    return pictures.find(name) != pictures.end();
+}
+
+}  // namespace Pictures
