@@ -10,6 +10,7 @@
 #include "game/battle/GameController.h"
 #include "game/battle/Obstracle.h"
 #include "game/enemies/Enemy.h"
+#include "game/menu/MainMenu.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerController.h"
 #include "game/profile/ProfileManager.h"
@@ -365,11 +366,14 @@ TEST_F(BattleTest, CoinLabelFollowsTheBalanceAndTheStartIsReported) {
     std::ifstream analytics(h.dataDir() / "analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("level 3"), std::string::npos);
-    // After the battle scene is gone a balance change reaches no controller.
+    // After the battle scene is gone a balance change reaches no controller, only the menu's label.
     SceneManager::LoadScene(0);
     h.Step();
     ProfileManager::instance->SetCoinsCount(42);
-    EXPECT_EQ(ProfileManager::instance->CoinsUpdate.Count(), 0);
+    auto* menu = test::Harness::FindComponent<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ProfileManager::instance->CoinsUpdate.Count(), 1);
+    EXPECT_EQ(menu->coinsCount->text, "42");
 }
 
 }  // namespace

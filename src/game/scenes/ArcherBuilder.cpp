@@ -20,14 +20,6 @@ constexpr const char* kArcherController = "archer";
 constexpr float kHealthBarHeight = 2.35f;
 constexpr float kLayoutUnitsPerMeter = 100;
 
-Transform* FindPart(Transform* root, const std::string& name) {
-    for (Transform* child : root->children()) {
-        if (child->gameObject()->name == name) return child;
-        if (Transform* found = FindPart(child, name)) return found;
-    }
-    return nullptr;
-}
-
 void AddMover(GameObject* archer) {
     auto* mover = archer->AddComponent<CharacterController>();
     mover->SetRadius(0.4f);
@@ -111,6 +103,14 @@ void SetTemplates(PlayerController* player) {
 }
 
 }  // namespace
+
+Transform* FindPart(Transform* root, const std::string& name) {
+    for (Transform* child : root->children()) {
+        if (child->gameObject()->name == name) return child;
+        if (Transform* found = FindPart(child, name)) return found;
+    }
+    return nullptr;
+}
 
 PlayerController* BuildArcher(const std::vector<OutfitDef>& outfits, Joystick* joystick) {
     GameObject* archer = GameObject::Create("Archer");

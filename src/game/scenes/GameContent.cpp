@@ -5,9 +5,10 @@
 #include "game/scenes/BattleContent.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleTemplates.h"
+#include "game/scenes/MapPictures.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/ProfileObjects.h"
 #include "game/scenes/ShowcaseScene.h"
-#include "game/scenes/TitleScene.h"
 #include "platform/scene.h"
 
 namespace {
@@ -25,7 +26,9 @@ void RegisterGameContent() {
     auto battle = std::make_shared<const BattleContent>(BattleContent::Load());
     RegisterBattleTemplates(*battle);
     LoadSoundTable();
-    SceneManager::RegisterScene(0, "menu", TitleSceneSteps);
+    auto menu = std::make_shared<const MenuContent>(MenuContent::Load());
+    RegisterMapPictures(menu->maps);
+    SceneManager::RegisterScene(0, "menu", [menu, battle] { return MenuSceneSteps(*menu, battle->outfits); });
     SceneManager::RegisterScene(1, "main", [battle] { return WithProfileServices(BattleSceneSteps(*battle)); });
     // Not reached from the menu: a fixed scene for the renderer's benchmark and screenshot checks.
     SceneManager::RegisterScene(2, "showcase", ShowcaseScene);

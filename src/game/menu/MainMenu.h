@@ -1,0 +1,131 @@
+#pragma once
+// The menu scene's controller: the coin balance, the mute switches, the progress map, the archer
+// model in the selected outfit, the play button's load of the battle, and the screens switched by
+// the integer "Menu" of menuAnimator (kMainScreen, kRewardScreen, kStoreScreen).
+//
+// One class, three sources: MainMenu.cpp the shell and the map, MainMenuStore.cpp the store,
+// MainMenuDailyReward.cpp the daily reward and its reminder.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class Animation;
+class Animator;
+class Button;
+class Image;
+class Text;
+
+class MainMenu : public Component {
+public:
+    /// One area of the progress map: eight levels of the campaign.
+    struct Map {
+        std::string mapSprite;
+        Color mapColor{1.0f};
+    };
+    /// One outfit of the store; `cloth` are its pieces on the menu's archer model.
+    struct Skin {
+        int price = 0;
+        std::vector<GameObject*> cloth;
+    };
+    /// One upgrade row of the store.
+    struct PowerupItem {
+        Text* cost = nullptr;
+        Image* progress = nullptr;
+        Button* upgrade = nullptr;
+        int currentCost = 0;
+    };
+    enum class Day { DAY1 = 1, DAY2 = 2, DAY3 = 3, DAY4 = 4, DAY5 = 5 };
+    /// One day of the daily reward's ladder.
+    struct DaySetting {
+        Day day = Day::DAY1;
+        Button* checker = nullptr;
+        Text* rewardInfo = nullptr;
+        int rewardCount = 0;
+        Button* takeReward = nullptr;
+        Text* dayInfo = nullptr;
+    };
+
+    static constexpr int kMainScreen = 0;
+    static constexpr int kRewardScreen = 1;
+    static constexpr int kStoreScreen = 2;
+    /// Levels per map area; `maps` needs at least kMapAreas entries.
+    static constexpr int kLevelsPerArea = 8;
+    static constexpr int kMapAreas = 8;
+
+    // Scene data.
+    Animator* menuAnimator = nullptr;
+    GameObject* mute = nullptr;    // shown while sound is on; pressing it mutes
+    GameObject* unmute = nullptr;  // shown while muted
+    Text* coinsCount = nullptr;
+    Animation* animation = nullptr;  // plays the sky clip "Sky"
+    Image* progress = nullptr;       // the battle's loading bar
+    Image* levelProgress = nullptr;  // progress within the current map area
+    Image* map1 = nullptr;           // the current map area
+    Image* map2 = nullptr;           // the next map area
+    std::vector<Map> maps;
+
+    // Store (MainMenuStore.cpp).
+    std::vector<PowerupItem> powerups;
+    Color haveCoin{1.0f};
+    Color lessCoin{1.0f};
+
+    // Daily reward (MainMenuDailyReward.cpp).
+    int dayCount = 0;
+    std::vector<DaySetting> giftDays;
+    bool gifted = false;
+
+    int currentLevel = 0;
+
+    // Daily reward's reminder.
+    std::string giftTitle = "Zombies are coming!";
+    std::string giftDescription = "We need your help archer warrior! Take your daily reward!";
+
+    // Store's outfit browsing; currentCharacter is also the outfit the model wears.
+    int currentPrice = 0;
+    int currentCharacter = 0;
+    std::vector<Skin> skins;
+    Button* buyBtn = nullptr;
+    GameObject* rightArr = nullptr;
+    GameObject* leftArr = nullptr;
+
+    // ---- Shell (MainMenu.cpp)
+    /// Subscriber of the profile's CoinsUpdate: shows the balance.
+    void CoinUpdate(int count);
+    /// Draws the progress map from currentLevel; a level outside 0..55 leaves it as it is.
+    void SetProgress();
+    /// Dresses the model in outfit currentCharacter: its pieces on, every other outfit's off.
+    void InstantiatePlayer();
+    /// The play button: loads the battle while the loading bar fills.
+    void Play();
+    /// The mute switches: sets the profile's flag and stores it.
+    void Mute(bool mute);
+    /// Calls `action` once, `seconds` of game time from now (never within this call).
+    void Wait(float seconds, std::function<void()> action);
+    Routine _wait(float seconds, std::function<void()> action);
+    /// Sets the screen parameter "Menu".
+    void ShowScreen(int screen);
+
+    // ---- Store (MainMenuStore.cpp)
+    /// Opens (true) or closes (false) the store; closing dresses the model in the selected outfit.
+    void ShowStore(bool state);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ReadMuteState();
+    Routine LoadAsyncScene();
+
+    // ---- Daily reward (MainMenuDailyReward.cpp)
+    /// Creation: the day count and the date of the last reward from the store.
+    void ReadRewardState();
+    /// Before the first frame: the world-time check that decides whether a reward is offered.
+    void StartRewardCheck();
+};

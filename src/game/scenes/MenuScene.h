@@ -1,0 +1,13 @@
+#pragma once
+// Assembly of the menu scene (scene 0): the stage with the archer model on its turntable, and the
+// canvas whose screens the "menu" controller switches.
+
+#include <vector>
+
+#include "game/scenes/MenuContent.h"
+#include "game/scenes/OutfitContent.h"
+#include "platform/scene.h"
+
+/// `content` and `outfits` must outlive every load of the scene. Throws DataError when an outfit
+/// names a part the archer model lacks.
+std::vector<SceneStep> MenuSceneSteps(const MenuContent& content, const std::vector<OutfitDef>& outfits);

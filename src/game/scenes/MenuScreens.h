@@ -1,0 +1,29 @@
+#pragma once
+// The screens of the menu's canvas, for the menu scene's assembly: each builder fills its own panel,
+// whose name is the one the "menu" controller shows ("MainScreen", "RewardPanel", "StorePanel").
+
+#include <vector>
+
+#include "game/scenes/MenuContent.h"
+#include "game/scenes/OutfitContent.h"
+
+class Animation;
+class GameObject;
+class MainMenu;
+class Transform;
+
+/// What the steps of the menu's assembly hand to each other.
+struct MenuBuild {
+    const MenuContent* content = nullptr;
+    const std::vector<OutfitDef>* outfits = nullptr;
+    GameObject* archerModel = nullptr;
+    Animation* sky = nullptr;
+    MainMenu* menu = nullptr;
+    Transform* canvas = nullptr;
+};
+
+/// The coin balance over every screen.
+void BuildTopBar(MenuBuild& b);
+void BuildMainScreen(MenuBuild& b, Transform* panel);
+void BuildRewardScreen(MenuBuild& b, Transform* panel);
+void BuildStoreScreen(MenuBuild& b, Transform* panel);

@@ -1,0 +1,106 @@
+// The menu's content file: a damaged menu.json stops the start with the file, the field and the fault;
+// the map pictures are painted by the game and shown where the map areas stand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/render/RenderSystem.h"
+#include "game/menu/MainMenu.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/MenuContent.h"
+#include "platform/data.h"
+#include "platform/ui.h"
+#include "support/Harness.h"
+#include "support/OffscreenTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Damage {
+    std::function<void(json&)> edit;
+    const char* message;
+};
+
+TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
+    const Damage cases[] = {
+        {[](json& d) { d["widgets"].erase("play"); }, "menu.json: widgets: no widget \"play\""},
+        {[](json& d) { d["widgets"]["store"]["size"] = {0, 150}; }, "menu.json: widgets.store.size: width and height must be above 0"},
+        {[](json& d) { d["widgets"]["title"]["fontSize"] = 0; }, "menu.json: widgets.title.fontSize: must be in"},
+        {[](json& d) { d["maps"][2]["feature"] = "clouds"; }, "menu.json: maps[2].feature: unknown feature \"clouds\""},
+        {[](json& d) { d["maps"][5].erase("mapColor"); }, "menu.json: maps[5].mapColor: missing"},
+        {[](json& d) { d["maps"].erase(7); }, "menu.json: maps: needs at least 8 map areas, has 7"},
+        {[](json& d) { d["stage"]["props"][0]["model"] = "castle"; }, "menu.json: stage.props[0].model: no model \"castle\""},
+        {[](json& d) { d["stage"]["cameraPitch"] = 120; }, "menu.json: stage.cameraPitch: must be in"},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::path dir = test::MakeTempDir("menu-content");
+        fs::copy(ARROWGUARD_CONTENT_DIR, dir, fs::copy_options::recursive);
+        json doc;
+        std::ifstream(dir / "menu.json") >> doc;
+        c.edit(doc);
+        std::ofstream(dir / "menu.json") << doc.dump();
+        {
+            test::Harness h({.installSystems = false, .contentDir = dir});
+            try {
+                RegisterGameContent();
+                ADD_FAILURE() << "accepted";
+            } catch (const DataError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            }
+        }
+        fs::remove_all(dir);
+    }
+}
+
+TEST(MenuContentTest, PicturesOfImpossibleSizesAreRefused) {
+    auto blank = [](int w, int h) { return [w, h] { return std::vector<std::uint8_t>(static_cast<size_t>(w * h * 4)); }; };
+    EXPECT_TRUE(Pictures::Register("test:ok", 4, 2, blank(4, 2)));
+    EXPECT_TRUE(Pictures::Has("test:ok"));
+    EXPECT_FALSE(Pictures::Register("test:wide", Pictures::kMaxSide + 1, 2, blank(Pictures::kMaxSide + 1, 2)));
+    EXPECT_FALSE(Pictures::Register("test:empty", 0, 2, blank(0, 2)));
+    EXPECT_FALSE(Pictures::Register("test:none", 4, 2, nullptr));
+    EXPECT_FALSE(Pictures::Has("test:wide"));
+    EXPECT_FALSE(Pictures::Has("test:empty"));
+}
+
+class MenuLookTest : public test::OffscreenTest {
+protected:
+    engine::Image8 ShowMenu() {
+        RegisterGameContent();
+        engine_->LoadSceneImmediately(0);
+        engine_->RunFrame();
+        engine_->RunFrame();
+        return engine_->GetSystem<engine::RenderSystem>()->Capture();
+    }
+};
+
+// The distinct colours inside a screen rectangle (rows of the capture run from the top).
+std::set<std::uint32_t> ColoursIn(const engine::Image8& image, Rect r) {
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; ++y)
+        for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; ++x) {
+            size_t i = (static_cast<size_t>(image.height - 1 - y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+            colours.insert(static_cast<std::uint32_t>(image.rgba[i] >> 4 << 8 | image.rgba[i + 1] >> 4 << 4 | image.rgba[i + 2] >> 4));
+        }
+    return colours;
+}
+
+TEST_F(MenuLookTest, TheMapAreasShowPaintedPicturesNotPlainPanels) {
+    engine::Image8 image = ShowMenu();
+    auto* menu = test::Harness::FindComponent<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    for (Image* map : {menu->map1, menu->map2}) {
+        Rect r = map->gameObject()->GetComponent<RectTransform>()->screenRect();
+        // A missing picture would be drawn as one flat rectangle.
+        EXPECT_GT(ColoursIn(image, r).size(), 20u) << map->sprite;
+    }
+}
+
+}  // namespace
