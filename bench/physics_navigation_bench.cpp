@@ -9,13 +9,7 @@
 #include <random>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
-#include <Recast.h>
-
+#include "RawLibraries.h"
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -39,9 +33,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct Box {
-    Vector3 centre, size;
-};
+using raw::Box;
 
 // The arena: floor with its top at y = 0, four walls, 100 blocks of 2 on distinct grid cells.
 std::vector<Box> ArenaBoxes() {
@@ -185,174 +177,16 @@ private:
 
 // ---------------------------------------------------------------- raw Recast/Detour
 
-struct RawMesh {
-    dtNavMesh* mesh = nullptr;
-    int polygons = 0;
-};
-
-void BoxTriangles(const Box& b, std::vector<float>& verts, std::vector<int>& tris) {
-    int base = static_cast<int>(verts.size() / 3);
-    Vector3 h = b.size * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 p = b.centre + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-        verts.insert(verts.end(), {p.x, p.y, p.z});
-    }
-    // Outward winding as Recast reads it (its up faces have a positive normal y).
-    const int faces[12][3] = {{0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3}, {0, 2, 3}, {0, 3, 1},
-                              {4, 5, 7}, {4, 7, 6}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
-    for (auto& f : faces) tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2]});
-}
-
-RawMesh RawBuild(const std::vector<Box>& boxes) {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    for (const Box& b : boxes) BoxTriangles(b, verts, tris);
-    rcContext ctx(false);
-    rcConfig cfg{};
-    cfg.cs = 0.25f;
-    cfg.ch = 0.1f;
-    cfg.walkableSlopeAngle = 45;
-    cfg.walkableHeight = static_cast<int>(std::ceil(1.8f / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(0.4f / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(0.5f / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 64;
-    cfg.mergeRegionArea = 400;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 6 * cfg.cs;
-    cfg.detailSampleMaxError = cfg.ch;
-    const float bmin[3] = {-30, -10, -30}, bmax[3] = {30, 10, 30};
-    rcVcopy(cfg.bmin, bmin);
-    rcVcopy(cfg.bmax, bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-    rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *hf, cfg.walkableClimb);
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-    rcFreeHeightField(hf);
-    for (size_t i = 1; i < boxes.size(); ++i) {  // the insides of walls and blocks
-        Vector3 lo = boxes[i].centre - boxes[i].size * 0.5f, hi = boxes[i].centre + boxes[i].size * 0.5f;
-        const float a[3] = {lo.x, lo.y - 0.2f, lo.z}, b[3] = {hi.x, hi.y - 0.2f, hi.z};
-        rcMarkBoxArea(&ctx, a, b, RC_NULL_AREA, *chf);
-    }
-    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-    rcBuildDistanceField(&ctx, *chf);
-    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    rcContourSet* cset = rcAllocContourSet();
-    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = 1;
-    dtNavMeshCreateParams p{};
-    p.verts = pmesh->verts;
-    p.vertCount = pmesh->nverts;
-    p.polys = pmesh->polys;
-    p.polyAreas = pmesh->areas;
-    p.polyFlags = pmesh->flags;
-    p.polyCount = pmesh->npolys;
-    p.nvp = pmesh->nvp;
-    p.detailMeshes = dmesh->meshes;
-    p.detailVerts = dmesh->verts;
-    p.detailVertsCount = dmesh->nverts;
-    p.detailTris = dmesh->tris;
-    p.detailTriCount = dmesh->ntris;
-    p.walkableHeight = 1.8f;
-    p.walkableRadius = 0.5f;
-    p.walkableClimb = 0.4f;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
-    p.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    dtCreateNavMeshData(&p, &data, &size);
-    RawMesh out{dtAllocNavMesh(), pmesh->npolys};
-    out.mesh->init(data, size, DT_TILE_FREE_DATA);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-    return out;
-}
-
-// The Bullet world of the same scene: static boxes, five trigger spheres, 200 moving capsules;
-// contacts as sorted pair keys, set against the previous frame's.
-struct RawBullet {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<btCollisionObject*> movers;
-    std::vector<std::uint64_t> previous, now, entered, left;
-
-    btCollisionObject* Add(btCollisionShape* shape, const btVector3& at, bool mover) {
-        shapes.emplace_back(shape);
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(shape);
-        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        o->setUserIndex(static_cast<int>(objects.size()));
-        o->setActivationState(mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        world.addCollisionObject(o.get(), mover ? 1 : 2, mover ? 3 : 1);
-        objects.push_back(std::move(o));
-        return objects.back().get();
-    }
-    explicit RawBullet(const std::vector<Box>& boxes) {
-        world.setForceUpdateAllAabbs(false);
-        for (const Box& b : boxes)
-            Add(new btBoxShape(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f), btVector3(b.centre.x, b.centre.y, b.centre.z), false);
-        for (int i = 0; i < 5; ++i) Add(new btSphereShape(1.5f), btVector3(-8.0f + 4 * i, 0.2f, 4), true);
-        for (int i = 0; i < kAgents; ++i) {
-            Vector3 p = AgentStart(i);
-            movers.push_back(Add(new btCapsuleShape(0.45f, 1.0f), btVector3(p.x, 0.95f, p.z), true));
-        }
-    }
-    ~RawBullet() {
-        for (auto& o : objects) world.removeCollisionObject(o.get());
-    }
-    void Pass(const std::vector<Vector3>& positions) {
-        for (size_t i = 0; i < movers.size(); ++i) {
-            // The pass refreshes the bounds of every active (moving) object itself.
-            movers[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(positions[i].x, positions[i].y + 0.95f, positions[i].z)));
-        }
-        world.performDiscreteCollisionDetection();
-        now.clear();
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            bool touching = false;
-            for (int j = 0; j < m->getNumContacts(); ++j) touching |= m->getContactPoint(j).getDistance() <= 0;
-            if (!touching) continue;
-            auto a = static_cast<std::uint64_t>(m->getBody0()->getUserIndex());
-            auto b = static_cast<std::uint64_t>(m->getBody1()->getUserIndex());
-            now.push_back(std::min(a, b) << 32 | std::max(a, b));
-        }
-        std::sort(now.begin(), now.end());
-        entered.clear();
-        left.clear();
-        std::set_difference(now.begin(), now.end(), previous.begin(), previous.end(), std::back_inserter(entered));
-        std::set_difference(previous.begin(), previous.end(), now.begin(), now.end(), std::back_inserter(left));
-        std::swap(previous, now);
-    }
-};
-
 // Raw Detour and Bullet doing the layer's work: one lookup of the target a frame, each agent's path
 // from the polygon the crowd has it on, a target request when it moved, the crowd update, the
 // capsules moved to the agents and the contact pass.
 class RawScene {
 public:
-    RawScene() : boxes_(ArenaBoxes()), bullet_(boxes_) {}
+    RawScene() : boxes_(ArenaBoxes()) {
+        for (const Box& b : boxes_) bullet_.AddBox(b);
+        for (int i = 0; i < 5; ++i) bullet_.Add(new btSphereShape(1.5f), Vector3(-8.0f + 4 * i, 0.2f, 4), true);
+        for (int i = 0; i < kAgents; ++i) bullet_.AddMover(AgentStart(i), 0.45f, 1.9f);
+    }
     ~RawScene() {
         dtFreeCrowd(crowd_);
         dtFreeNavMeshQuery(query_);
@@ -363,7 +197,7 @@ public:
         crowd_ = nullptr;
         if (mesh_.mesh) dtFreeNavMesh(mesh_.mesh);
         auto t0 = Clock::now();
-        mesh_ = RawBuild(boxes_);
+        mesh_ = raw::Build(boxes_, Vector3(-30, -10, -30), Vector3(30, 10, 30), 0.5f);
         return Ms(t0, Clock::now());
     }
     int polygons() const { return mesh_.polygons; }
@@ -372,22 +206,8 @@ public:
         query_->init(mesh_.mesh, 2048);
         crowd_ = dtAllocCrowd();
         crowd_->init(256, 0.45f, mesh_.mesh);
-        dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-        avoid.velBias = 0.5f;
-        avoid.adaptiveDivs = 5;
-        avoid.adaptiveRings = 2;
-        avoid.adaptiveDepth = 1;
-        crowd_->setObstacleAvoidanceParams(0, &avoid);
-        dtCrowdAgentParams ap{};
-        ap.radius = 0.45f;
-        ap.height = 1.9f;
-        ap.maxAcceleration = 8;
-        ap.maxSpeed = 3.5f;
-        ap.collisionQueryRange = ap.radius * 3;
-        ap.pathOptimizationRange = ap.radius * 30;
-        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        ap.separationWeight = 2;
+        raw::CheapAvoidance(*crowd_);
+        dtCrowdAgentParams ap = raw::AgentParams(0.45f, 1.9f, 3.5f);
         const float placeExt[3] = {5, 5, 5};
         for (int i = 0; i < kAgents; ++i) {
             Vector3 p = AgentStart(i);
@@ -429,8 +249,8 @@ public:
 
 private:
     std::vector<Box> boxes_;
-    RawBullet bullet_;
-    RawMesh mesh_;
+    raw::Collision bullet_;
+    raw::Mesh mesh_;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     dtQueryFilter filter_;

@@ -1,13 +1,21 @@
-// Zombies in the battle scene: walking to the archer, dying once with one drop.
+// Zombies in the battle scene: walking to the archer around blocks, running, attacking, hits,
+// burns and freezes, and dying once with one drop.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "game/battle/GameController.h"
+#include "game/battle/Obstracle.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/PlayerController.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "platform/animation.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 #include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 
@@ -48,8 +56,7 @@ protected:
         int n = 0;
         for (auto& o : engine::Engine::Current().objects()) {
             if (o->destroyed()) continue;
-            bool effect = o->name.starts_with("effect.") && o->name != "effect.blood";
-            n += o->CompareTag("Coin") || o->CompareTag("Heal") || effect;
+            n += o->CompareTag("Coin") || o->CompareTag("Heal") || o->name.ends_with(".death");
         }
         return n;
     }
@@ -89,6 +96,327 @@ TEST_F(EnemyTest, DeathAtExactlyZeroLeavesOneDropAndOneKillEvenWhenHitAgain) {
     h.Step();
     EXPECT_EQ(test::Harness::FindComponent<Enemy>(), nullptr);
     EXPECT_EQ(Drops(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A zombie standing where the test puts it: out of the crowd, so nothing moves it.
+class PlacedEnemyTest : public EnemyTest {
+protected:
+    Enemy* Place(const std::string& kind, Vector3 at) {
+        Enemy* e = Spawn(kind, at);
+        e->agent->SetEnabled(false);
+        h.Step();  // its first frame
+        return e;
+    }
+    Vector3 Archer() const { return player->transform()->position(); }
+    static int Sounds(std::string_view clip) {
+        int n = 0;
+        for (const auto& p : engine::AudioSystem::Find()->played()) n += p.clip == clip;
+        return n;
+    }
+};
+
+TEST_F(PlacedEnemyTest, InvulnerableZombieSurvivesEveryHitAndTakesNoBurn) {
+    Fight();
+    for (const char* kind : {"zombie", "boss"}) {
+        SCOPED_TRACE(kind);
+        Enemy* e = Place(kind, Archer() + Vector3(0, 0, 12));
+        e->invulnerability = true;
+        e->Hit(e->health + 400, false);
+        EXPECT_FALSE(e->died);
+        EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
+        EXPECT_LT(e->health, 0);
+        e->FireDamage();
+        EXPECT_FALSE(e->fireDamage);
+        EXPECT_FALSE(e->fireEffect->activeSelf());
+    }
+}
+
+struct DropCase {
+    const char* kind;
+    float chanseLimit;
+    int deaths, coins, heals;  // -1: some, at least one
+};
+
+TEST_F(PlacedEnemyTest, EachDeathLeavesOneDropByTheDrawAndABossOnlyItsDeathEffect) {
+    Fight();
+    const DropCase cases[] = {{"zombie", 0.4f, -1, -1, -1}, {"zombie", 0.9f, -1, 0, -1}, {"boss", 0.0f, -1, 0, 0}};
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.chanseLimit));
+        std::map<std::string, int> left;
+        constexpr int kDeaths = 60;
+        for (int i = 0; i < kDeaths; ++i) {
+            Enemy* e = Spawn(c.kind, Archer() + Vector3(0, 0, 12));
+            e->chanseLimit = c.chanseLimit;
+            e->Die();
+        }
+        for (auto& o : engine::Engine::Current().objects()) {
+            if (o->destroyed()) continue;
+            if (o->CompareTag("Coin")) ++left["coin"];
+            if (o->CompareTag("Heal")) ++left["heal"];
+            if (o->name.ends_with(".death")) ++left["death"];
+        }
+        EXPECT_EQ(left["coin"] + left["heal"] + left["death"], kDeaths);
+        auto expect = [&](int wanted, const char* what) {
+            if (wanted < 0)
+                EXPECT_GT(left[what], 0) << what;
+            else
+                EXPECT_EQ(left[what], wanted) << what;
+        };
+        expect(c.deaths, "death");
+        expect(c.coins, "coin");
+        expect(c.heals, "heal");
+        h.Step();
+        for (auto& o : engine::Engine::Current().objects())
+            if (o->CompareTag("Coin") || o->CompareTag("Heal") || o->name.ends_with(".death")) Destroy(o.get());
+        h.Step();
+    }
+}
+
+// The body falls where the zombie died, beside what it leaves, and goes when its clip is over.
+TEST_F(PlacedEnemyTest, DeathLeavesTheFallingBodyForTheLengthOfItsClip) {
+    Fight();
+    Enemy* e = Place("zombie", Archer() + Vector3(0, 0, 12));
+    e->chanseLimit = 0.0f;  // a coin or a health pickup
+    e->Die();
+    h.Step();
+    GameObject* drop = GameObject::FindWithTag("Coin");
+    if (!drop) drop = GameObject::FindWithTag("Heal");
+    ASSERT_NE(drop, nullptr);
+    Transform* body = drop->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->gameObject()->GetComponent<Animation>()->IsPlaying("Zombie.Death"));
+    h.StepSeconds(0.8f);
+    EXPECT_GT(body->gameObject()->transform()->up().z * -1, 0.9f) << "lies on its back";
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(drop->transform()->Find("Body"), nullptr);
+    EXPECT_FALSE(drop->destroyed());
+}
+
+TEST_F(PlacedEnemyTest, FireDamageBurnsOnlyABossAndABurningBossIsNotLitAgain) {
+    Fight();
+    Enemy* zombie = Place("zombie", Archer() + Vector3(-4, 0, 12));
+    zombie->FireDamage();
+    EXPECT_FALSE(zombie->fireDamage);
+    Enemy* boss = Place("boss", Archer() + Vector3(4, 0, 12));
+    boss->health = boss->startHealth = 500;
+    boss->FireDamage();
+    EXPECT_TRUE(boss->fireDamage);
+    EXPECT_TRUE(boss->fireEffect->activeSelf());
+    std::vector<float> steps;
+    float last = boss->health;
+    for (int frame = 0; frame < 30 * 7; ++frame) {
+        if (frame == 30) boss->FireDamage();  // already burning: no second burn
+        h.Step();
+        if (boss->health != last) steps.push_back(last - boss->health);
+        last = boss->health;
+    }
+    EXPECT_EQ(steps, std::vector<float>(10, 10.0f));
+    EXPECT_FLOAT_EQ(boss->health, 400);
+    EXPECT_FLOAT_EQ(boss->healthBar->fillAmount, 0.8f);
+    EXPECT_FALSE(boss->fireDamage);
+    EXPECT_FALSE(boss->fireEffect->activeSelf());
+    EXPECT_FLOAT_EQ(zombie->health, 100);
+    EXPECT_EQ(boss->enemyState, Enemy::EnemyState::Walk);  // a burn is no hit
+}
+
+TEST_F(PlacedEnemyTest, BossWithThirtyHealthDiesOnTheThirdTick) {
+    Fight();
+    Enemy* boss = Place("boss", Archer() + Vector3(0, 0, 12));
+    boss->health = 30;
+    boss->FireDamage();
+    float lit = Time::time();
+    ASSERT_TRUE(h.StepUntil([&] { return boss->died; }, 3));
+    EXPECT_NEAR(Time::time() - lit, 1.5f, 0.05f);
+    EXPECT_EQ(test::Harness::FindComponent<Enemy>(), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Coin"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Heal"), nullptr);
+}
+
+TEST_F(PlacedEnemyTest, FreezeHoldsTheZombieIsNotExtendedAndLeavesItAtRunningSpeed) {
+    Fight();
+    Enemy* e = Spawn("zombie", Archer() + Vector3(0, 0, 25));
+    h.Step();
+    e->Freezing(2);
+    EXPECT_TRUE(e->freezed);
+    EXPECT_FLOAT_EQ(e->agent->speed, 0);
+    EXPECT_FALSE(e->anim->enabled());
+    EXPECT_EQ(e->meshRenderer->material(), e->freezedMaterial);
+    Vector3 held = e->transform()->position();
+    h.StepSeconds(1);
+    e->Freezing(10);  // neither restarted nor extended
+    e->Hit(10, false);  // hits land while frozen
+    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
+    EXPECT_LT(Math::Distance(e->transform()->position(), held), 0.05f);
+    h.StepSeconds(1.05f);
+    EXPECT_FALSE(e->freezed);
+    EXPECT_TRUE(e->anim->enabled());
+    EXPECT_EQ(e->meshRenderer->material(), e->defaultMaterial);
+    EXPECT_FLOAT_EQ(e->agent->speed, e->runspeed);
+
+    // A new freeze after the first one ends runs its own full time: nothing of the ignored one is left.
+    e->Freezing(10);
+    h.StepSeconds(9.5f);
+    EXPECT_TRUE(e->freezed);
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(e->freezed);
+
+    Enemy* walker = Spawn("zombie", Archer() + Vector3(6, 0, 25));
+    h.Step();
+    walker->Freezing(0.5f);
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(walker->enemyState, Enemy::EnemyState::Walk);
+    EXPECT_FLOAT_EQ(walker->agent->speed, walker->runspeed);
+}
+
+TEST_F(PlacedEnemyTest, SwingLandsWithinOneAndAHalfStoppingDistances) {
+    Fight();
+    struct Case {
+        float distance;
+        bool lands;
+    };
+    for (Case c : {Case{2.0f, true}, Case{2.25f, false}, Case{3.0f, false}}) {
+        SCOPED_TRACE(c.distance);
+        Enemy* e = Place("zombie", Archer() + Vector3(0, 0, c.distance));
+        e->agent->stoppingDistance = 1.5f;
+        float before = player->health;
+        e->ZombieAttack();
+        EXPECT_FLOAT_EQ(before - player->health, c.lands ? e->damage : 0);
+        Destroy(e->gameObject());
+        h.Step();
+    }
+    Enemy* boss = Place("boss", Archer() + Vector3(0, 0, 2));
+    boss->agent->stoppingDistance = 1.5f;
+    boss->ZombieAttack();
+    EXPECT_TRUE(boss->hitEffect->isPlaying());
+    EXPECT_EQ(Sounds("Hit"), 1);
+}
+
+TEST_F(EnemyTest, AngryZombieRunsAttacksAndASurvivedHitSendsItRunningAgain) {
+    Fight();
+    Enemy* e = Spawn("zombie", {0, 0, -5});
+    h.Step();
+    e->Angry();
+    h.Step();
+    EXPECT_TRUE(e->anim->GetBool("Running"));
+    EXPECT_FLOAT_EQ(e->anim->GetFloat("Speed"), e->runspeed / 5);
+    EXPECT_FLOAT_EQ(e->agent->speed, e->runspeed);
+    EXPECT_FLOAT_EQ(e->agent->stoppingDistance, e->jumpAttackDistance);
+    ASSERT_TRUE(h.StepUntil([&] { return e->enemyState == Enemy::EnemyState::Attack; }, 5));
+    EXPECT_LT(DistanceToArcher(e), e->jumpAttackDistance);
+    h.Step();
+    EXPECT_TRUE(e->anim->GetBool("Attacking"));
+    e->Hit(10, false);
+    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
+    h.Step();
+    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Attack);
+}
+
+TEST_F(EnemyTest, BossBarTurnsToTheCameraAndFollowsItsHealth) {
+    Fight();
+    Enemy* boss = Spawn("boss", {0, 0, 10});
+    h.StepSeconds(1);
+    boss->Hit(boss->startHealth * 0.25f, true);
+    EXPECT_FLOAT_EQ(boss->healthBar->fillAmount, 0.75f);
+    EXPECT_TRUE(boss->ligthEffect->activeSelf());
+    h.Step();
+    Vector3 toCamera = Math::Normalized(Camera::main()->transform()->position() - boss->tCanvas->position());
+    EXPECT_GT(glm::dot(boss->tCanvas->forward(), toCamera), 0.999f);
+}
+
+}  // namespace
+
+namespace {
+
+// The fight as the player gets it: blocks painted in the build phase, the start button, waves.
+class FightTest : public EnemyTest {
+protected:
+    Vector2 ScreenOf(Vector3 world) {
+        Vector3 s = gc->sceneData().mainCamera->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    // A row of hay bales (health 100) at z = 1 from x = -11 to `lastX`, painted with the pointer.
+    std::vector<Obstracle*> PaintRow(int lastX) {
+        const auto& kinds = gc->Current().obstracles;
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (kinds[k].blockTemplate.name == "blockHay") gc->Building(static_cast<int>(k));
+        h.StepSeconds(3);  // the camera settles over the map
+        h.Press(ScreenOf({-11, 0, 1}));
+        for (int x = -9; x <= lastX; x += 2) h.MoveTo(ScreenOf({static_cast<float>(x), 0, 1}));
+        h.Release(ScreenOf({static_cast<float>(lastX), 0, 1}));
+        std::vector<Obstracle*> row;
+        for (Transform* t : gc->Current().buildArea->children())
+            if (auto* block = t->gameObject()->GetComponent<Obstracle>()) row.push_back(block);
+        return row;
+    }
+    void Wave(const std::string& kind, int count, float rate) {
+        auto& level = GameControllerProbe::Level(*gc);
+        level.waves = {{"test", Template{kind}, count, rate, {}}};
+        level.timeBetwenWaves = 0.5f;
+    }
+    std::vector<Enemy*> Alive() const {
+        std::vector<Enemy*> out;
+        for (auto& t : gc->enemys())
+            if (Transform* z = t.Get()) out.push_back(z->gameObject()->GetComponent<Enemy>());
+        return out;
+    }
+};
+
+// The walkable surface is rebuilt with the painted blocks when the fight starts: zombies from the
+// spawn points go round the end of the row instead of through it.
+TEST_F(FightTest, ZombiesWalkRoundARowOfBlocksPaintedInTheBuildPhase) {
+    std::vector<Obstracle*> row = PaintRow(7);
+    ASSERT_EQ(row.size(), 10u);
+    Wave("zombie", 4, 0.4f);
+    gc->StartLevel();
+    std::map<Enemy*, bool> pastTheRow;
+    float widest = -100;
+    h.StepUntil([&] {
+        for (Enemy* e : Alive()) {
+            Vector3 p = e->transform()->position();
+            if (p.z < -1) pastTheRow[e] = true;
+            if (p.z > -1 && p.z < 3) widest = std::max(widest, p.x);
+        }
+        return pastTheRow.size() == 4;
+    }, 25);
+    EXPECT_EQ(pastTheRow.size(), 4u);
+    EXPECT_GT(widest, 7.5f) << "through the gap at the end of the row";
+    for (Obstracle* block : row) {
+        float x = block->transform()->position().x;
+        if (x < 6) {
+            EXPECT_FALSE(block->broken()) << x;
+        }
+    }
+}
+
+TEST_F(FightTest, ZombieRunningIntoABlockBreaksItAtOnce) {
+    std::vector<Obstracle*> row = PaintRow(7);
+    gc->StartLevel();
+    GameControllerProbe::SetWaveCountdown(*gc, 1000);
+    Obstracle* end = row.back();
+    ASSERT_FLOAT_EQ(end->transform()->position().x, 7);
+    // The way round the row brushes its last block.
+    Enemy* e = Spawn("zombie", {7, 0, 8});
+    h.Step();
+    e->Angry();
+    ASSERT_FLOAT_EQ(end->health, 100);
+    EXPECT_TRUE(h.StepUntil([&] { return end->broken(); }, 8));
+    EXPECT_FALSE(end->mesh->activeSelf());
+    EXPECT_TRUE(end->destroyEffect->activeSelf());
+}
+
+TEST_F(FightTest, ZombiesThatReachTheArcherHurtItUntilTheBattleIsLost) {
+    PaintRow(-5);
+    Wave("zombieBig", 6, 0.3f);
+    gc->StartLevel();
+    bool lost = h.StepUntil([&] { return gc->gameState() == GameState::GAMEOVER; }, 40);
+    EXPECT_TRUE(lost) << "archer health " << player->health;
+    EXPECT_LE(player->health, 0);
+    EXPECT_TRUE(player->death);
+    EXPECT_FALSE(player->gameObject()->activeSelf());
 }
 
 }  // namespace

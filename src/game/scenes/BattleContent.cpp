@@ -78,7 +78,7 @@ std::string ReadKnown(const DataNode& n, std::string_view key, const DataNode& t
     return name;
 }
 
-EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& animators) {
+EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& animators, const DataNode& clips) {
     EnemyDef e;
     e.name = n.String("name");
     e.model = n.String("model");
@@ -95,6 +95,7 @@ EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& a
     e.scale = n.Has("scale") ? n.FloatIn("scale", 0.1f, 10) : 1.0f;
     e.animator = ReadKnown(n, "animator", animators, "animation controller");
     e.zombieAlternative = ReadKnown(n, "zombieAlternative", animators, "animation controller");
+    e.deathClip = ReadKnown(n, "deathClip", clips, "animation clip");
     e.defaultMaterial = ReadMaterial(n["defaultMaterial"]);
     e.freezedMaterial = ReadMaterial(n["freezedMaterial"]);
     DataNode fx = n["effects"];
@@ -171,9 +172,10 @@ BattleContent BattleContent::Load() {
     c.arenas = ReadList<ArenaDef>(arenas, ReadArena);
     if (c.arenas.empty()) arenas.Fail("at least one arena is needed");
     DataNode effects = Content::Load("effects.json")["effects"];
-    DataNode animators = Content::Load("animators.json")["controllers"];
+    DataNode animation = Content::Load("animators.json");
+    DataNode animators = animation["controllers"], clips = animation["clips"];
     c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"],
-                                   [&](const DataNode& n) { return ReadEnemy(n, effects, animators); });
+                                   [&](const DataNode& n) { return ReadEnemy(n, effects, animators, clips); });
     c.blocks = ReadList<BlockDef>(Content::Load("blocks.json")["blocks"], ReadBlock);
     DataNode levels = Content::Load("levels.json")["levels"];
     c.levels = ReadList<LevelDef>(levels, ReadLevel);

@@ -90,6 +90,7 @@ struct EnemyDef {
     float scale = 1;
     std::string animator = "zombie";
     std::string zombieAlternative = "zombieAlternative";
+    std::string deathClip = "Zombie.Death";  // played by the body that falls where it died
     MaterialDef defaultMaterial;
     MaterialDef freezedMaterial{{0.55f, 0.85f, 1.0f, 1.0f}, {0.12f, 0.3f, 0.5f, 1.0f}};
     std::string bloodEffect = "blood";

@@ -23,6 +23,10 @@ constexpr float kBodyHeight = 1.9f;
 constexpr float kBarAboveHead = 0.5f;
 constexpr float kLayoutUnitsPerMeter = 100;
 constexpr float kEffectSeconds = 3;
+constexpr float kBodySeconds = 1.6f;  // the length of the death clip
+constexpr const char* kDeath = "death";
+
+std::string DropTemplateName(const EnemyDef& def, const std::string& what) { return def.name + "." + what; }
 
 Material MakeMaterial(const std::string& name, const MaterialDef& def) {
     Material m;
@@ -87,9 +91,9 @@ void SetValues(Enemy* e, const EnemyDef& def) {
     e->zombieAlternative = AnimatorController{def.zombieAlternative};
     e->defaultMaterial = MakeMaterial(def.name, def.defaultMaterial);
     e->freezedMaterial = MakeMaterial(def.name + ".frozen", def.freezedMaterial);
-    e->coinItem = Template{templates::kCoin};
-    e->healItem = Template{templates::kHealth};
-    e->deathEffect = Template{EffectTemplateName(def.deathEffect)};
+    e->coinItem = Template{DropTemplateName(def, templates::kCoin)};
+    e->healItem = Template{DropTemplateName(def, templates::kHealth)};
+    e->deathEffect = Template{DropTemplateName(def, kDeath)};
     e->bloodEffect = Template{EffectTemplateName(def.bloodEffect)};
 }
 
@@ -126,6 +130,25 @@ GameObject* BuildEffect(const std::string& effect) {
     return root;
 }
 
+// The zombie's body falls where it died and sinks into the ground, whatever it leaves; it is part
+// of the one object a death leaves, and goes once its clip is over.
+void AddFallingBody(GameObject* drop, const EnemyDef& def) {
+    GameObject* body = BuildModel(def.model, drop->transform());
+    body->name = "Body";
+    float size = body->transform()->localScale().x * def.scale;
+    body->transform()->SetLocalScale(Vector3(size));
+    body->GetComponent<MeshRenderer>()->SetMaterial(MakeMaterial(def.name, def.defaultMaterial));
+    body->AddComponent<Animation>(std::vector<std::string>{def.deathClip});
+    Destroy(body, kBodySeconds);
+}
+
+GameObject* BuildDrop(const EnemyDef& def, const std::string& what) {
+    GameObject* drop = what == kDeath ? BuildEffect(def.deathEffect) : Instantiate(Template{what}, {}, Math::Identity());
+    drop->name = DropTemplateName(def, what);
+    AddFallingBody(drop, def);
+    return drop;
+}
+
 }  // namespace
 
 std::string EffectTemplateName(const std::string& effect) { return "effect." + effect; }
@@ -134,8 +157,9 @@ void RegisterEnemyTemplates(const std::vector<EnemyDef>& enemies) {
     std::set<std::string> effects;
     for (const EnemyDef& e : enemies) {
         RegisterTemplate(e.name, [e] { return BuildEnemy(e); });
+        for (const char* what : {templates::kCoin, templates::kHealth, kDeath})
+            RegisterTemplate(DropTemplateName(e, what), [e, what] { return BuildDrop(e, what); });
         effects.insert(e.bloodEffect);
-        effects.insert(e.deathEffect);
     }
     for (const std::string& fx : effects) RegisterTemplate(EffectTemplateName(fx), [fx] { return BuildEffect(fx); });
 }
