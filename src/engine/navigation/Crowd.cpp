@@ -27,6 +27,7 @@ Vector3 Up(float y) { return Vector3(0, y, 0); }
 }  // namespace
 
 void NavigationSystem::Impl::MakeCrowd(int size) {
+    active.clear();  // it pointed into the crowd being replaced
     crowd.reset(dtAllocCrowd());
     // The crowd's neighbour grid has cells of three times this radius: keep them small.
     float widest = 0.1f;
@@ -151,12 +152,17 @@ void NavigationSystem::Impl::Halt(AgentSlot& s, AgentSlot::Halt why) {
 
 bool NavigationSystem::Impl::QueuedBehind(const AgentSlot& s) const {
     const dtCrowdAgent* ag = crowd->getAgent(s.crowd);
+    // The crowd finds neighbours for walking agents only: any other keeps a list from an older
+    // update, whose indices may lie past the active agents of the last one.
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
     if (dtVlen(ag->vel) > kBlockedSpeed * s.params.maxSpeed) return false;  // still finding a way round
     Vector3 at = FromDetour(ag->npos);
     float mine = glm::distance(at, s.target);
     for (int i = 0; i < ag->nneis; ++i) {
         // A neighbour's index counts in the crowd's list of active agents, not in the crowd itself.
-        const dtCrowdAgent* near = active[static_cast<size_t>(ag->neis[i].idx)];
+        auto index = static_cast<size_t>(ag->neis[i].idx);
+        if (index >= active.size()) continue;
+        const dtCrowdAgent* near = active[index];
         const AgentSlot* other = byCrowdIndex[static_cast<size_t>(near - crowd->getAgent(0))];
         if (!other || other->halt == AgentSlot::Halt::Moving || glm::distance(other->target, s.target) > kSameTarget)
             continue;
