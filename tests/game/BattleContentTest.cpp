@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/scenes/BattleContent.h"
+#include "game/scenes/BattleHud.h"
 #include "platform/data.h"
 #include "support/Harness.h"
 
@@ -20,6 +21,10 @@ struct Damage {
     std::function<void(json&)> edit;
     const char* message;
 };
+
+// Loads a copy of the shipped content with one file damaged by `c.edit`; `load` must stop with
+// `c.message`.
+void ExpectStops(const Damage& c, const std::function<void()>& load);
 
 json Read(const fs::path& p) {
     std::ifstream in(p);
@@ -41,24 +46,48 @@ TEST(BattleContentTest, DamagedFilesNameTheFileAndTheField) {
         {"enemies.json", [](json& d) { d["enemies"][0].erase("health"); },
          "enemies.json: enemies[0].health: missing"},
     };
-    for (const Damage& c : cases) {
-        SCOPED_TRACE(c.message);
-        fs::path dir = test::MakeTempDir("content");
-        fs::copy(ARROWGUARD_CONTENT_DIR, dir, fs::copy_options::recursive);
-        json doc = Read(dir / c.file);
-        c.edit(doc);
-        std::ofstream(dir / c.file) << doc.dump();
-        {
-            test::Harness h({.installSystems = false, .contentDir = dir});
-            try {
-                BattleContent::Load();
-                ADD_FAILURE() << "accepted";
-            } catch (const DataError& e) {
-                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-            }
+    for (const Damage& c : cases) ExpectStops(c, [] { BattleContent::Load(); });
+}
+
+TEST(BattleContentTest, DamagedHudLayoutNamesTheWidgetAndTheField) {
+    const Damage cases[] = {
+        {"battle_hud.json", [](json& d) { d["widgets"].erase("CoinsValue"); },
+         "battle_hud.json: widgets: missing the widget \"CoinsValue\""},
+        {"battle_hud.json", [](json& d) { d["widgets"]["Coins"]["colour"] = "#ffffff"; },
+         "battle_hud.json: widgets.Coins.colour: not a member of this widget"},
+        {"battle_hud.json", [](json& d) { d["widgets"]["Extra"] = d["widgets"]["Coins"]; },
+         "battle_hud.json: widgets.Extra: no widget of this screen is named so"},
+        {"battle_hud.json", [](json& d) { d["widgets"]["CoinsValue"]["align"] = "Middle"; },
+         "battle_hud.json: widgets.CoinsValue.align: expected Upper, Middle or Lower"},
+        {"battle_hud.json", [](json& d) { d["widgets"]["StartButton"]["size"] = json::array({420, 0}); },
+         "battle_hud.json: widgets.StartButton.size: expected a positive width and height"},
+        {"battle_hud.json", [](json& d) { d["widgets"]["Fill"]["color"] = "green"; },
+         "battle_hud.json: widgets.Fill.color:"},
+        {"battle_hud.json", [](json& d) { d["slotPositions"].push_back(json::array({580, 0})); },
+         "battle_hud.json: slotPositions: expected 1 to 3 slot positions"},
+        {"battle_hud.json", [](json& d) { d["modeTexts"].erase("removing"); },
+         "battle_hud.json: modeTexts.removing: missing"},
+    };
+    for (const Damage& c : cases) ExpectStops(c, [] { BattleHudDef::Load(); });
+}
+
+void ExpectStops(const Damage& c, const std::function<void()>& load) {
+    SCOPED_TRACE(c.message);
+    fs::path dir = test::MakeTempDir("content");
+    fs::copy(ARROWGUARD_CONTENT_DIR, dir, fs::copy_options::recursive);
+    json doc = Read(dir / c.file);
+    c.edit(doc);
+    std::ofstream(dir / c.file) << doc.dump();
+    {
+        test::Harness h({.installSystems = false, .contentDir = dir});
+        try {
+            load();
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
-        fs::remove_all(dir);
     }
+    fs::remove_all(dir);
 }
 
 TEST(BattleContentTest, ShippedContentHasEveryLevelTheStoreCanAskFor) {

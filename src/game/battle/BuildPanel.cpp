@@ -13,5 +13,5 @@ void BuildPanel::ShowChosen(int slot) {
 }
 
 void BuildPanel::ShowMode(Mode mode) {
-    if (modeLabel) modeLabel->text = mode == Mode::BUILDING ? "BUILD" : "REMOVE";
+    if (modeLabel) modeLabel->text = mode == Mode::BUILDING ? buildingText : removingText;
 }

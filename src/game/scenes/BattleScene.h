@@ -6,4 +6,6 @@
 #include "game/scenes/BattleContent.h"
 #include "platform/scene.h"
 
-std::vector<SceneStep> BattleSceneSteps(const BattleContent& content);
+struct BattleHudDef;
+
+std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const BattleHudDef& hud);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/scenes/BattleContent.h"
+#include "game/scenes/BattleHud.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/scenes/MapPictures.h"
@@ -24,12 +25,15 @@ std::vector<SceneStep> WithProfileServices(std::vector<SceneStep> steps) {
 void RegisterGameContent() {
     // Read and checked once at start, so a bad file stops the game before the first frame.
     auto battle = std::make_shared<const BattleContent>(BattleContent::Load());
+    auto hud = std::make_shared<const BattleHudDef>(BattleHudDef::Load());
     RegisterBattleTemplates(*battle);
     LoadSoundTable();
     auto menu = std::make_shared<const MenuContent>(MenuContent::Load());
     RegisterMapPictures(menu->maps);
     SceneManager::RegisterScene(0, "menu", [menu, battle] { return MenuSceneSteps(*menu, battle->outfits); });
-    SceneManager::RegisterScene(1, "main", [battle] { return WithProfileServices(BattleSceneSteps(*battle)); });
+    SceneManager::RegisterScene(1, "main", [battle, hud] {
+        return WithProfileServices(BattleSceneSteps(*battle, *hud));
+    });
     // Not reached from the menu: a fixed scene for the renderer's benchmark and screenshot checks.
     SceneManager::RegisterScene(2, "showcase", ShowcaseScene);
 }

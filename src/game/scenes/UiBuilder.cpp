@@ -54,4 +54,24 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
     return button;
 }
 
+RectTransform* MakeRect(Transform* parent, const std::string& name, const WidgetDef& def) {
+    return MakeRect(parent, name, def.at);
+}
+
+Image* MakeImage(Transform* parent, const std::string& name, const WidgetDef& def) {
+    return MakeImage(parent, name, def.sprite, def.color, def.at);
+}
+
+Text* MakeText(Transform* parent, const std::string& name, const WidgetDef& def) {
+    Text* label = MakeText(parent, name, def.text, def.fontSize, def.color, def.at, def.align);
+    label->outlineColor = def.outline;
+    return label;
+}
+
+Button* MakeButton(Transform* parent, const std::string& name, const WidgetDef& def) {
+    Button* button = MakeButton(parent, name, def.text, def.color, def.at, def.fontSize);
+    if (!def.sprite.empty()) button->gameObject()->GetComponent<Image>()->sprite = def.sprite;
+    return button;
+}
+
 }  // namespace ui

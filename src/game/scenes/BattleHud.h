@@ -1,0 +1,26 @@
+#pragma once
+// The battle scene's interface: coin balance, level bar, build slots and tools, won and lost
+// screens, tutorial hints and the joystick. Its looks and texts come from data/battle_hud.json.
+
+#include <string>
+#include <vector>
+
+#include "game/battle/GameController.h"
+#include "game/scenes/HudLayout.h"
+
+class BuildPanel;
+
+struct BattleHudDef {
+    HudLayout widgets;
+    std::vector<Vector2> slotPositions;  // one build slot each, centred on the slot tray
+    std::string buildingText = "BUILD";  // the mode button's label for each tool
+    std::string removingText = "REMOVE";
+    float joystickRange = 0.5f;
+
+    /// Reads and checks battle_hud.json; throws DataError naming the field.
+    static BattleHudDef Load();
+};
+
+/// Builds the interface, wires its widgets into `scene` and its buttons to `controller`, and
+/// returns the panel that shows the build tools' state.
+BuildPanel* BuildBattleHud(const BattleHudDef& def, GameController& controller, GameController::SceneData& scene);

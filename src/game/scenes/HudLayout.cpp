@@ -1,0 +1,97 @@
+#include "game/scenes/HudLayout.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+#include "platform/data.h"
+
+namespace {
+
+using Kind = HudLayout::Kind;
+
+const std::vector<std::string_view>& MembersOf(Kind kind) {
+    static const std::vector<std::string_view> rect = {"anchor", "pivot", "position", "size"};
+    static const std::vector<std::string_view> image = {"anchor", "pivot", "position", "size", "sprite", "color"};
+    static const std::vector<std::string_view> text = {"anchor", "pivot", "position", "size", "text",
+                                                       "fontSize", "color", "align", "outline"};
+    static const std::vector<std::string_view> button = {"anchor", "pivot", "position", "size", "label",
+                                                         "labelSize", "color", "sprite"};
+    switch (kind) {
+        case Kind::Rect: return rect;
+        case Kind::Image: return image;
+        case Kind::Text: return text;
+        case Kind::Button: return button;
+    }
+    return rect;
+}
+
+TextAnchor ReadAlign(const DataNode& n) {
+    static const std::map<std::string, TextAnchor, std::less<>> names = {
+        {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+        {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerRight", TextAnchor::LowerRight}};
+    auto it = names.find(n.AsString());
+    if (it == names.end()) n.Fail("expected Upper, Middle or Lower followed by Left, Center or Right");
+    return it->second;
+}
+
+Vector2 ReadVec2(const DataNode& n, std::string_view key, Vector2 fallback) {
+    return n.Has(key) ? n[key].AsVector2() : fallback;
+}
+
+ui::Placement ReadPlacement(const DataNode& n) {
+    ui::Placement at;
+    at.anchor = ReadVec2(n, "anchor", at.anchor);
+    at.pivot = ReadVec2(n, "pivot", at.pivot);
+    at.position = ReadVec2(n, "position", at.position);
+    at.size = n["size"].AsVector2();
+    if (at.size.x <= 0 || at.size.y <= 0) n["size"].Fail("expected a positive width and height");
+    return at;
+}
+
+ui::WidgetDef ReadWidget(const DataNode& n, Kind kind) {
+    for (const std::string& key : n.Keys()) {
+        const auto& allowed = MembersOf(kind);
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) n[key].Fail("not a member of this widget");
+    }
+    ui::WidgetDef w;
+    w.at = ReadPlacement(n);
+    if (n.Has("color")) w.color = n["color"].AsColor();
+    if (kind == Kind::Image) w.sprite = n.String("sprite");
+    if (kind == Kind::Button) {
+        w.sprite = n.String("sprite", "rounded");
+        w.text = n.String("label", "");
+        w.fontSize = n.Has("labelSize") ? n.FloatIn("labelSize", 1, 400) : 64.0f;
+    }
+    if (kind == Kind::Text) {
+        w.text = n.String("text", "");
+        w.fontSize = n.FloatIn("fontSize", 1, 400);
+        if (n.Has("align")) w.align = ReadAlign(n["align"]);
+        if (n.Has("outline")) w.outline = n["outline"].AsColor();
+    }
+    return w;
+}
+
+}  // namespace
+
+HudLayout HudLayout::Read(const DataNode& widgets, std::span<const Spec> required) {
+    HudLayout layout;
+    for (const std::string& name : widgets.Keys()) {
+        auto spec = std::find_if(required.begin(), required.end(), [&](const Spec& s) { return s.name == name; });
+        if (spec == required.end()) widgets[name].Fail("no widget of this screen is named so");
+        layout.widgets_.emplace(name, ReadWidget(widgets[name], spec->kind));
+    }
+    for (const Spec& s : required)
+        if (!layout.widgets_.contains(s.name)) widgets.Fail("missing the widget \"" + std::string(s.name) + "\"");
+    return layout;
+}
+
+const ui::WidgetDef& HudLayout::operator[](std::string_view name) const {
+    static const ui::WidgetDef none;
+    auto it = widgets_.find(name);
+    assert(it != widgets_.end() && "a widget outside the layout's required list");
+    return it == widgets_.end() ? none : it->second;
+}
