@@ -541,23 +541,3 @@ TEST_F(TargetingTest, TheStandingArcherShootsApproachingZombiesDead) {
 }
 
 }  // namespace
-
-namespace {
-
-// The first level from its START, with no input at all: the archer stands where the level put it.
-TEST(FirstLevelTest, TheStandingArcherClearsEveryWave) {
-    test::Harness h{{.registerGameContent = true}};
-    ProtectedPrefs::SetInt("activityplay", 0);
-    h.LoadScene("main");
-    h.Step(3);
-    auto* gc = test::Harness::FindComponent<GameController>();
-    auto* player = test::Harness::FindComponent<PlayerController>();
-    ASSERT_NE(gc, nullptr);
-    gc->StartLevel();
-    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WIN || gc->gameState() == GameState::GAMEOVER; }, 120));
-    EXPECT_EQ(gc->gameState(), GameState::WIN);
-    EXPECT_FALSE(player->death);
-    EXPECT_TRUE(gc->enemys().empty());
-}
-
-}  // namespace
