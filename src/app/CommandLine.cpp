@@ -14,13 +14,14 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* UsageText() {
     return "usage: arrowguard [--headless] [--frames N] [--scene menu|main] [--seed N] [--data-dir DIR]\n"
-           "                  [--settings FILE] [--trace FILE] [--screenshot FILE] [--autoplay]\n"
-           "                  [--record FILE] [--replay FILE] [--help] [--version]\n"
+           "                  [--content-dir DIR] [--settings FILE] [--trace FILE] [--screenshot FILE]\n"
+           "                  [--autoplay] [--record FILE] [--replay FILE] [--help] [--version]\n"
            "  --headless         run without a window, sound or GL, 1/30 s per frame\n"
            "  --frames N         quit after N frames\n"
            "  --scene NAME       start in the menu (default) or the battle (main)\n"
            "  --seed N           seed the random generator\n"
            "  --data-dir DIR     where saves and the log are kept\n"
+           "  --content-dir DIR  content folder instead of data/\n"
            "  --settings FILE    settings file instead of data/settings.json\n"
            "  --trace FILE       write one JSON line per engine event\n"
            "  --screenshot FILE  write the last frame as a PNG\n"
@@ -34,8 +35,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     LaunchOptions& o = r.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A value never starts with "-": "--data-dir --headless" is a missing value, not a folder.
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-') {
                 r.error = a + " needs a value";
                 return false;
             }
@@ -68,6 +70,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.sceneGiven = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+        } else if (a == "--content-dir") {
+            if (!value(o.contentDir)) return r;
         } else if (a == "--settings") {
             if (!value(o.settingsFile)) return r;
         } else if (a == "--trace") {

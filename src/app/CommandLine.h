@@ -13,6 +13,7 @@ struct LaunchOptions {
     bool sceneGiven = false;  // a replay's own scene must then agree
     std::optional<std::uint64_t> seed;
     std::string dataDir;
+    std::string contentDir;
     std::string settingsFile;
     std::string traceFile;
     std::string screenshotFile;

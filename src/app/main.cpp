@@ -1,5 +1,6 @@
 // The launcher: command line, window or headless, the main loop; nothing else.
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kDefaultWindowRate = 60;
 
@@ -19,6 +21,7 @@ engine::EngineOptions ToEngineOptions(const LaunchOptions& o, const engine::Repl
     e.headless = o.headless;
     e.seed = replay ? std::optional(replay->header.seed) : o.seed;
     e.dataDir = o.dataDir;
+    e.contentDir = o.contentDir;
     e.settingsFile = o.settingsFile;
     e.traceFile = o.traceFile;
     return e;
@@ -49,7 +52,27 @@ void CheckAgainstReplay(const LaunchOptions& o, const engine::Replay& replay) {
         throw DataError("--scene " + o.scene + " differs from the replay's scene " + replay.header.scene);
 }
 
+// Folders that must be there are checked before anything starts, so a typo costs no run.
+void CheckPaths(const LaunchOptions& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.contentDir.empty() && !fs::is_directory(o.contentDir, ec))
+        throw DataError("--content-dir " + o.contentDir + ": no such folder");
+    if (o.screenshotFile.empty()) return;
+    fs::path shot(o.screenshotFile);
+    if (fs::is_directory(shot, ec)) throw DataError("--screenshot " + o.screenshotFile + ": is a folder");
+    fs::path folder = shot.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        throw DataError("--screenshot " + o.screenshotFile + ": no folder " + folder.string());
+}
+
+int Fail(const std::string& what) {
+    std::cerr << "arrowguard: " << OneLine(what) << '\n';
+    return kExitFailure;
+}
+
 int Run(const LaunchOptions& o) {
+    CheckPaths(o);
     std::optional<engine::Replay> replay;
     if (!o.replayFile.empty()) {
         replay = engine::ReadReplay(o.replayFile);
@@ -63,7 +86,10 @@ int Run(const LaunchOptions& o) {
     if (!o.recordFile.empty()) StartRecording(engine, o.recordFile, scene);
     engine.LoadSceneImmediately(ReplaySceneIndex(scene));
     RunLoop(engine, o);
-    if (!o.screenshotFile.empty()) engine::WriteScreenshot(engine, o.screenshotFile);
+    if (!engine.trace().failure().empty())
+        return Fail(o.traceFile + ": the trace cannot be written: " + engine.trace().failure());
+    if (!o.screenshotFile.empty() && !engine::WriteScreenshot(engine, o.screenshotFile))
+        return Fail(o.screenshotFile + ": the screenshot cannot be written");
     return 0;
 }
 
@@ -72,7 +98,7 @@ int Run(const LaunchOptions& o) {
 int main(int argc, char** argv) {
     ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "arrowguard: " << parsed.error << '\n';
+        std::cerr << "arrowguard: " << OneLine(parsed.error) << '\n';
         return kExitUsage;
     }
     if (parsed.options.help) {
@@ -89,7 +115,6 @@ int main(int argc, char** argv) {
         std::cerr << "arrowguard: " << e.what() << '\n';
         return kExitUsage;
     } catch (const std::exception& e) {
-        std::cerr << "arrowguard: " << e.what() << '\n';
-        return 1;
+        return Fail(e.what());
     }
 }

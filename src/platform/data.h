@@ -13,9 +13,14 @@
 
 #include "platform/math.h"
 
+/// `text` fit for one line of an error message: control characters become spaces, and a text too
+/// long to read (a huge name quoted from a file) keeps its start and end around " ... ".
+std::string OneLine(std::string_view text);
+
+/// A fault in content, settings or the command line; the message is always one readable line.
 class DataError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataError(std::string_view what) : std::runtime_error(OneLine(what)) {}
 };
 
 class DataNode {

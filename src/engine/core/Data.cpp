@@ -13,6 +13,20 @@ struct DataNode::Doc {
 };
 
 namespace {
+constexpr std::size_t kLongestLine = 400;
+constexpr std::size_t kKeptHead = 300;
+constexpr std::size_t kKeptTail = 60;
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Moves `at` back to the start of the UTF-8 sequence it falls in.
+std::size_t CharStart(std::string_view s, std::size_t at) {
+    while (at > 0 && at < s.size() && IsUtf8Continuation(s[at])) --at;
+    return at;
+}
+
 const json& J(const void* p) { return *static_cast<const json*>(p); }
 
 std::string TypeName(const json& j) {
@@ -24,6 +38,19 @@ std::string TypeName(const json& j) {
     return "an object";
 }
 }  // namespace
+
+std::string OneLine(std::string_view text) {
+    std::string out;
+    if (text.size() > kLongestLine) {
+        std::size_t head = CharStart(text, kKeptHead), tail = CharStart(text, text.size() - kKeptTail);
+        out.append(text.substr(0, head)).append(" ... ").append(text.substr(tail));
+    } else {
+        out.assign(text);
+    }
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return out;
+}
 
 DataNode::DataNode(std::shared_ptr<const Doc> doc, const void* node, std::string path)
     : doc_(std::move(doc)), node_(node), path_(std::move(path)) {}

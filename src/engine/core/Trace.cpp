@@ -1,6 +1,9 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <locale>
 
 #include "engine/core/Engine.h"
@@ -12,8 +15,12 @@ bool TraceWriter::Open(const std::string& file) {
     return out_.is_open();
 }
 
-void TraceWriter::WriteLine(const std::string& line) {
+bool TraceWriter::WriteLine(const std::string& line) {
+    errno = 0;
     out_ << line << '\n' << std::flush;
+    if (out_) return true;
+    failure_ = errno ? std::strerror(errno) : "write failed";
+    return false;
 }
 
 std::string JsonEscape(std::string_view text) {
@@ -50,7 +57,11 @@ TraceLine::TraceLine(std::string_view event)
 TraceLine::~TraceLine() {
     if (!enabled_) return;
     line_ << '}';
-    Engine::Current().trace().WriteLine(line_.str());
+    Engine& e = Engine::Current();
+    if (e.trace().WriteLine(line_.str())) return;
+    // A run whose trace is lost is a failed run: stop now rather than play on unrecorded.
+    e.Log("trace: a line cannot be written (" + e.trace().failure() + "); stopping");
+    e.RequestQuit();
 }
 
 void TraceLine::Key(std::string_view key) { line_ << ",\"" << JsonEscape(key) << "\":"; }
@@ -63,10 +74,16 @@ TraceLine& TraceLine::Str(std::string_view key, std::string_view value) {
     return *this;
 }
 
+// JSON has no NaN or infinity: such a value is written as null, so every line stays valid JSON.
+void TraceLine::Number(double value) {
+    if (std::isfinite(value)) line_ << value;
+    else line_ << "null";
+}
+
 TraceLine& TraceLine::Num(std::string_view key, double value) {
     if (enabled_) {
         Key(key);
-        line_ << value;
+        Number(value);
     }
     return *this;
 }
@@ -90,7 +107,13 @@ TraceLine& TraceLine::Bool(std::string_view key, bool value) {
 TraceLine& TraceLine::Vec(std::string_view key, Vector3 v) {
     if (enabled_) {
         Key(key);
-        line_ << '[' << v.x << ',' << v.y << ',' << v.z << ']';
+        line_ << '[';
+        Number(v.x);
+        line_ << ',';
+        Number(v.y);
+        line_ << ',';
+        Number(v.z);
+        line_ << ']';
     }
     return *this;
 }

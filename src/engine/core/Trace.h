@@ -15,11 +15,15 @@ namespace engine {
 class TraceWriter {
 public:
     bool Open(const std::string& file);
-    bool enabled() const { return out_.is_open(); }
-    void WriteLine(const std::string& line);
+    bool enabled() const { return out_.is_open() && failure_.empty(); }
+    /// False once a line could not be written (a full disk); the trace stops there.
+    bool WriteLine(const std::string& line);
+    /// Why the trace stopped; empty while it is written.
+    const std::string& failure() const { return failure_; }
 
 private:
     std::ofstream out_;
+    std::string failure_;
 };
 
 class TraceLine {
@@ -33,6 +37,7 @@ public:
     TraceLine& Vec(std::string_view key, Vector3 value);
 
 private:
+    void Number(double value);
     void Key(std::string_view key);
     bool enabled_;
     std::ostringstream line_;
