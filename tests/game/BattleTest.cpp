@@ -208,7 +208,8 @@ TEST(GridTest, SnapsToTwoUnitCellCorners) {
     const Case cases[] = {{{1.99f, 0, 0}, {0, 0, 0}},
                           {{2.0f, 0, 0}, {2, 0, 0}},
                           {{-0.01f, 0, 0}, {-2, 0, 0}},
-                          {{3.7f, 0.2f, -0.3f}, {2, 0, -2}}};
+                          {{3.7f, 0.2f, -0.3f}, {2, 0, -2}},
+                          {{5.0f, -2e-6f, 1.0f}, {4, 0, 0}}};  // the floor's hit a rounding error low
     for (const Case& c : cases) EXPECT_EQ(BuildPhase::GridPoint(c.hit), c.cell);
     EXPECT_EQ(BuildPhase::GridPoint({3.7f, 0.2f, -0.3f}) + Vector3(1, 0, 1), Vector3(3, 0, -1));
 }

@@ -420,3 +420,45 @@ TEST_F(FightTest, ZombiesThatReachTheArcherHurtItUntilTheBattleIsLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fight as recorded from play: two rows of blocks painted across the field with a gap at
+// opposite ends, the start button, then the level's own waves at the archer, who stands and shoots.
+TEST(FightReplayTest, ZombiesFromThePortalsWindRoundThePaintedRowsAndWearTheArcherDown) {
+    test::Harness h{{.replayFile = test::TreeReplay("zombies-round-blocks.jsonl")}};
+    h.PlayReplay();
+    auto* gc = test::Harness::FindComponent<GameController>();
+    auto* player = test::Harness::FindComponent<PlayerController>();
+    ASSERT_EQ(gc->gameState(), GameState::COUNTING);
+    std::vector<Obstracle*> blocks;
+    for (Transform* t : gc->Current().buildArea->children())
+        if (auto* b = t->gameObject()->GetComponent<Obstracle>()) blocks.push_back(b);
+    ASSERT_GE(blocks.size(), 17u);
+    // Crossing a row's line anywhere but through its gap would mean walking through blocks.
+    int throughLeftGap = 0, throughRightGap = 0, throughBlocks = 0;
+    std::map<const Enemy*, Vector3> last;
+    float lowest = player->health;
+    bool lost = h.StepUntil([&] {
+        for (auto& t : gc->enemys()) {
+            Transform* z = t.Get();
+            if (!z) continue;
+            const Enemy* e = z->gameObject()->GetComponent<Enemy>();
+            Vector3 p = z->position();
+            if (auto it = last.find(e); it != last.end()) {
+                Vector3 q = it->second;
+                if (q.z >= 9 && p.z < 9) ++(p.x < -4 ? throughLeftGap : throughBlocks);
+                if (q.z >= 1 && p.z < 1) ++(p.x > 6 ? throughRightGap : throughBlocks);
+            }
+            last[e] = p;
+        }
+        lowest = std::min(lowest, player->health);
+        return gc->gameState() == GameState::GAMEOVER;
+    }, 60);
+    EXPECT_GT(throughLeftGap, 0);
+    EXPECT_GT(throughRightGap, 0);
+    EXPECT_EQ(throughBlocks, 0);
+    EXPECT_TRUE(lost) << "lowest archer health " << lowest;
+}
+
+}  // namespace

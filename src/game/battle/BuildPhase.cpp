@@ -43,8 +43,11 @@ int BuildPhase::ChosenSlot() const {
     return it == slotKinds_.end() ? -1 : static_cast<int>(it - slotKinds_.begin());
 }
 
+// A ray meets the floor at y = 0 give or take rounding; a hit a hair below it is still on that
+// cell's floor, or the block would be placed a whole cell down, buried under the floor.
 Vector3 BuildPhase::GridPoint(Vector3 p) {
-    return {2.0f * std::floor(p.x * 0.5f), 2.0f * std::floor(p.y * 0.5f), 2.0f * std::floor(p.z * 0.5f)};
+    constexpr float kOnCellFloor = 1e-3f;
+    return {2.0f * std::floor(p.x * 0.5f), 2.0f * std::floor((p.y + kOnCellFloor) * 0.5f), 2.0f * std::floor(p.z * 0.5f)};
 }
 
 bool BuildPhase::Paint(const std::vector<Obstracles>& kinds, const Area& area, const Camera& camera, int layerMask) {

@@ -51,7 +51,8 @@ public:
     /// block was placed.
     bool Paint(const std::vector<Obstracles>& kinds, const Area& area, const Camera& camera, int layerMask);
 
-    /// The snapped cell corner of a ground hit: 2 * floor(p / 2) on every axis.
+    /// The snapped cell corner of a ground hit: 2 * floor(p / 2) on every axis, where a height a
+    /// rounding error below a cell floor counts as on it.
     static Vector3 GridPoint(Vector3 p);
 
 private:
