@@ -253,6 +253,16 @@ TEST_F(MainMenuTest, TheButtonsSwitchTheScreens) {
     EXPECT_EQ(shown(), "RewardPanel");
 }
 
+TEST_F(MainMenuTest, TheSkyTurnsAtThreeTenthsOfItsPace) {
+    Open();
+    ASSERT_NE(menu->animation, nullptr);
+    EXPECT_FLOAT_EQ((*menu->animation)["Sky"]->speed, 0.3f);
+    // The clip turns a full circle in 60 s; at 0.3 that is 1.8 degrees a second.
+    const float before = menu->animation->transform()->eulerAngles().y;
+    h.StepSeconds(10);
+    EXPECT_NEAR(menu->animation->transform()->eulerAngles().y - before, 18.0f, 0.5f);
+}
+
 TEST_F(MainMenuTest, WaitCallsItsActionOnceWhenTheTimeIsUp) {
     Open();
     int calls = 0;
@@ -279,7 +289,9 @@ TEST_F(MainMenuTest, PlayLoadsTheBattleWhileTheLoadingBarFollowsTheAssembly) {
     std::vector<float> fills;
     while (SceneManager::ActiveSceneIndex() == 0 && fills.size() < 100) {
         fills.push_back(menu->progress->fillAmount);
-        h.Step();
+        // The cover takes a second press, so the load is not started over.
+        if (fills.size() == 3) h.Click(CenterOf("PlayButton"));
+        else h.Step();
     }
     EXPECT_EQ(SceneManager::ActiveSceneName(), "main");
     EXPECT_GT(fills.size(), 3u);
@@ -317,6 +329,28 @@ TEST_F(MainMenuTest, TheBattlesBackKeyAndMenuButtonReturnToANewMenu) {
         EXPECT_TRUE(next->unmute->activeSelf());
         ProtectedPrefs::DeleteAll();
     }
+}
+
+// Played from the menu: the mute switch, PLAY with its loading bar, the battle, Escape back to the menu.
+TEST(MainMenuReplayTest, MuteThenPlayThenBackToAMutedMenu) {
+    test::Harness h({.replayFile = test::TreeReplay("menu-play-back.jsonl")});
+    h.Step(15);
+    EXPECT_EQ(ProtectedPrefs::GetInt("Mute", -1), 1);
+    MainMenu* first = test::Harness::FindComponent<MainMenu>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->map1->sprite, first->maps[1].mapSprite);
+    EXPECT_FLOAT_EQ(first->levelProgress->fillAmount, 0.42f);
+    h.Step(8);
+    EXPECT_GT(first->progress->fillAmount, 0.0f);
+    h.StepUntil([] { return SceneManager::ActiveSceneName() == "main"; }, 2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "main");
+    h.PlayReplay();
+    h.Step(2);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 0);
+    MainMenu* second = test::Harness::FindComponent<MainMenu>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->unmute->activeSelf());
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
 }
 
 }  // namespace
