@@ -13,7 +13,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libstb-dev libpng-dev
   libnotify-dev libicu-dev locales
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool desktop-file-utils
 )
 
 missing=()

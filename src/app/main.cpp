@@ -8,6 +8,7 @@
 #include "app/ReplaySession.h"
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
+#include "engine/window/SdlWindow.h"
 #include "game/scenes/GameContent.h"
 
 namespace {
@@ -73,6 +74,10 @@ int Fail(const std::string& what) {
 
 int Run(const LaunchOptions& o) {
     CheckPaths(o);
+    if (!o.headless && !engine::DisplayAvailable()) {
+        std::cerr << "arrowguard: no display to open a window on (set DISPLAY, or run with --headless)\n";
+        return kExitUsage;
+    }
     std::optional<engine::Replay> replay;
     if (!o.replayFile.empty()) {
         replay = engine::ReadReplay(o.replayFile);

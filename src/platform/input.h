@@ -12,6 +12,15 @@ Vector2 PointerPosition();
 bool BackKeyDown();  // Escape on the desktop, the back key on a phone
 }  // namespace Input
 
+/// Buttons of a game controller, by position (SDL's game-controller mapping names them).
+enum class PadButton { South = 0, East, West, North, RightShoulder, Back, Start };
+
+namespace Gamepad {
+/// The left stick, x right and y up, each in [-1, 1]; (0, 0) inside the dead zone or with no pad.
+Vector2 LeftStick();
+bool ButtonDown(PadButton button);  // went down in this frame
+}  // namespace Gamepad
+
 namespace Screen {
 int width();
 int height();

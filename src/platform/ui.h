@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -173,9 +175,14 @@ public:
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     /// Whether the pointer pressed this button and is still held.
     bool pressed() const;
+    /// A game controller's button that clicks this one while it is active and interactable (when
+    /// several bound to the same pad button are, the one made last, usually the one on top).
+    void BindGamepad(PadButton button);
+    std::optional<PadButton> gamepadButton() const { return gamepad_; }
 
 private:
     bool interactable_ = true;
+    std::optional<PadButton> gamepad_;
 };
 
 namespace EventSystem {

@@ -152,4 +152,18 @@ TEST_F(JoystickTest, ReleaseHidesBothAndZeroesTheDirectionInTheSameFrame) {
     EXPECT_TRUE(Hidden());
 }
 
+TEST_F(JoystickTest, AGameControllersStickSteersAtFullSpeedWhileNoFingerIsDown) {
+    h.Stick({0.3f, 0.4f});
+    ExpectNear(stick->direction, {0.6f, 0.8f});
+    EXPECT_TRUE(Hidden());
+
+    h.Press(kPress);  // a finger takes over from the stick
+    h.MoveTo(kPress + Vector2(-40, 0));
+    ExpectNear(stick->direction, {-1, 0});
+    h.Release(kPress);
+
+    h.Stick({0, 0});
+    EXPECT_EQ(stick->direction, Vector2(0.0f));
+}
+
 }  // namespace

@@ -151,6 +151,16 @@ void Harness::Back() {
     Step();
 }
 
+void Harness::PadPress(PadButton button) {
+    Script(*engine_).queue.push_back([button](engine::InputState& in) { in.PadPress(button); });
+    Step();
+}
+
+void Harness::Stick(Vector2 stick) {
+    Script(*engine_).queue.push_back([stick](engine::InputState& in) { in.stick = stick; });
+    Step();
+}
+
 std::vector<std::string> Harness::TraceLines() const {
     std::vector<std::string> lines;
     std::ifstream in(traceFile_);

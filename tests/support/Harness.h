@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 
 namespace test {
@@ -56,6 +57,9 @@ public:
     void Click(Vector2 screen);  // press, one frame, release
     void Drag(Vector2 from, Vector2 to, int frames);
     void Back();
+    // A game controller: a button that goes down in the next frame; the left stick from then on.
+    void PadPress(PadButton button);
+    void Stick(Vector2 stick);
 
     /// Lines of the trace file written so far.
     std::vector<std::string> TraceLines() const;

@@ -3,6 +3,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
+#include "engine/core/StderrToLog.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -14,7 +15,10 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
     if (engine.headless()) return;
     for (auto& [name, entry] : clips_) FindClip(name);  // no synthesis in the middle of a frame
     std::string error;
-    device_ = SdlAudioDevice::Open(mixer_, error);
+    {
+        StderrToLog quiet(engine.logPath());  // the sound system's probing is for the log, not the terminal
+        device_ = SdlAudioDevice::Open(mixer_, error);
+    }
     if (!device_) engine.Log("no audio device (" + error + "): the game goes on without sound");
 }
 

@@ -12,7 +12,14 @@ namespace {
 Engine* current = nullptr;
 constexpr size_t kRecentLogLines = 512;
 
+// An installed game finds its content under its own prefix, wherever it is started from; a build
+// tree falls back to the sources' data/.
 std::filesystem::path ShippedContent() {
+    std::error_code ec;
+    std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec)
+        for (const auto& dir : {bin / "data", (bin / ARROWGUARD_INSTALLED_CONTENT).lexically_normal()})
+            if (std::filesystem::is_regular_file(dir / "settings.json", ec)) return dir;
     return std::filesystem::path(ARROWGUARD_CONTENT_DIR);
 }
 
@@ -64,7 +71,7 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return current != nullptr; }
 
 void Engine::OpenLog() {
-    logFile_.open(dataDir_ / "arrowguard.log", std::ios::app);
+    logFile_.open(logPath(), std::ios::app);
 }
 
 void Engine::Log(std::string_view line) {

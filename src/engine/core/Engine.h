@@ -94,6 +94,7 @@ public:
     const DataNode& settings() const { return *settings_; }
     const std::filesystem::path& contentDir() const { return contentDir_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    std::filesystem::path logPath() const { return dataDir_ / "arrowguard.log"; }
 
     void Log(std::string_view line);
     const std::vector<std::string>& recentLog() const { return recentLog_; }

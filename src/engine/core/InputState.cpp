@@ -7,6 +7,7 @@ namespace engine {
 
 void InputState::BeginFrame() {
     down = up = back = false;
+    padDown = 0;
 }
 
 void InputState::Press(Vector2 screen) {
@@ -48,6 +49,11 @@ bool PointerUp() { return engine::Engine::Current().input().up; }
 Vector2 PointerPosition() { return engine::Engine::Current().input().position; }
 bool BackKeyDown() { return engine::Engine::Current().input().back; }
 }  // namespace Input
+
+namespace Gamepad {
+Vector2 LeftStick() { return engine::Engine::Current().input().stick; }
+bool ButtonDown(PadButton button) { return engine::Engine::Current().input().PadDown(button); }
+}  // namespace Gamepad
 
 namespace Screen {
 int width() { return engine::Engine::Current().screenWidth(); }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ public:
     void Move(Vector2 screen);
     void Release(Vector2 screen);
     void Back();
+    void PadPress(PadButton button) { padDown |= 1u << static_cast<unsigned>(button); }
+    bool PadDown(PadButton button) const { return padDown & (1u << static_cast<unsigned>(button)); }
 
     /// Sets this frame's whole state (a replay): the pointer held at `pointer`, or released when
     /// empty; the edges follow from the previous frame's state.
@@ -27,6 +30,8 @@ public:
     bool up = false;
     bool back = false;
     Vector2 position{0.0f};
+    Vector2 stick{0.0f};      // a game controller's left stick, dead zone applied
+    unsigned padDown = 0;     // controller buttons that went down this frame, one bit each
 };
 
 }  // namespace engine

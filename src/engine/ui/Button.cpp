@@ -1,3 +1,4 @@
+#include "engine/render/Registry.h"
 #include "engine/ui/UiState.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -33,6 +34,13 @@ void ButtonClickedEvent::Invoke() {
 }
 
 Button::Button() = default;
-Button::~Button() = default;
+Button::~Button() {
+    if (gamepad_) engine::Registry<Button>::Remove(this);
+}
+
+void Button::BindGamepad(PadButton button) {
+    if (!gamepad_) engine::Registry<Button>::Add(this);
+    gamepad_ = button;
+}
 
 bool Button::pressed() const { return engine::UiState::Get().pressed == this; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
+#include "engine/render/Registry.h"
 #include "engine/ui/UiHit.h"
 #include "engine/ui/UiState.h"
 
@@ -18,6 +19,23 @@ void UiSystem::StepUi() {
     const InputState& in = engine_.input();
     if (in.down) Press();
     if (in.up) Release();
+    if (in.padDown) PadClicks();
+}
+
+void UiSystem::PadClicks() {
+    const InputState& in = engine_.input();
+    const auto bound = Registry<Button>::All();  // a click may make or destroy buttons
+    for (PadButton pad : {PadButton::South, PadButton::East, PadButton::West, PadButton::North,
+                          PadButton::RightShoulder, PadButton::Back, PadButton::Start}) {
+        if (!in.PadDown(pad)) continue;
+        for (auto it = bound.rbegin(); it != bound.rend(); ++it) {
+            Button* b = *it;
+            if (b->gamepadButton() != pad || !b->interactable() || !b->isActiveAndEnabled()) continue;
+            TraceLine("click").Str("button", b->gameObject()->name);
+            b->onClick.Invoke();
+            break;
+        }
+    }
 }
 
 void UiSystem::Press() {

@@ -1,5 +1,6 @@
 #pragma once
 // The UI stage: a press on a button remembers it; a release over the same interactable button clicks it.
+// A game controller's button clicks the button bound to it.
 
 #include "engine/core/EngineSystem.h"
 
@@ -16,6 +17,7 @@ public:
 private:
     void Press();
     void Release();
+    void PadClicks();
     Engine& engine_;
 };
 

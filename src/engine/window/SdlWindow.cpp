@@ -3,9 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StderrToLog.h"
+#include "engine/window/Gamepads.h"
 
 namespace engine {
 
@@ -19,9 +24,18 @@ int Multisampling(const DataNode& settings) {
     int samples = render.IntIn("msaa", 0, 8);
     return samples == 1 ? 0 : samples;
 }
+constexpr const char* kWindowFile = "window.json";
+
+bool Set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
 }  // namespace
 
+bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+
 SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
+    StderrToLog quiet(engine.logPath());  // driver chatter while the window and context open
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -37,10 +51,13 @@ SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot open a window with OpenGL ES 3.0 or OpenGL 3.3: " + why);
     }
+    gamepads_ = std::make_unique<Gamepads>();
+    if (RememberedFullscreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     engine.Log(std::string("video: ") + SDL_GetCurrentVideoDriver() + (gles_ ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core"));
 }
 
 SdlWindow::~SdlWindow() {
+    gamepads_.reset();
     CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -97,9 +114,28 @@ void SdlWindow::PaceTo(int fps) {
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+bool SdlWindow::fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
 void SdlWindow::ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool full = !fullscreen();
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RememberFullscreen(full);
+}
+
+void SdlWindow::RememberFullscreen(bool full) const {
+    std::ofstream out(engine_.dataDir() / kWindowFile, std::ios::trunc);
+    out << nlohmann::json{{"fullscreen", full}}.dump() << '\n';
+    if (!out) engine_.Log(std::string(kWindowFile) + " not written: full screen is not remembered");
+}
+
+// A missing or damaged file means a window, as at the first start; it is not worth stopping for.
+bool SdlWindow::RememberedFullscreen() const {
+    std::ifstream in(engine_.dataDir() / kWindowFile);
+    if (!in) return false;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) return false;
+    auto full = j.find("fullscreen");
+    return full != j.end() && full->is_boolean() && full->get<bool>();
 }
 
 void SdlWindow::ReadInput() {
@@ -117,6 +153,7 @@ void SdlWindow::Handle(const SDL_Event& e) {
         return Vector2(std::clamp(static_cast<float>(x), 0.0f, w), std::clamp(h - static_cast<float>(y), 0.0f, h));
     };
     auto finger = [&](float x, float y) { return Vector2(std::clamp(x, 0.0f, 1.0f) * w, h - std::clamp(y, 0.0f, 1.0f) * h); };
+    if (gamepads_ && gamepads_->Handle(e, in)) return;
     switch (e.type) {
         case SDL_QUIT: engine_.RequestQuit(); break;
         case SDL_WINDOWEVENT:

@@ -2,6 +2,7 @@
 // The desktop window with its GL context (OpenGL ES 3.0, or desktop GL 3.3 core when ES is refused):
 // SDL events become pointer, back-key, resize, pause and quit.
 
+#include <memory>
 #include <string>
 
 #include "engine/core/EngineSystem.h"
@@ -13,6 +14,10 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+class Gamepads;
+
+/// Whether a window can be opened at all: an X or Wayland display, or a video driver chosen by hand.
+bool DisplayAvailable();
 
 class SdlWindow final : public EngineSystem {
 public:
@@ -21,7 +26,9 @@ public:
     ~SdlWindow() override;
     void ReadInput() override;
     SDL_Window* window() const { return window_; }
+    /// Full screen on or off; the choice is kept in the data dir and taken again at the next start.
     void ToggleFullscreen();
+    bool fullscreen() const;
 
     /// True for an OpenGL ES context, false for the desktop GL fallback.
     bool gles() const { return gles_; }
@@ -35,6 +42,8 @@ private:
     void Handle(const SDL_Event& e);
     bool OpenWithContext(bool gles);
     void CloseWindow();
+    void RememberFullscreen(bool full) const;
+    bool RememberedFullscreen() const;
     Engine& engine_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -43,6 +52,7 @@ private:
     int samples_ = 0;
     long long fingerId_ = -1;  // the first finger down is the pointer
     PointerFeed pointer_;
+    std::unique_ptr<Gamepads> gamepads_;
 };
 
 }  // namespace engine

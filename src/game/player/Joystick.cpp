@@ -29,7 +29,16 @@ void Joystick::Update() {
     } else if (Input::PointerUp()) {
         ShowHide(false);
         direction = Vector2(0.0f);
+    } else {
+        StickDirection();
     }
+}
+
+// With no finger on the screen a game controller's stick steers, at the same full speed.
+void Joystick::StickDirection() {
+    Vector2 stick = Gamepad::LeftStick();
+    float length = glm::length(stick);
+    direction = length > 1e-5f ? stick / length : Vector2(0.0f);
 }
 
 // The knob follows the finger up to R from the base; past R a floating base is pulled along.

@@ -1,6 +1,7 @@
 #pragma once
 // The floating on-screen joystick: appears under the finger, keeps its knob within a radius of the
-// base, and publishes a direction of length 0 or 1 for the archer.
+// base, and publishes a direction of length 0 or 1 for the archer. A game controller's left stick
+// steers while no finger is down.
 
 #include "platform/scene.h"
 
@@ -24,6 +25,7 @@ private:
     bool CanControll() const { return canControll; }
     void ShowHide(bool state);
     void Drag(Vector2 pointer);
+    void StickDirection();
 
     Vector2 start{0.0f};
     bool canControll = false;

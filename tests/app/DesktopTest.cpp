@@ -1,0 +1,160 @@
+// The desktop build as a player meets it: a game controller, the start without a display, a quiet
+// terminal, and full screen kept between runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/Setup.h"
+#include "engine/window/Gamepads.h"
+#include "engine/window/SdlWindow.h"
+#include "game/player/Joystick.h"
+#include "game/scenes/UiBuilder.h"
+#include "platform/ui.h"
+#include "support/Harness.h"
+#include "support/OffscreenTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The launcher as a program, with `env` setting or clearing its environment first.
+Outcome Launch(const fs::path& dir, const std::string& env, const std::string& args) {
+    std::string command = "env " + env + " '" + (fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string() + "' " +
+                          args + " --data-dir '" + (dir / "save").string() + "' >/dev/null 2>'" +
+                          (dir / "err").string() + "' </dev/null";
+    int raw = std::system(command.c_str());
+    std::ifstream in(dir / "err");
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+class LauncherTest : public ::testing::Test {
+protected:
+    fs::path dir = test::MakeTempDir("launcher");
+    ~LauncherTest() override { fs::remove_all(dir); }
+};
+
+TEST_F(LauncherTest, WithoutADisplayAWindowedStartSaysSoInOneLineAndExits2) {
+    Outcome r = Launch(dir, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 2");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+// Libraries' own messages (the sound system probing for a card, the GL driver) go to the log file;
+// what the terminal shows is the game's own lines, each of which the log holds too.
+TEST_F(LauncherTest, AWindowedStartShowsOnlyTheGamesOwnLines) {
+    Outcome r = Launch(dir, "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen", "--frames 3");
+    if (r.status != 0 && r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> logged = Lines(dir / "save" / "arrowguard.log");
+    std::set<std::string> log(logged.begin(), logged.end());
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) EXPECT_TRUE(log.count(line)) << "not the game's: " << line;
+}
+
+TEST(GamepadStick, DeadZoneAndRescaledTravel) {
+    struct Case {
+        int x, y;
+        Vector2 expected;
+    } cases[] = {
+        {0, 0, {0, 0}},
+        {5000, -5000, {0, 0}},          // resting drift inside the dead zone
+        {32767, 0, {1, 0}},             // full right
+        {0, -32768, {0, 1}},            // SDL's y points down: pushed up is +y
+        {0, 32767, {0, -1}},
+        {16384, 0, {(0.5f - 0.25f) / 0.75f, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector2 v = engine::Gamepads::StickWithDeadZone(c.x, c.y);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-3f) << c.x << "," << c.y;
+        EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.x << "," << c.y;
+    }
+}
+
+class GamepadUiTest : public ::testing::Test {
+protected:
+    test::Harness h;
+    std::vector<std::string> clicks;
+    Button* start = nullptr;
+    Button* hiddenStart = nullptr;
+    Button* powerup = nullptr;
+
+    Button* Make(GameObject* canvas, const std::string& name, PadButton pad) {
+        Button* b = ui::MakeButton(canvas->transform(), name, name, Color(1), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}}, 30);
+        b->BindGamepad(pad);
+        b->onClick.AddListener([this, name] { clicks.push_back(name); });
+        return b;
+    }
+    void SetUp() override {
+        h.LoadScene([this] {
+            GameObject* canvas = ui::MakeCanvas("PadCanvas");
+            hiddenStart = Make(canvas, "Hidden", PadButton::South);
+            start = Make(canvas, "Start", PadButton::South);
+            powerup = Make(canvas, "Powerup", PadButton::West);
+        });
+        h.Step();
+    }
+};
+
+TEST_F(GamepadUiTest, APadButtonClicksTheActiveInteractableButtonBoundToIt) {
+    h.PadPress(PadButton::South);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Start"});  // the one made last of the two bound to A
+
+    start->gameObject()->SetActive(false);
+    h.PadPress(PadButton::South);
+    EXPECT_EQ(clicks.back(), "Hidden");
+
+    powerup->SetInteractable(false);
+    clicks.clear();
+    h.PadPress(PadButton::West);
+    h.PadPress(PadButton::North);  // bound to nothing
+    EXPECT_TRUE(clicks.empty());
+}
+
+class FullscreenTest : public test::OffscreenTest {
+protected:
+    engine::SdlWindow* Window() { return engine_->GetSystem<engine::SdlWindow>(); }
+    void Restart() {
+        engine_.reset();
+        engine::EngineOptions o;
+        o.headless = false;
+        o.dataDir = dir_;
+        o.logToStderr = false;
+        engine_ = std::make_unique<engine::Engine>(o);
+        engine::InstallSystems(*engine_);
+    }
+};
+
+TEST_F(FullscreenTest, TheChoiceIsTakenAgainAtTheNextStart) {
+    ASSERT_FALSE(Window()->fullscreen());
+    Window()->ToggleFullscreen();
+    ASSERT_TRUE(Window()->fullscreen());
+    Restart();
+    EXPECT_TRUE(Window()->fullscreen());
+    Window()->ToggleFullscreen();
+    Restart();
+    EXPECT_FALSE(Window()->fullscreen());
+}
+
+TEST_F(FullscreenTest, ADamagedRememberedChoiceOpensAWindow) {
+    std::ofstream(dir_ / "window.json") << "{\"fullscreen\": \"yes\"";
+    Restart();
+    EXPECT_FALSE(Window()->fullscreen());
+}
+
+}  // namespace
