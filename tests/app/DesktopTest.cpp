@@ -42,13 +42,13 @@ Outcome Launch(const fs::path& dir, const std::string& env, const std::string& a
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
-class LauncherTest : public ::testing::Test {
+class DesktopLaunchTest : public ::testing::Test {
 protected:
     fs::path dir = test::MakeTempDir("launcher");
-    ~LauncherTest() override { fs::remove_all(dir); }
+    ~DesktopLaunchTest() override { fs::remove_all(dir); }
 };
 
-TEST_F(LauncherTest, WithoutADisplayAWindowedStartSaysSoInOneLineAndExits2) {
+TEST_F(DesktopLaunchTest, WithoutADisplayAWindowedStartSaysSoInOneLineAndExits2) {
     Outcome r = Launch(dir, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 2");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -57,7 +57,7 @@ TEST_F(LauncherTest, WithoutADisplayAWindowedStartSaysSoInOneLineAndExits2) {
 
 // Libraries' own messages (the sound system probing for a card, the GL driver) go to the log file;
 // what the terminal shows is the game's own lines, each of which the log holds too.
-TEST_F(LauncherTest, AWindowedStartShowsOnlyTheGamesOwnLines) {
+TEST_F(DesktopLaunchTest, AWindowedStartShowsOnlyTheGamesOwnLines) {
     Outcome r = Launch(dir, "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen", "--frames 3");
     if (r.status != 0 && r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
