@@ -43,7 +43,8 @@ struct RunResult {
 // The game itself, headless, in its own data dir under `dir`.
 RunResult RunGame(const fs::path& dir, const std::vector<std::string>& args, const std::string& save = "save",
                   bool windowed = false) {
-    std::string command = windowed ? "SDL_VIDEODRIVER=offscreen " : "";
+    // A window's GL driver leaves blocks of its own behind; the leak checker looks away from them.
+    std::string command = windowed ? "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " : "";
     command += Quote((fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string()) + (windowed ? "" : " --headless");
     command += " --data-dir " + Quote((dir / save).string());
     for (const auto& a : args) command += " " + Quote(a);
@@ -172,6 +173,17 @@ TEST_F(ReplayTest, TheHarnessPlaysAReplayFromTheTree) {
     h.PlayReplay();
     EXPECT_EQ(h.engine().frame(), 41);
     EXPECT_EQ(gc->gameState(), GameState::COUNTING);
+}
+
+TEST_F(ReplayTest, TheBackKeyOfAReplayLeavesTheBuildViewForTheMenu) {
+    WriteText(dir / "back.jsonl", "{\"version\":1,\"seed\":2,\"scene\":\"main\",\"level\":3}\n"
+                                  "{\"frame\":20,\"dt\":0.033333335,\"pointer\":null,\"back\":true}\n"
+                                  "{\"frame\":21,\"dt\":0.033333335,\"pointer\":null,\"back\":false}\n");
+    test::Harness h{{.replayFile = dir / "back.jsonl"}};
+    h.Step(19);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 1);
+    h.PlayReplay();
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 0);
 }
 
 TEST_F(ReplayTest, AReplayEndsWithItsInputUnlessFramesGoOnWithoutInput) {

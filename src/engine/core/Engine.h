@@ -83,6 +83,8 @@ public:
     void SetDeltaSource(std::function<float(std::int64_t)> source) { deltaSource_ = std::move(source); }
     /// The seed the random generator started from (drawn from the device when none was given).
     std::uint64_t seed() const { return seed_; }
+    /// Seeds for effects' own generators, the same sequence in every run.
+    unsigned NextEffectSeed() { return ++effectSeed_; }
 
     InputState& input() { return input_; }
     int screenWidth() const { return screenWidth_; }
@@ -186,6 +188,7 @@ private:
     TraceWriter trace_;
     std::mt19937_64 random_;
     std::uint64_t seed_ = 0;
+    unsigned effectSeed_ = 12345;
     std::function<float(std::int64_t)> deltaSource_;
     std::ofstream logFile_;
     std::vector<std::string> recentLog_;

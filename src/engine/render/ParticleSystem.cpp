@@ -1,12 +1,13 @@
+#include "engine/core/Engine.h"
 #include "engine/render/ParticleState.h"
 #include "engine/render/Registry.h"
 #include "platform/render.h"
 
 namespace {
-// Effects draw from their own generator so that showing an effect never shifts the game's random numbers.
+// Effects draw from their own generator so that showing an effect never shifts the game's random
+// numbers; the seeds are counted per engine, so every run of the same input shows the same effects.
 unsigned NextSeed() {
-    static unsigned counter = 12345;
-    return ++counter;
+    return engine::Engine::Exists() ? engine::Engine::Current().NextEffectSeed() : 12345u;
 }
 }  // namespace
 
