@@ -157,4 +157,39 @@ TEST_F(FullscreenTest, ADamagedRememberedChoiceOpensAWindow) {
     EXPECT_FALSE(Window()->fullscreen());
 }
 
+// Counts the frames that reached game logic.
+class Ticker : public Component {
+public:
+    int updates = 0;
+
+protected:
+    void Update() override { ++updates; }
+};
+
+class PauseTest : public test::OffscreenTest {};
+
+TEST_F(PauseTest, AWindowWithoutFocusHoldsTheGameWhereItWasUntilFocusReturns) {
+    Ticker* ticker = nullptr;
+    SceneManager::RegisterScene(0, "pause", [&ticker] {
+        return std::vector<SceneStep>{[&ticker] { ticker = GameObject::Create("Ticker")->AddComponent<Ticker>(); }};
+    });
+    engine_->LoadSceneImmediately(0);
+    engine_->SetWallDeltaTime(1.0f / 30.0f);
+    for (int i = 0; i < 3; ++i) engine_->RunFrame();
+    const auto frame = engine_->frame();
+    const double time = engine_->time();
+    const int updates = ticker->updates;
+
+    engine_->SetPaused(true);
+    for (int i = 0; i < 5; ++i) engine_->RunFrame();
+    EXPECT_EQ(engine_->frame(), frame);
+    EXPECT_EQ(engine_->time(), time);
+    EXPECT_EQ(ticker->updates, updates);
+
+    engine_->SetPaused(false);
+    engine_->RunFrame();
+    EXPECT_EQ(engine_->frame(), frame + 1);
+    EXPECT_EQ(ticker->updates, updates + 1);
+}
+
 }  // namespace

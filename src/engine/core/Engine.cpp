@@ -87,6 +87,7 @@ void Engine::SetScreenSize(int w, int h) {
 }
 
 void Engine::SetPaused(bool paused) {
+    paused_ = paused;
     for (auto& s : systems_) s->OnPause(paused);
     for (size_t i = 0, n = components_.size(); i < n; ++i)
         if (Component* c = components_[i]; c && Dispatch::awoken(*c)) Dispatch::OnApplicationPause(*c, paused);
@@ -94,6 +95,12 @@ void Engine::SetPaused(bool paused) {
 
 // One frame. Tests rely on this order; each block says why it stands where it does.
 void Engine::RunFrame() {
+    // A window without focus holds the game where it is and keeps only its events and picture.
+    if (paused_ && !options_.headless) {
+        for (auto& s : systems_) s->ReadWhilePaused();
+        for (auto& s : systems_) s->Render();
+        return;
+    }
     AdvanceTime();
 
     // 1. Input first, so that every later stage sees the same pointer state.

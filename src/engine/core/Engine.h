@@ -67,8 +67,10 @@ public:
     void RunFrame();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
-    /// Tells every component that the application was paused or resumed.
+    /// Tells every component that the application was paused or resumed. While paused, a windowed
+    /// frame only reads window events and draws: no game time passes, nothing moves, no frame counts.
     void SetPaused(bool paused);
+    bool paused() const { return paused_; }
 
     const EngineOptions& options() const { return options_; }
     bool headless() const { return options_.headless; }
@@ -201,6 +203,7 @@ private:
     int screenWidth_ = 540;
     int screenHeight_ = 960;
     bool quitRequested_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     virtual void Render() {}                       // stage 12, with a window only
     virtual void OnObjectDeleting(GameObject* /*object*/) {}  // just before the engine deletes it
     virtual void OnPause(bool /*paused*/) {}                  // the window lost or regained focus
+    virtual void ReadWhilePaused() {}                         // a paused frame: window events only
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ public:
     explicit SdlWindow(Engine& engine);
     ~SdlWindow() override;
     void ReadInput() override;
+    void ReadWhilePaused() override { ReadInput(); }
     SDL_Window* window() const { return window_; }
     /// Full screen on or off; the choice is kept in the data dir and taken again at the next start.
     void ToggleFullscreen();
