@@ -38,7 +38,7 @@ std::string Timestamp() {
 }
 
 AnalyticsSystem* Find() {
-    return Engine::Exists() ? Engine::Current().GetSystem<AnalyticsSystem>() : nullptr;
+    return Engine::Find<AnalyticsSystem>();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ AnimationSystem::AnimationSystem(Engine& engine)
     : library_(std::make_unique<AnimationLibrary>(DataNode::LoadFile(engine.contentDir() / "animators.json"))) {}
 
 AnimationSystem* AnimationSystem::Find() {
-    return Engine::Exists() ? Engine::Current().GetSystem<AnimationSystem>() : nullptr;
+    return Engine::Find<AnimationSystem>();
 }
 
 // Animators made by an event of this pass (a spawned arrow, say) start in the next frame.

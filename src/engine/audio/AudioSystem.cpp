@@ -24,7 +24,7 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem* AudioSystem::Find() { return Engine::Exists() ? Engine::Current().GetSystem<AudioSystem>() : nullptr; }
+AudioSystem* AudioSystem::Find() { return Engine::Find<AudioSystem>(); }
 
 std::shared_ptr<const ClipSamples> AudioSystem::FindClip(std::string_view name) {
     auto it = clips_.find(name);

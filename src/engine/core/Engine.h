@@ -62,6 +62,12 @@ public:
         auto it = systemsByType_.find(std::type_index(typeid(T)));
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    /// The system of type T of the running engine: the one way facilities find each other. Null
+    /// without a running engine or without that system (also while the engine shuts down).
+    template <class T>
+    static T* Find() {
+        return Exists() ? Current().GetSystem<T>() : nullptr;
+    }
 
     /// One frame of the game, every stage in order.
     void RunFrame();

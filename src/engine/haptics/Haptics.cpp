@@ -13,7 +13,7 @@ std::string_view HapticName(HapticType type) {
 }
 
 HapticsSystem* HapticsSystem::Find() {
-    return Engine::Exists() ? Engine::Current().GetSystem<HapticsSystem>() : nullptr;
+    return Engine::Find<HapticsSystem>();
 }
 
 }  // namespace engine

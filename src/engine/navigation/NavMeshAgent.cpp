@@ -1,23 +1,25 @@
 // Agents hand their work to the navigation system of the running engine.
+#include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
 
+using engine::Engine;
 using engine::NavigationSystem;
 
 void NavMeshAgent::OnEnable() {
-    if (auto* nav = NavigationSystem::Current()) nav->AddAgent(*this);
+    if (auto* nav = Engine::Find<NavigationSystem>()) nav->AddAgent(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-    if (auto* nav = NavigationSystem::Current()) nav->RemoveAgent(*this);
+    if (auto* nav = Engine::Find<NavigationSystem>()) nav->RemoveAgent(*this);
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     return nav && nav->SetDestination(*this, target);
 }
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     if (!nav) {
         path.ClearCorners();
         return false;
@@ -26,26 +28,26 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (auto* nav = NavigationSystem::Current()) nav->ResetPath(*this);
+    if (auto* nav = Engine::Find<NavigationSystem>()) nav->ResetPath(*this);
     hasDestination_ = false;
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     return nav && nav->Warp(*this, position);
 }
 
 float NavMeshAgent::remainingDistance() const {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     return nav ? nav->RemainingDistance(*this) : 0.0f;
 }
 
 Vector3 NavMeshAgent::velocity() const {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     return nav ? nav->Velocity(*this) : Vector3(0.0f);
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     return nav && nav->OnNavMesh(*this);
 }

@@ -1,26 +1,28 @@
 // The surface builder hands its rebuilds to the navigation system of the running engine.
+#include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
 
+using engine::Engine;
 using engine::NavigationSystem;
 
 bool NavMeshSurface::BuildNavMesh() {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     return nav && nav->Build(*this);
 }
 
 void NavMeshSurface::OnDisable() {
-    if (auto* nav = NavigationSystem::Current()) nav->SurfaceGone(*this);
+    if (auto* nav = Engine::Find<NavigationSystem>()) nav->SurfaceGone(*this);
 }
 
 namespace NavMesh {
 
 bool SamplePosition(Vector3 position, Vector3& result, float maxDistance) {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     return nav && nav->SamplePosition(position, result, maxDistance);
 }
 
 bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
-    auto* nav = NavigationSystem::Current();
+    auto* nav = Engine::Find<NavigationSystem>();
     if (!nav) {
         path.ClearCorners();
         return false;

@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 
-NavigationSystem* current = nullptr;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
 const Vector3 kPathHalfExtents(2.0f, 4.0f, 2.0f);
@@ -25,18 +24,15 @@ NavigationSystem::Impl::Impl(Engine& e) : engine(e), polys(kMaxPathPolys), strai
     filter.setExcludeFlags(0);
 }
 
-NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { current = this; }
+NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 NavigationSystem::~NavigationSystem() {
     impl_->Drop();
-    current = nullptr;
 }
-
-NavigationSystem* NavigationSystem::Current() { return current; }
 
 bool NavigationSystem::Build(NavMeshSurface& surface) {
     SurfaceGeometry geometry = SurfaceGeometry::ForSurface(surface);
-    if (auto* physics = PhysicsWorld::Current())
+    if (auto* physics = Engine::Find<PhysicsWorld>())
         for (Collider* c : physics->Colliders()) geometry.Take(*c, surface.layerMask);
     BuiltNavMesh built = BuildNavMesh(geometry, SettingsOf(surface));
     // No build time here: a trace holds game time only, so a replayed run traces the same lines.

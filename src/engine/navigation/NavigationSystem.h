@@ -15,9 +15,6 @@ public:
     explicit NavigationSystem(Engine& engine);
     ~NavigationSystem() override;
 
-    /// The system of the running engine, or null when it has no navigation.
-    static NavigationSystem* Current();
-
     /// Rebuilds the surface from the colliders now in the world and moves every agent onto it.
     bool Build(NavMeshSurface& surface);
     /// A surface going away takes its walkable surface with it, if that is the one in use.

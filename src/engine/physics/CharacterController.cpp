@@ -3,7 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 int CharacterController::Move(Vector3 delta) {
-    auto* world = engine::PhysicsWorld::Current();
+    auto* world = engine::Engine::Find<engine::PhysicsWorld>();
     int flags = CollisionFlags::None;
     Vector3 before = transform()->position();
     if (world && inWorld())

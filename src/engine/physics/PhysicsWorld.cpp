@@ -10,7 +10,6 @@
 namespace engine {
 namespace {
 
-PhysicsWorld* current = nullptr;
 // A pair that touched last pass keeps touching up to this gap, so resting contacts do not flicker.
 constexpr float kStayGap = 0.02f;
 
@@ -42,14 +41,11 @@ PhysicsWorld::Impl::~Impl() {
     bodies.clear();
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) { current = this; }
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     impl_.reset();
-    current = nullptr;
 }
-
-PhysicsWorld* PhysicsWorld::Current() { return current; }
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.body_) return;

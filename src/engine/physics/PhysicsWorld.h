@@ -15,9 +15,6 @@ public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
-    /// The world of the running engine, or null when it has no physics.
-    static PhysicsWorld* Current();
-
     void Add(Collider& collider);
     /// Takes the collider out; with `notify` its trigger partners get OnTriggerExit at once.
     void Remove(Collider& collider, bool notify = true);

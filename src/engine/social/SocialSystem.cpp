@@ -30,7 +30,7 @@ void SocialSystem::RunCallbacks() {
 
 namespace {
 SocialSystem* Find() {
-    return Engine::Exists() ? Engine::Current().GetSystem<SocialSystem>() : nullptr;
+    return Engine::Find<SocialSystem>();
 }
 }  // namespace
 
