@@ -112,7 +112,8 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
 
-    /// Chooses the effect by name; throws DataError when effects.json has no such effect.
+    /// Chooses the effect by name. An unknown name (content registration checks every name it
+    /// uses) logs one line and leaves the system without an effect: it shows nothing.
     void SetEffect(std::string_view effectName);
     const std::string& effect() const { return effect_; }
     /// Start playing when the object becomes active (default true).
@@ -150,6 +151,10 @@ private:
 /// poses a model by setting the parts' local rotations and positions. Parts may nest.
 /// The root carries a MeshRenderer with no mesh and a white material, to tint the whole model,
 /// and the model's scale (a boss is a big zombie).
-/// Throws DataError when the model is unknown.
+/// An unknown model (content registration checks every name it uses) logs one line and gives an
+/// empty object of that name.
 GameObject* BuildModel(std::string_view modelName, Transform* parent = nullptr);
+/// Whether models.json and effects.json, as the render system read them at start, hold the name;
+/// false without a render system.
 bool HasModel(std::string_view modelName);
+bool HasEffect(std::string_view effectName);

@@ -11,6 +11,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -35,7 +36,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception();
+        /// A step that throws ends the routine; the scheduler logs one line and drops it.
+        void unhandled_exception() { failure = std::current_exception(); }
+        std::exception_ptr failure;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -239,6 +239,10 @@ struct Template {
 };
 void RegisterTemplate(std::string name, TemplateRecipe recipe);
 bool HasTemplate(std::string_view name);
+/// Builds every registered template once, out of the scene and never woken, and removes it again:
+/// a model, effect or animation controller that no table holds throws DataError naming the table,
+/// the name and the template. Run once content is registered, so bad data stops the start.
+void CheckTemplates();
 /// Builds a copy of the template at a world position and rotation. Awake and OnEnable of its
 /// components run after the whole tree is built, before this returns.
 GameObject* Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent = nullptr);

@@ -124,12 +124,23 @@ TEST(RenderEffects, EffectsDoNotDrawFromTheGamesRandomNumbers) {
     EXPECT_EQ(draws(false), draws(true));
 }
 
-TEST_F(RenderTest, UnknownEffectsAndModelsAreDataErrors) {
+// Content checks its names at start; a name that still slips into a frame costs one log line.
+TEST_F(RenderTest, UnknownEffectsAndModelsLogALineAndShowNothing) {
     h.LoadScene([] {});
     auto* ps = GameObject::Create("Fx")->AddComponent<ParticleSystem>();
-    EXPECT_THROW(ps->SetEffect("confetti"), DataError);
-    EXPECT_THROW(BuildModel("dragon"), DataError);
+    ps->SetEffect("confetti");
+    ps->Play();
+    h.Step(3);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(h.LogContains("no effect named \"confetti\""));
+    GameObject* dragon = BuildModel("dragon");
+    ASSERT_NE(dragon, nullptr);
+    EXPECT_EQ(dragon->name, "dragon");
+    EXPECT_EQ(dragon->transform()->childCount(), 0);
+    EXPECT_TRUE(h.LogContains("no model named \"dragon\""));
     EXPECT_FALSE(HasModel("dragon"));
+    EXPECT_FALSE(HasEffect("confetti"));
+    EXPECT_TRUE(HasEffect("fire"));
 }
 
 TEST_F(RenderTest, ModelsAreTreesOfNamedPartsWithTheirRenderers) {

@@ -1,6 +1,7 @@
 // Timed routines: first step inline, waits, ownership and cancellation.
 #include <gtest/gtest.h>
 
+#include "platform/data.h"
 #include "support/Harness.h"
 
 namespace {
@@ -44,6 +45,12 @@ public:
             co_await WaitForNextFrame{};
         }
     }
+    Routine Fails(bool atOnce) {
+        Witness w;
+        log.push_back("fails");
+        if (!atOnce) co_await WaitForNextFrame{};
+        throw DataError("no model named \"dragon\"");
+    }
     bool flag = false;
 };
 
@@ -70,6 +77,21 @@ TEST_F(RoutineTest, FirstStepRunsInsideTheStartCallThenWaitsResumeOnTime) {
     h.Step();
     EXPECT_EQ(runner->log.back(), "until@36");
     EXPECT_EQ(h.engine().routines().LiveCount(), 0u);
+}
+
+// A failing step is one log line: the routine is dropped, its locals freed, the frame goes on.
+TEST_F(RoutineTest, AFailingRoutineIsDroppedWithOneLineAndTheOthersGoOn) {
+    runner->StartRoutine(runner->Ticks("t", 4));
+    runner->StartRoutine(runner->Fails(true));
+    runner->StartRoutine(runner->Fails(false));
+    EXPECT_TRUE(h.LogContains("a routine of \"runner\" failed and is dropped: no model named \"dragon\""));
+    h.Step(4);
+    EXPECT_EQ(Witness::alive, 0);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"t0", "fails", "fails", "t1", "t2", "t3"}));
+    EXPECT_EQ(h.engine().routines().LiveCount(), 0u);
+    int failures = 0;
+    for (const std::string& line : h.engine().recentLog()) failures += line.find("failed and is dropped") != std::string::npos;
+    EXPECT_EQ(failures, 2);
 }
 
 TEST_F(RoutineTest, RoutinesResumeInStartOrderAndStopOnRequest) {

@@ -8,6 +8,7 @@
 
 #include "game/scenes/BattleContent.h"
 #include "game/scenes/BattleHud.h"
+#include "game/scenes/GameContent.h"
 #include "platform/data.h"
 #include "support/Harness.h"
 
@@ -45,6 +46,10 @@ TEST(BattleContentTest, DamagedFilesNameTheFileAndTheField) {
          "arenas.json: arenas[2].spawnPoints: an arena needs at least one spawn point"},
         {"enemies.json", [](json& d) { d["enemies"][0].erase("health"); },
          "enemies.json: enemies[0].health: missing"},
+        {"blocks.json", [](json& d) { d["blocks"][1]["model"] = "block_gold"; },
+         "blocks.json: blocks[1].model: no model named \"block_gold\""},
+        {"arenas.json", [](json& d) { d["arenas"][0]["props"][0]["model"] = "statue"; },
+         "arenas.json: arenas[0].props[0].model: no model named \"statue\""},
     };
     for (const Damage& c : cases) ExpectStops(c, [] { BattleContent::Load(); });
 }
@@ -71,6 +76,17 @@ TEST(BattleContentTest, DamagedHudLayoutNamesTheWidgetAndTheField) {
     for (const Damage& c : cases) ExpectStops(c, [] { BattleHudDef::Load(); });
 }
 
+// Names the templates use beyond their files' fields are checked when the content is registered.
+TEST(BattleContentTest, ATemplateNamingAMissingModelOrEffectStopsTheStart) {
+    const Damage cases[] = {
+        {"models.json", [](json& d) { d["models"].erase("arrow"); },
+         "models.json: models: no model named \"arrow\", which the template \"arrow\" uses"},
+        {"effects.json", [](json& d) { d["effects"].erase("coinSparkle"); },
+         "effects.json: effects: no effect named \"coinSparkle\", which the template \""},
+    };
+    for (const Damage& c : cases) ExpectStops(c, [] { RegisterGameContent(); });
+}
+
 void ExpectStops(const Damage& c, const std::function<void()>& load) {
     SCOPED_TRACE(c.message);
     fs::path dir = test::MakeTempDir("content");
@@ -79,7 +95,7 @@ void ExpectStops(const Damage& c, const std::function<void()>& load) {
     c.edit(doc);
     std::ofstream(dir / c.file) << doc.dump();
     {
-        test::Harness h({.installSystems = false, .contentDir = dir});
+        test::Harness h({.contentDir = dir});  // names are checked against the systems' tables
         try {
             load();
             ADD_FAILURE() << "accepted";
@@ -91,7 +107,7 @@ void ExpectStops(const Damage& c, const std::function<void()>& load) {
 }
 
 TEST(BattleContentTest, ShippedContentHasEveryLevelTheStoreCanAskFor) {
-    test::Harness h({.installSystems = false});
+    test::Harness h;
     BattleContent content = BattleContent::Load();
     EXPECT_EQ(content.levels.size(), 56u);
     EXPECT_GE(content.arenas.size(), 6u);

@@ -47,7 +47,7 @@ TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
         c.edit(doc);
         std::ofstream(dir / "menu.json") << doc.dump();
         {
-            test::Harness h({.installSystems = false, .contentDir = dir});
+            test::Harness h({.contentDir = dir});  // names are checked against the systems' tables
             try {
                 RegisterGameContent();
                 ADD_FAILURE() << "accepted";

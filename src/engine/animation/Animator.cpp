@@ -1,5 +1,6 @@
 // The Animator component: parameters by name over the runtime that the animation stage steps.
 #include "engine/animation/AnimationSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -25,7 +26,15 @@ std::string OwnerName(const Component& c) { return c.gameObject() ? c.gameObject
 }  // namespace
 
 Animator::Animator(std::string controllerName) : controllerName_(std::move(controllerName)) {
-    if (AnimationSystem* s = AnimationSystem::Find()) s->Register(this);
+    AnimationSystem* s = AnimationSystem::Find();
+    if (!s) return;
+    s->Register(this);
+    // In play the lookup waits for the first use; a template being checked must name a real one.
+    if (engine::Engine::Current().checkingTemplates() && !controllerName_.empty() &&
+        !s->library().FindController(controllerName_))
+        engine::Engine::Current().UnknownName("animators.json: controllers: no animation controller \"" +
+                                                  controllerName_ + "\"",
+                                              "the animator has no states");
 }
 
 Animator::~Animator() = default;

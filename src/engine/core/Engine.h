@@ -124,6 +124,11 @@ public:
     // Templates and scenes.
     void RegisterTemplate(std::string name, TemplateRecipe recipe);
     bool HasTemplate(std::string_view name) const;
+    void CheckTemplates();
+    bool checkingTemplates() const { return !checkingTemplate_.empty(); }
+    /// A name that no table holds (`fault` names the file, the table and the name). While templates
+    /// are checked it throws DataError; in play it logs one line with `consequence` and returns.
+    void UnknownName(const std::string& fault, std::string_view consequence);
     GameObject* Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent);
     void RegisterScene(int index, std::string name, SceneRecipe recipe);
     std::shared_ptr<AsyncOperation> RequestLoad(int index, bool async);
@@ -158,6 +163,7 @@ private:
     void DestroyNow(GameObject* root);
     void DestroyComponentNow(Component* c);
     void AssemblePendingScene();
+    void DiscardBuild(size_t firstObject);
     void ReplaceScene();
     void AwakeAndEnable(Component* c);
     bool InAwakeBatch(const Component* c) const;
@@ -184,6 +190,7 @@ private:
     bool listsDirty_ = false;
 
     std::map<std::string, TemplateRecipe, std::less<>> templates_;
+    std::string checkingTemplate_;  // the template being checked, or empty
     std::map<int, SceneEntry> scenes_;
     std::optional<PendingLoad> pendingLoad_;
     int activeSceneId_ = 1;

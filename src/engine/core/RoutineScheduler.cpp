@@ -4,8 +4,6 @@
 
 #include "engine/core/Engine.h"
 
-void Routine::promise_type::unhandled_exception() { throw; }
-
 namespace engine {
 
 void BeginWait(RoutineWait& wait, RoutineWait::Kind kind, double seconds, std::function<bool()> condition) {
@@ -39,7 +37,21 @@ void RoutineScheduler::Resume(Entry& e) {
     e.handle.promise().wait = {};
     e.handle.resume();
     e.running = false;
+    if (e.handle.promise().failure) LogFailure(e);
     if (e.cancelled || e.handle.done()) Release(e);
+}
+
+// One failing routine must not end the game: it is dropped with one line naming its object.
+void RoutineScheduler::LogFailure(const Entry& e) {
+    std::string why = "an unknown error";
+    try {
+        std::rethrow_exception(e.handle.promise().failure);
+    } catch (const std::exception& ex) {
+        why = ex.what();
+    } catch (...) {
+    }
+    std::string owner = e.owner && e.owner->gameObject() ? e.owner->gameObject()->name : std::string("?");
+    Engine::Current().Log("a routine of \"" + owner + "\" failed and is dropped: " + why);
 }
 
 void RoutineScheduler::Release(Entry& e) {

@@ -30,6 +30,7 @@ private:
     };
     void Resume(Entry& entry);
     void Release(Entry& entry);
+    void LogFailure(const Entry& entry);
     static bool Due(const RoutineWait& wait, std::int64_t frame, double time);
 
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -30,6 +30,38 @@ GameObject* Engine::Instantiate(const Template& templ, Vector3 position, Quatern
     return object;
 }
 
+// Each template is built inside an awake batch that is never flushed, so none of its components
+// wakes, enables or starts; then everything the build made is removed at once.
+void Engine::CheckTemplates() {
+    for (auto& [name, recipe] : templates_) {
+        const size_t before = objects_.size();
+        checkingTemplate_ = name;
+        awakeBatches_.emplace_back();
+        try {
+            recipe();
+        } catch (...) {
+            DiscardBuild(before);
+            throw;
+        }
+        DiscardBuild(before);
+    }
+}
+
+void Engine::DiscardBuild(size_t firstObject) {
+    std::vector<Ref<GameObject>> roots;
+    for (size_t i = firstObject; i < objects_.size(); ++i)
+        if (!objects_[i]->transform()->parent()) roots.emplace_back(objects_[i].get());
+    for (auto& root : roots)
+        if (GameObject* o = root.Get()) DestroyNow(o);
+    awakeBatches_.pop_back();
+    checkingTemplate_.clear();
+}
+
+void Engine::UnknownName(const std::string& fault, std::string_view consequence) {
+    if (!checkingTemplate_.empty()) throw DataError(fault + ", which the template \"" + checkingTemplate_ + "\" uses");
+    Log(fault + "; " + std::string(consequence));
+}
+
 void Engine::RegisterScene(int index, std::string name, SceneRecipe recipe) {
     scenes_[index] = SceneEntry{std::move(name), std::move(recipe)};
 }

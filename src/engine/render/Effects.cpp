@@ -1,7 +1,10 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/render/ParticleState.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
 #include "platform/data.h"
 #include "platform/render.h"
 
@@ -48,34 +51,30 @@ EffectDef ParseEffect(const std::string& name, const DataNode& n) {
     return d;
 }
 
-using EffectTable = std::map<std::string, EffectDef, std::less<>>;
-
-// Parsed once per content folder; the tables live as long as the process.
-const EffectTable& Effects() {
-    static std::map<std::string, std::unique_ptr<EffectTable>> byDir;
-    auto& slot = byDir[Content::Directory().string()];
-    if (!slot) {
-        auto table = std::make_unique<EffectTable>();
-        DataNode root = Content::Load("effects.json");
-        DataNode effects = root["effects"];
-        for (const std::string& key : effects.Keys()) table->emplace(key, ParseEffect(key, effects[key]));
-        slot = std::move(table);
-    }
-    return *slot;
-}
-
 }  // namespace
 
-void LoadRenderContent() {
-    Effects();
-    HasModel("");
+void ReadEffects(RenderContent& content) {
+    DataNode effects = Content::Load("effects.json")["effects"];
+    for (const std::string& key : effects.Keys()) content.effects_.emplace(key, ParseEffect(key, effects[key]));
 }
 
-const EffectDef& FindEffect(std::string_view name) {
-    const EffectTable& table = Effects();
-    auto it = table.find(name);
-    if (it == table.end()) throw DataError("effects.json: effects: no effect named \"" + std::string(name) + "\"");
-    return it->second;
+const EffectDef* RenderContent::FindEffect(std::string_view name) const {
+    auto it = effects_.find(name);
+    return it == effects_.end() ? nullptr : &it->second;
+}
+
+RenderContent RenderContent::Load() {
+    RenderContent content;
+    ReadEffects(content);
+    ReadModels(content);
+    return content;
+}
+
+const EffectDef* FindEffect(std::string_view name) {
+    auto* render = Engine::Find<RenderSystem>();
+    return render ? render->content().FindEffect(name) : nullptr;
 }
 
 }  // namespace engine
+
+bool HasEffect(std::string_view effectName) { return engine::FindEffect(effectName) != nullptr; }

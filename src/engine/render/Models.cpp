@@ -2,31 +2,14 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Engine.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
 #include "platform/data.h"
 #include "platform/render.h"
 
+namespace engine {
 namespace {
-
-struct PartDef {
-    std::string name;
-    std::string parent;  // empty: the model's root
-    Primitive mesh = Primitive::Box;
-    Vector3 position{0.0f};
-    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 offset{0.0f};
-    Vector3 size{1.0f};
-    Quaternion meshRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Material material;
-    bool active = true;
-};
-
-struct ModelDef {
-    float shadow = 0.0f;
-    float scale = 1.0f;
-    std::vector<PartDef> parts;
-};
-
-using ModelTable = std::map<std::string, ModelDef, std::less<>>;
 
 Primitive ParsePrimitive(const DataNode& n) {
     static const std::map<std::string, Primitive, std::less<>> names = {
@@ -75,40 +58,50 @@ ModelDef ParseModel(const DataNode& n) {
     return m;
 }
 
-// Parsed once per content folder.
-const ModelTable& Models() {
-    static std::map<std::string, std::unique_ptr<ModelTable>> byDir;
-    auto& slot = byDir[Content::Directory().string()];
-    if (!slot) {
-        auto table = std::make_unique<ModelTable>();
-        DataNode models = Content::Load("models.json")["models"];
-        for (const std::string& key : models.Keys()) table->emplace(key, ParseModel(models[key]));
-        slot = std::move(table);
-    }
-    return *slot;
-}
-
 Transform* FindPart(GameObject* root, const std::vector<GameObject*>& built, const std::string& name) {
     for (GameObject* o : built)
         if (o->name == name) return o->transform();
     return root->transform();
 }
 
+const ModelDef* FindModelDef(std::string_view name) {
+    auto* render = Engine::Find<RenderSystem>();
+    return render ? render->content().FindModel(name) : nullptr;
+}
+
 }  // namespace
 
-bool HasModel(std::string_view modelName) { return Models().contains(modelName); }
+void ReadModels(RenderContent& content) {
+    DataNode models = Content::Load("models.json")["models"];
+    for (const std::string& key : models.Keys()) content.models_.emplace(key, ParseModel(models[key]));
+}
+
+const ModelDef* RenderContent::FindModel(std::string_view name) const {
+    auto it = models_.find(name);
+    return it == models_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine
+
+using engine::ModelDef;
+using engine::PartDef;
+
+bool HasModel(std::string_view modelName) { return engine::FindModelDef(modelName) != nullptr; }
 
 GameObject* BuildModel(std::string_view modelName, Transform* parent) {
-    const ModelTable& table = Models();
-    auto it = table.find(modelName);
-    if (it == table.end()) throw DataError("models.json: models: no model named \"" + std::string(modelName) + "\"");
+    const ModelDef* def = engine::FindModelDef(modelName);
     GameObject* root = GameObject::Create(std::string(modelName), parent);
-    root->transform()->SetLocalScale(Vector3(it->second.scale));
+    if (!def) {
+        engine::Engine::Current().UnknownName("models.json: models: no model named \"" + std::string(modelName) + "\"",
+                                              "an empty object stands in");
+        return root;
+    }
+    root->transform()->SetLocalScale(Vector3(def->scale));
     auto* tint = root->AddComponent<MeshRenderer>();
-    tint->shadowSize = it->second.shadow;
+    tint->shadowSize = def->shadow;
     std::vector<GameObject*> built;
-    for (const PartDef& p : it->second.parts) {
-        GameObject* part = GameObject::Create(p.name, FindPart(root, built, p.parent));
+    for (const PartDef& p : def->parts) {
+        GameObject* part = GameObject::Create(p.name, engine::FindPart(root, built, p.parent));
         part->transform()->SetLocalPosition(p.position);
         part->transform()->SetLocalRotation(p.rotation);
         auto* r = part->AddComponent<MeshRenderer>();

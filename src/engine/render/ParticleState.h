@@ -33,10 +33,8 @@ struct EffectDef {
     bool additive = false;   // glows add light instead of covering
 };
 
-/// The effect named `name` of the content's effects.json; throws DataError when absent.
-const EffectDef& FindEffect(std::string_view name);
-/// Reads effects.json and models.json now, so that a bad file stops the game at start.
-void LoadRenderContent();
+/// The effect named `name` as the running render system read it; null when absent.
+const EffectDef* FindEffect(std::string_view name);
 
 struct Particle {
     Vector3 position{0.0f};

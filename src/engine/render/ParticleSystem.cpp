@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleState.h"
 #include "engine/render/Registry.h"
+#include "engine/core/Engine.h"
 #include "platform/render.h"
 
 namespace {
@@ -19,8 +20,11 @@ ParticleSystem::ParticleSystem() : state_(std::make_unique<engine::ParticleState
 ParticleSystem::~ParticleSystem() { engine::Registry<ParticleSystem>::Remove(this); }
 
 void ParticleSystem::SetEffect(std::string_view effectName) {
-    state_->def = &engine::FindEffect(effectName);
+    state_->def = engine::FindEffect(effectName);
     effect_ = std::string(effectName);
+    if (!state_->def && engine::Engine::Exists())
+        engine::Engine::Current().UnknownName("effects.json: effects: no effect named \"" + effect_ + "\"",
+                                              "the effect shows nothing");
 }
 
 void ParticleSystem::OnEnable() {

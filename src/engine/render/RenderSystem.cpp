@@ -15,9 +15,9 @@ namespace {
 constexpr int kDefaultRate = 60;
 }
 
-RenderSystem::RenderSystem(Engine& engine, SdlWindow* window) : engine_(engine), window_(window) {
+RenderSystem::RenderSystem(Engine& engine, SdlWindow* window)
+    : engine_(engine), window_(window), content_(RenderContent::Load()) {
     RenderSettingsState::Get() = RenderSettingsState{};  // each engine starts from the default look
-    LoadRenderContent();
     if (window_) renderer_ = std::make_unique<GlRenderer>(*window_);
 }
 

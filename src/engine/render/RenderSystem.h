@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/RenderContent.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ public:
     void Render() override;
 
     bool drawing() const { return renderer_ != nullptr; }
+    /// The models and effects read at start.
+    const RenderContent& content() const { return content_; }
     /// Draws the current frame again without showing it and reads it back; empty when headless.
     Image8 Capture();
     int drawCalls() const;
@@ -42,6 +45,7 @@ public:
 private:
     Engine& engine_;
     SdlWindow* window_;
+    RenderContent content_;
     std::unique_ptr<GlRenderer> renderer_;
     double drawMs_ = 0.0;
     double swapMs_ = 0.0;

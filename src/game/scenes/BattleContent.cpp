@@ -7,6 +7,13 @@
 
 namespace {
 
+// A model name that models.json must hold.
+std::string ReadModel(const DataNode& n, std::string_view key) {
+    std::string model = n.String(key);
+    if (!HasModel(model)) n[key].Fail("no model named \"" + model + "\"");
+    return model;
+}
+
 PoseDef ReadPose(const DataNode& n) {
     return {n.Vec3("position"), n.Float("yaw", 0)};
 }
@@ -29,7 +36,7 @@ ArenaDef ReadArena(const DataNode& n) {
     a.wallColor = walls["color"].AsColor();
     for (const DataNode& w : n["innerWalls"].Items())
         a.innerWalls.push_back({w.Vec3("center"), w.Vec3("size"), w["color"].AsColor()});
-    for (const DataNode& p : n["props"].Items()) a.props.push_back({p.String("model"), p.Vec3("position"), p.Float("yaw", 0)});
+    for (const DataNode& p : n["props"].Items()) a.props.push_back({ReadModel(p, "model"), p.Vec3("position"), p.Float("yaw", 0)});
     for (const DataNode& s : n["spawnPoints"].Items()) a.spawnPoints.push_back(ReadPose(s));
     if (a.spawnPoints.empty()) n["spawnPoints"].Fail("an arena needs at least one spawn point");
     a.playerSpawn = ReadPose(n["playerSpawn"]);
@@ -41,7 +48,10 @@ ArenaDef ReadArena(const DataNode& n) {
         DataNode s = n["surroundings"];
         a.surroundings.color = s["color"].AsColor();
         a.surroundings.level = s.FloatIn("level", -50, 0);
-        for (const DataNode& d : s["decor"].Items()) a.surroundings.decor.push_back(d.AsString());
+        for (const DataNode& d : s["decor"].Items()) {
+            if (!HasModel(d.AsString())) d.Fail("no model named \"" + d.AsString() + "\"");
+            a.surroundings.decor.push_back(d.AsString());
+        }
         a.surroundings.count = s.IntIn("count", 0, 500);
     }
     return a;
@@ -81,8 +91,7 @@ std::string ReadKnown(const DataNode& n, std::string_view key, const DataNode& t
 EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& animators, const DataNode& clips) {
     EnemyDef e;
     e.name = n.String("name");
-    e.model = n.String("model");
-    if (!HasModel(e.model)) n["model"].Fail("no model named \"" + e.model + "\"");
+    e.model = ReadModel(n, "model");
     e.isBoss = n.Bool("isBoss", false);
     e.invulnerability = n.Bool("invulnerability", false);
     e.health = n.FloatIn("health", 1, 100000);
@@ -108,7 +117,7 @@ EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& a
 }
 
 BlockDef ReadBlock(const DataNode& n) {
-    return {n.String("name"), n.String("model"), n.String("icon"), n.FloatIn("health", 1, 100000)};
+    return {n.String("name"), ReadModel(n, "model"), n.String("icon"), n.FloatIn("health", 1, 100000)};
 }
 
 template <class T, class F>
