@@ -57,8 +57,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks note that the class has none of its own, so the frame stops calling them
+    // (most components, the parts of a model, never update). An override does not call them.
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -75,6 +77,8 @@ private:
     bool started_ = false;
     bool destroyQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
+    bool updates_ = true;         // cleared by the base Update: nothing to call each frame
+    bool lateUpdates_ = true;
     std::map<std::string, std::function<void()>, std::less<>> operations_;
 };
 

@@ -31,6 +31,8 @@ struct Dispatch {
     static bool& awoken(Component& c) { return c.awoken_; }
     static bool& started(Component& c) { return c.started_; }
     static bool& enabledCalled(Component& c) { return c.enabledCalled_; }
+    static bool updates(const Component& c) { return c.updates_; }
+    static bool lateUpdates(const Component& c) { return c.lateUpdates_; }
     static bool& destroyQueued(Component& c) { return c.destroyQueued_; }
     static bool& destroyQueued(GameObject& o) { return o.destroyQueued_; }
     static int& sceneId(GameObject& o) { return o.sceneId_; }

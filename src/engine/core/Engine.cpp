@@ -162,13 +162,13 @@ void Engine::StartComponents() {
 
 void Engine::UpdateComponents() {
     for (size_t i = 0, n = components_.size(); i < n; ++i)
-        if (Component* c = components_[i]; c && Dispatch::started(*c) && c->isActiveAndEnabled())
+        if (Component* c = components_[i]; c && Dispatch::updates(*c) && Dispatch::started(*c) && c->isActiveAndEnabled())
             Dispatch::Update(*c);
 }
 
 void Engine::LateUpdateComponents() {
     for (size_t i = 0, n = components_.size(); i < n; ++i)
-        if (Component* c = components_[i]; c && Dispatch::started(*c) && c->isActiveAndEnabled())
+        if (Component* c = components_[i]; c && Dispatch::lateUpdates(*c) && Dispatch::started(*c) && c->isActiveAndEnabled())
             Dispatch::LateUpdate(*c);
 }
 

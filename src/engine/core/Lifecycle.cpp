@@ -196,11 +196,15 @@ void Engine::DestroyNow(GameObject* root) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it)
         for (auto& s : systems_) s->OnObjectDeleting(*it);
     root->transform()->SetParent(nullptr, false);
+    // One pass over the frame's list for the whole tree: a zombie alone has some thirty components.
+    std::vector<Component*> gone;
     for (GameObject* o : tree) {
-        for (auto& c : Dispatch::components(*o))
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+        for (auto& c : Dispatch::components(*o)) gone.push_back(c.get());
         Dispatch::children(*o->transform()).clear();
     }
+    std::sort(gone.begin(), gone.end());
+    for (Component*& c : components_)
+        if (c && std::binary_search(gone.begin(), gone.end(), c)) c = nullptr;
     for (GameObject* o : tree) Dispatch::sceneId(*o) = -2;  // marks the object for deletion
     std::erase_if(objects_, [](auto& p) { return Dispatch::sceneId(*p) == -2; });
     listsDirty_ = true;
