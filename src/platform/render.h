@@ -118,8 +118,11 @@ public:
     const std::string& effect() const { return effect_; }
     /// Start playing when the object becomes active (default true).
     bool playOnAwake = true;
-    /// Scales sizes and speeds of new particles (a mine's blast radius).
+    /// Scales sizes, speeds and the emission radius of new particles.
     float scale = 1.0f;
+    /// Also scale new particles by the object's world scale (its largest axis), so an effect grows
+    /// with the object it sits on (a mine's blast scaled to its radius).
+    bool scaleWithObject = false;
 
     void Play();
     /// Stops emitting; particles already out fade as usual.

@@ -88,7 +88,8 @@ public:
 /// corners), "pill", "circle", "ring", "disc" (soft-edged circle). Icons: "heart", "star", "coin",
 /// "bomb", "shield", "lock", "mine", "flame", "snowflake", "arrowUp", "arrowLeft", "arrowRight",
 /// "speaker", "speakerOff", "check", "cross", "plus", "bolt", "play", "pause", "gift", "home",
-/// "retry", "bow", and the block icons "crate", "stone", "hay", "metal". "glyph:X" draws the character X of the UI font. Icons and glyphs keep their square shape, centred in the rectangle. An empty
+/// "retry", "bow", the block icons "crate", "stone", "hay", "metal", and the power-up icons "healing",
+/// "bombBlast", "iceArrow", "fireArrow", "freezeMine", "blastMine". "glyph:X" draws the character X of the UI font. Icons and glyphs keep their square shape, centred in the rectangle. An empty
 /// sprite is a plain rectangle. Unknown names draw as "rect" with a log line.
 class Image final : public Component {
 public:
@@ -138,6 +139,18 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no outline
     bool raycastTarget = false;
+};
+
+/// Lays out its active children side by side, centred on its own rectangle's centre, each as wide
+/// as its size, `spacing` layout units apart; after every Update, so a frame is drawn laid out.
+class HorizontalLayoutGroup final : public Component {
+public:
+    float spacing = 0.0f;
+    /// Places the children now.
+    void Layout();
+
+protected:
+    void LateUpdate() override { Layout(); }
 };
 
 /// A list of click listeners.

@@ -50,6 +50,10 @@ TEST(BattleContentTest, DamagedFilesNameTheFileAndTheField) {
          "blocks.json: blocks[1].model: no model named \"block_gold\""},
         {"arenas.json", [](json& d) { d["arenas"][0]["props"][0]["model"] = "statue"; },
          "arenas.json: arenas[0].props[0].model: no model named \"statue\""},
+        {"powerups.json", [](json& d) { d["buttons"].erase(d["buttons"].begin()); },
+         "powerups.json: buttons: expected 6 buttons"},
+        {"powerups.json", [](json& d) { d["tuning"]["bombRange"] = -1; },
+         "powerups.json: tuning.bombRange:"},
     };
     for (const Damage& c : cases) ExpectStops(c, [] { BattleContent::Load(); });
 }

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSimulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/ParticleState.h"
@@ -41,17 +42,23 @@ Vector3 EmitDirection(ParticleState& s, const EffectDef& d) {
     return {0.0f, 1.0f, 0.0f};
 }
 
+float LargestAxis(Vector3 v) {
+    v = glm::abs(v);
+    return std::max(v.x, std::max(v.y, v.z));
+}
+
 void Emit(ParticleSystem& ps, int count) {
     ParticleState& s = ps.state();
     const EffectDef& d = *s.def;
     const Vector3 origin = ps.transform()->TransformPoint(d.offset);
+    const float scale = ps.scale * (ps.scaleWithObject ? LargestAxis(ps.transform()->lossyScale()) : 1.0f);
     for (int i = 0; i < count; ++i) {
         Particle p;
         Vector3 dir = EmitDirection(s, d);
-        p.position = origin + RandomUnit(s) * (d.radius * ps.scale * Uniform(s, {0.0f, 1.0f}));
-        p.velocity = dir * Uniform(s, d.speed) * ps.scale;
+        p.position = origin + RandomUnit(s) * (d.radius * scale * Uniform(s, {0.0f, 1.0f}));
+        p.velocity = dir * Uniform(s, d.speed) * scale;
         p.life = Uniform(s, d.lifetime);
-        p.size = Uniform(s, d.size) * ps.scale;
+        p.size = Uniform(s, d.size) * scale;
         s.particles.push_back(p);
     }
 }

@@ -71,24 +71,82 @@ float Speaker(Vector2 p) {
     return Polygon(p, {{-0.8f, -0.3f}, {-0.4f, -0.3f}, {0.1f, -0.75f}, {0.1f, 0.75f}, {-0.4f, 0.3f}, {-0.8f, 0.3f}});
 }
 
-float Snowflake(Vector2 p) {
+// `width` is the half-thickness of the strokes.
+float Snowflake(Vector2 p, float width = 0.08f) {
     float d = 1e9f;
     for (int k = 0; k < 3; ++k) {
         Vector2 q = Rotate(p, 60.0f * static_cast<float>(k));
-        d = Union(d, Segment(q, {0, -0.85f}, {0, 0.85f}, 0.08f));
+        d = Union(d, Segment(q, {0, -0.85f}, {0, 0.85f}, width));
         for (float s : {1.0f, -1.0f}) {
-            d = Union(d, Segment(q, {0, 0.5f * s}, {0.28f, 0.72f * s}, 0.07f));
-            d = Union(d, Segment(q, {0, 0.5f * s}, {-0.28f, 0.72f * s}, 0.07f));
+            d = Union(d, Segment(q, {0, 0.5f * s}, {0.28f, 0.72f * s}, width * 0.9f));
+            d = Union(d, Segment(q, {0, 0.5f * s}, {-0.28f, 0.72f * s}, width * 0.9f));
         }
     }
     return d;
 }
 
-float Mine(Vector2 p) {
+float Flame(Vector2 p) {
+    float d = Circle(p, {0, -0.35f}, 0.55f);
+    d = Union(d, Polygon(p, {{-0.53f, -0.25f}, {0.53f, -0.25f}, {0.1f, 0.95f}, {-0.05f, 0.45f}, {-0.3f, 0.6f}}));
+    return Cut(d, Circle(p, {0.0f, -0.45f}, 0.22f));
+}
+
+float Bolt(Vector2 p) {
+    return Polygon(p, {{0.15f, 0.95f}, {-0.55f, -0.1f}, {-0.05f, -0.1f}, {-0.2f, -0.95f}, {0.55f, 0.15f}, {0.05f, 0.15f}});
+}
+
+// A field drawn at `scale` around `centre`.
+float Placed(const std::function<float(Vector2)>& field, Vector2 p, Vector2 centre, float scale) {
+    return field((p - centre) / scale) * scale;
+}
+
+float MineBody(Vector2 p) {
     float d = Circle(p, {0, 0}, 0.55f);
     for (int k = 0; k < 8; ++k) d = Union(d, Box(Rotate(p, 45.0f * static_cast<float>(k)), {0, 0.7f}, {0.08f, 0.2f}));
-    return Cut(d, Circle(p, {-0.18f, 0.18f}, 0.14f));
+    return d;
 }
+
+float Mine(Vector2 p) { return Cut(MineBody(p), Circle(p, {-0.18f, 0.18f}, 0.14f)); }
+
+// An arrow from the bottom-left corner to the top-right one; `q` is the point turned onto its axis.
+Vector2 ArrowAxis(Vector2 p) { return Rotate(p, -45.0f); }
+float ArrowShaft(Vector2 q) {
+    float d = Segment(q, {-1.0f, 0}, {0.5f, 0}, 0.07f);
+    for (float s : {1.0f, -1.0f}) d = Union(d, Segment(q, {-0.98f, 0}, {-0.72f, 0.2f * s}, 0.06f));
+    return d;
+}
+
+// The power-up bar's icons.
+float HealingIcon(Vector2 p) { return Cut(Heart(p), Union(Box(p, {0, 0.02f}, {0.36f, 0.11f}), Box(p, {0, 0.02f}, {0.11f, 0.36f}))); }
+
+float BombBlastIcon(Vector2 p) {
+    float d = Circle(p, {-0.18f, -0.22f}, 0.62f);
+    d = Union(d, Box(Rotate(p - Vector2(0.24f, 0.2f), -40.0f), {0, 0}, {0.16f, 0.13f}));
+    d = Union(d, Segment(p, {0.3f, 0.3f}, {0.5f, 0.52f}, 0.05f));
+    for (int k = 0; k < 8; ++k) {
+        Vector2 dir = Rotate({0, 1}, 45.0f * static_cast<float>(k));
+        d = Union(d, Segment(p, Vector2(0.66f, 0.68f) + dir * 0.12f, Vector2(0.66f, 0.68f) + dir * 0.3f, 0.045f));
+    }
+    return d;
+}
+
+float IceArrowIcon(Vector2 p) {
+    Vector2 q = ArrowAxis(p);
+    float head = Polygon(q, {{1.0f, 0}, {0.6f, 0.24f}, {0.4f, 0}, {0.6f, -0.24f}});
+    return Union(Union(ArrowShaft(q), head), Placed([](Vector2 v) { return Snowflake(v, 0.12f); }, p, {-0.48f, 0.48f}, 0.46f));
+}
+
+float FireArrowIcon(Vector2 p) {
+    Vector2 q = ArrowAxis(p);
+    float head = Polygon(q, {{1.0f, 0}, {0.5f, 0.26f}, {0.5f, -0.26f}});
+    return Union(Union(ArrowShaft(q), head), Placed(Flame, p, {0.46f, -0.42f}, 0.5f));
+}
+
+float FreezeMineIcon(Vector2 p) {
+    return Cut(Placed(MineBody, p, {0, 0}, 1.1f), Placed([](Vector2 v) { return Snowflake(v, 0.14f); }, p, {0, 0}, 0.5f));
+}
+
+float BlastMineIcon(Vector2 p) { return Cut(Placed(MineBody, p, {0, 0}, 1.1f), Placed(Bolt, p, {0, 0}, 0.48f)); }
 
 const std::vector<std::pair<std::string, Field>>& Icons() {
     static const std::vector<std::pair<std::string, Field>> icons = {
@@ -110,12 +168,8 @@ const std::vector<std::pair<std::string, Field>>& Icons() {
              return Cut(Union(body, arc), Circle(p, {0, -0.3f}, 0.13f));
          }},
         {"mine", Mine},
-        {"flame", [](Vector2 p) {
-             float d = Circle(p, {0, -0.35f}, 0.55f);
-             d = Union(d, Polygon(p, {{-0.53f, -0.25f}, {0.53f, -0.25f}, {0.1f, 0.95f}, {-0.05f, 0.45f}, {-0.3f, 0.6f}}));
-             return Cut(d, Circle(p, {0.0f, -0.45f}, 0.22f));
-         }},
-        {"snowflake", Snowflake},
+        {"flame", Flame},
+        {"snowflake", [](Vector2 p) { return Snowflake(p); }},
         {"arrowUp", [](Vector2 p) {
              return Union(Polygon(p, {{-0.7f, 0.05f}, {0.7f, 0.05f}, {0, 0.9f}}), Box(p, {0, -0.4f}, {0.22f, 0.5f}));
          }},
@@ -144,9 +198,7 @@ const std::vector<std::pair<std::string, Field>>& Icons() {
              return Union(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.14f), Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.14f));
          }},
         {"plus", [](Vector2 p) { return Union(Box(p, {0, 0}, {0.75f, 0.22f}, 0.06f), Box(p, {0, 0}, {0.22f, 0.75f}, 0.06f)); }},
-        {"bolt", [](Vector2 p) {
-             return Polygon(p, {{0.15f, 0.95f}, {-0.55f, -0.1f}, {-0.05f, -0.1f}, {-0.2f, -0.95f}, {0.55f, 0.15f}, {0.05f, 0.15f}});
-         }},
+        {"bolt", Bolt},
         {"play", [](Vector2 p) { return Polygon(p, {{-0.5f, -0.75f}, {0.75f, 0.0f}, {-0.5f, 0.75f}}); }},
         {"pause", [](Vector2 p) { return Union(Box(p, {-0.32f, 0}, {0.18f, 0.7f}), Box(p, {0.32f, 0}, {0.18f, 0.7f})); }},
         {"gift", [](Vector2 p) {
@@ -189,6 +241,12 @@ const std::vector<std::pair<std::string, Field>>& Icons() {
                                  Polygon(p, {{0.5f, -0.15f}, {0.85f, 0}, {0.5f, 0.15f}}));
              return Union(Union(arc, string), arrow);
          }},
+        {"healing", HealingIcon},
+        {"bombBlast", BombBlastIcon},
+        {"iceArrow", IceArrowIcon},
+        {"fireArrow", FireArrowIcon},
+        {"freezeMine", FreezeMineIcon},
+        {"blastMine", BlastMineIcon},
     };
     return icons;
 }

@@ -191,5 +191,6 @@ BattleContent BattleContent::Load() {
     CrossCheck(c, levels);
     c.outfits = LoadOutfits();
     c.arrow = LoadArrow();
+    c.powerups = LoadPowerups();
     return c;
 }

@@ -7,6 +7,7 @@
 
 #include "game/scenes/ArrowContent.h"
 #include "game/scenes/OutfitContent.h"
+#include "game/scenes/PowerupContent.h"
 #include "platform/math.h"
 
 struct PoseDef {
@@ -114,13 +115,14 @@ struct BattleContent {
     std::vector<BlockDef> blocks;
     std::vector<OutfitDef> outfits;
     ArrowDef arrow;
+    PowerupsDef powerups;
 
     const ArenaDef* FindArena(const std::string& name) const;
     const EnemyDef* FindEnemy(const std::string& name) const;
     const BlockDef* FindBlock(const std::string& name) const;
     int ArenaIndex(const std::string& name) const;
 
-    /// Reads and cross-checks the five files; throws DataError naming file, field and fault.
+    /// Reads and cross-checks the content files; throws DataError naming file, field and fault.
     static BattleContent Load();
 };
 

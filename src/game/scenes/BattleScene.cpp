@@ -9,6 +9,7 @@
 #include "game/scenes/ArcherBuilder.h"
 #include "game/scenes/ArenaBuilder.h"
 #include "game/scenes/BattleHud.h"
+#include "game/scenes/PowerupBarBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
@@ -69,7 +70,10 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const Batt
         BuildController(*b);
     });
     for (const ArenaDef& arena : content.arenas) steps.push_back([b, &arena] { b->scene.arenas.push_back(BuildArena(arena)); });
-    steps.push_back([b] { b->buildPanel = BuildBattleHud(*b->hud, *b->controller, b->scene); });
+    steps.push_back([b] {
+        b->buildPanel = BuildBattleHud(*b->hud, *b->controller, b->scene);
+        BuildPowerupBar(b->controller->gameObject(), b->buildPanel->transform()->Find("BattleView"), b->content->powerups);
+    });
     steps.push_back([b] {
         BuildArcher(b->content->outfits, b->scene.joystick);
         b->buildPanel->Watch(*b->controller);

@@ -34,5 +34,5 @@ GameObject* BuildBlock(const BlockDef& def) {
 void RegisterBattleTemplates(const BattleContent& content) {
     for (const BlockDef& b : content.blocks) RegisterTemplate(b.name, [b] { return BuildBlock(b); });
     RegisterEnemyTemplates(content.enemies);
-    RegisterPlayerTemplates(content.arrow);
+    RegisterPlayerTemplates(content.arrow, content.powerups);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/battle/Layers.h"
+#include "game/enemies/Lifetime.h"
 #include "game/player/Bow.h"
 #include "game/player/Coin.h"
 #include "game/scenes/ArrowContent.h"
@@ -10,8 +11,6 @@
 #include "platform/render.h"
 
 namespace {
-
-constexpr float kEffectSeconds = 3;
 
 // A trigger the archer walks into; the tag says what it gives.
 GameObject* BuildPickup(const std::string& name, const std::string& tag, const std::string& model) {
@@ -37,10 +36,10 @@ GameObject* BuildCoin() {
 }
 
 // A one-shot effect that removes itself once its particles are gone.
-GameObject* BuildEffect(const std::string& name, const std::string& effect) {
+GameObject* BuildEffect(const std::string& name, const std::string& effect, float lifetime) {
     GameObject* root = GameObject::Create(name);
     root->AddComponent<ParticleSystem>()->SetEffect(effect);
-    Destroy(root, kEffectSeconds);
+    root->AddComponent<Lifetime>()->lifetime = lifetime;
     return root;
 }
 
@@ -71,14 +70,16 @@ GameObject* BuildPlanted(const std::string& name, const std::string& model) {
 
 }  // namespace
 
-void RegisterPlayerTemplates(const ArrowDef& arrow) {
+void RegisterPlayerTemplates(const ArrowDef& arrow, const PowerupsDef& content) {
     RegisterTemplate(templates::kArrow, [arrow] { return BuildArrow(arrow); });
-    RegisterTemplate(templates::kIceBurst, [] { return BuildEffect(templates::kIceBurst, "ice"); });
-    RegisterTemplate(templates::kFireBurst, [] { return BuildEffect(templates::kFireBurst, "explosion"); });
+    float ice = content.iceBurst.lifetime, fire = content.fireBurst.lifetime;
+    RegisterTemplate(templates::kIceBurst, [ice] { return BuildEffect(templates::kIceBurst, "ice", ice); });
+    RegisterTemplate(templates::kFireBurst, [fire] { return BuildEffect(templates::kFireBurst, "explosion", fire); });
     RegisterTemplate(templates::kCoin, BuildCoin);
     RegisterTemplate(templates::kHealth, [] { return BuildPickup(templates::kHealth, "Heal", "health"); });
-    RegisterTemplate(templates::kBloodEffect, [] { return BuildEffect(templates::kBloodEffect, "blood"); });
-    RegisterTemplate(templates::kVictoryEffect, [] { return BuildEffect(templates::kVictoryEffect, "victory"); });
+    float blood = content.blood.lifetime, victory = content.victory.lifetime;
+    RegisterTemplate(templates::kBloodEffect, [blood] { return BuildEffect(templates::kBloodEffect, "blood", blood); });
+    RegisterTemplate(templates::kVictoryEffect, [victory] { return BuildEffect(templates::kVictoryEffect, "victory", victory); });
     RegisterTemplate(templates::kBomb, [] { return BuildPlanted(templates::kBomb, "bomb"); });
     RegisterTemplate(templates::kFreezeMine, [] { return BuildPlanted(templates::kFreezeMine, "mine_freeze"); });
     RegisterTemplate(templates::kExplosiveMine, [] { return BuildPlanted(templates::kExplosiveMine, "mine_explosive"); });

@@ -1,6 +1,9 @@
 #pragma once
 // The archer's templates: the arrow and its ice and fire bursts, the coin and health pickups that
-// zombies leave, the hit and victory effects, and the planted bomb and mines.
+// zombies leave and the hit and victory effects; and the names of the planted bomb, the mines and
+// the bomb's blast (built by PowerupTemplates).
+
+#include "game/scenes/PowerupContent.h"
 
 struct ArrowDef;
 
@@ -15,6 +18,7 @@ inline constexpr const char* kVictoryEffect = "victoryEffect";
 inline constexpr const char* kBomb = "bomb";
 inline constexpr const char* kFreezeMine = "mineFreeze";
 inline constexpr const char* kExplosiveMine = "mineExplosive";
+inline constexpr const char* kBombExplosion = "bombExplosion";
 }  // namespace templates
 
-void RegisterPlayerTemplates(const ArrowDef& arrow);
+void RegisterPlayerTemplates(const ArrowDef& arrow, const PowerupsDef& content);

@@ -1,0 +1,3 @@
+#include "game/enemies/Lifetime.h"
+
+void Lifetime::Start() { Destroy(gameObject(), lifetime); }

@@ -1,0 +1,128 @@
+#include "game/enemies/PowerupController.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/battle/GameController.h"
+#include "game/player/PlayerController.h"
+#include "game/profile/GameSetup.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+
+namespace {
+
+// Charge gained per pass at upgrade factor 1, by id.
+constexpr std::array<float, PowerupController::kCount> kRates = {0.06f, 0.05f, 0.07f, 0.05f, 0.07f, 0.04f};
+
+using P = PowerupController;
+// The nine rows a battle's three power-ups are drawn from.
+constexpr std::array<std::array<int, 3>, 9> kRows = {{
+    {P::ICEBOW, P::FIREBOW, P::HEALING},
+    {P::BOMB, P::FIREBOW, P::HEALING},
+    {P::BOMB, P::ICEBOW, P::HEALING},
+    {P::BOMB, P::ICEBOW, P::FIREBOW},
+    {P::FIREBOW, P::HEALING, P::FREEZ},
+    {P::BOMB, P::ICEBOW, P::EXPLORE},
+    {P::BOMB, P::HEALING, P::FREEZ},
+    {P::BOMB, P::FIREBOW, P::FREEZ},
+    {P::ICEBOW, P::HEALING, P::EXPLORE},
+}};
+
+}  // namespace
+
+void PowerupController::Awake() {
+    gameController = gameObject()->GetComponent<GameController>();
+    if (GameObject* player = GameObject::FindWithTag("Player")) playerController = player->GetComponent<PlayerController>();
+    LoadLevel();
+}
+
+PowerupController::Slot PowerupController::At(int id) {
+    switch (id) {
+        case HEALING: return {healCooldown, healFactor, kRates[HEALING], healing, healingValue, healingImg};
+        case BOMB: return {bombCooldown, bombFactor, kRates[BOMB], bomb, bombValue, bombImg};
+        case ICEBOW: return {icebowCooldown, icebowFactor, kRates[ICEBOW], icebow, icebowValue, icebowImg};
+        case FIREBOW: return {firebowCooldown, firebowFactor, kRates[FIREBOW], firebow, firebowValue, firebowImg};
+        case FREEZ: return {freezCooldown, freezFactor, kRates[FREEZ], freez, freezValue, freezImg};
+        default: return {exploreCooldown, exploreFactor, kRates[EXPLORE], explore, exploreValue, exploreImg};
+    }
+}
+
+void PowerupController::LoadLevel() {
+    for (int id = 0; id < kCount; ++id) {
+        Slot s = At(id);
+        if (s.button) s.button->SetInteractable(false);
+        s.charge = 0;
+    }
+    const GameSetup& setup = *GameSetup::instance;
+    healFactor = setup.HealFactor();
+    bombFactor = setup.BombFactor();
+    icebowFactor = setup.IcebowFactor();
+    firebowFactor = setup.FirebowFactor();
+    freezFactor = setup.FreezFactor();
+    exploreFactor = setup.ExploreFactor();
+    ShowRow(Random::Range(0, static_cast<int>(kRows.size())));
+    StartRoutine(Timer());
+}
+
+void PowerupController::ShowRow(int draw) {
+    const auto& row = kRows[static_cast<size_t>(draw)];
+    for (int id = 0; id < kCount; ++id) {
+        bool shown = std::find(row.begin(), row.end(), id) != row.end();
+        if (Button* b = At(id).button) b->gameObject()->SetActive(shown);
+    }
+}
+
+bool PowerupController::IsOver() const {
+    const GameController* gc = gameController.Get();
+    return gc && gc->gameState() == GameState::GAMEOVER;
+}
+
+// Nothing charges while blocks are placed or once the battle is lost.
+Routine PowerupController::Timer() {
+    for (;;) {
+        const GameController* gc = gameController.Get();
+        if (gc && gc->gameState() != GameState::CREATING && gc->gameState() != GameState::GAMEOVER) Recharge();
+        co_await WaitForSeconds(1);
+    }
+}
+
+// Hidden power-ups charge too. A charge that passes 1 is capped and ready; exactly 1 is not yet.
+void PowerupController::Recharge() {
+    for (int id = 0; id < kCount; ++id) {
+        Slot s = At(id);
+        s.charge += s.rate * s.factor;
+        if (s.value) s.value->fillAmount = s.charge;
+    }
+    for (int id = 0; id < kCount; ++id) {
+        Slot s = At(id);
+        if (s.charge <= 1) continue;
+        s.charge = 1;
+        if (s.button) s.button->SetInteractable(true);
+        if (s.img) s.img->SetEnabled(false);
+    }
+}
+
+void PowerupController::UsePowerup(int id) {
+    if (IsOver() || id < 0 || id >= kCount) return;
+    Fire(id);
+    // The fill keeps showing full until the next pass shows the emptied charge.
+    Slot s = At(id);
+    s.charge = 0;
+    if (s.button) s.button->SetInteractable(false);
+    if (s.img) s.img->SetEnabled(true);
+}
+
+// Without an archer the power-up has no effect; the bar still empties it.
+void PowerupController::Fire(int id) {
+    PlayerController* player = playerController.Get();
+    if (!player) return;
+    switch (id) {
+        case HEALING: player->Healing(healingFactor * healFactor); break;
+        case BOMB: player->PlantBomb(bombDamage * bombFactor, bombRange * bombRange); break;
+        case ICEBOW: player->IceBow(icebowDamage * icebowFactor, icebowFactor * icebowRange); break;
+        case FIREBOW: player->FireBow(firebowDamage * firebowFactor, firebowFactor * firebowRange); break;
+        case FREEZ: player->PlantMine(freezRange * freezFactor, 1); break;
+        case EXPLORE: player->PlantMine(exploreRange * exploreFactor, 0); break;
+        default: break;
+    }
+}

@@ -1,0 +1,53 @@
+#include "game/scenes/PowerupContent.h"
+
+#include "platform/data.h"
+
+namespace {
+
+constexpr float kMaxTuning = 1000;
+
+PowerupTuningDef ReadTuning(const DataNode& n) {
+    PowerupTuningDef t;
+    t.healingFactor = n.FloatIn("healingFactor", 0, kMaxTuning);
+    t.bombDamage = n.FloatIn("bombDamage", 0, kMaxTuning);
+    t.bombRange = n.FloatIn("bombRange", 0, 100);
+    t.icebowDamage = n.FloatIn("icebowDamage", 0, kMaxTuning);
+    t.icebowRange = n.FloatIn("icebowRange", 0, 100);
+    t.firebowDamage = n.FloatIn("firebowDamage", 0, kMaxTuning);
+    t.firebowRange = n.FloatIn("firebowRange", 0, 100);
+    t.freezRange = n.FloatIn("freezRange", 0, 100);
+    t.exploreRange = n.FloatIn("exploreRange", 0, 100);
+    return t;
+}
+
+EffectTimersDef ReadTimers(const DataNode& n) {
+    EffectTimersDef t;
+    t.lifetime = n.Has("lifetime") ? n.FloatIn("lifetime", 0, 60) : t.lifetime;
+    t.flash = n.Has("flash") ? n.FloatIn("flash", 0, 60) : t.flash;
+    t.shockwave = n.Has("shockwave") ? n.FloatIn("shockwave", 0, 60) : t.shockwave;
+    return t;
+}
+
+}  // namespace
+
+PowerupsDef LoadPowerups() {
+    DataNode root = Content::Load("powerups.json");
+    PowerupsDef p;
+    p.tuning = ReadTuning(root["tuning"]);
+    DataNode buttons = root["buttons"];
+    if (buttons.Size() != p.buttons.size()) buttons.Fail("expected 6 buttons, one per power-up, has " + std::to_string(buttons.Size()));
+    for (size_t i = 0; i < p.buttons.size(); ++i)
+        p.buttons[i] = {buttons[i].String("name"), buttons[i].String("icon"), buttons[i]["color"].AsColor()};
+    DataNode bar = root["bar"];
+    p.buttonSize = bar.FloatIn("buttonSize", 40, 400);
+    p.spacing = bar.FloatIn("spacing", 0, 400);
+    p.bottom = bar.FloatIn("bottom", 0, 1500);
+    DataNode effects = root["effects"];
+    p.blood = ReadTimers(effects["blood"]);
+    p.victory = ReadTimers(effects["victory"]);
+    p.iceBurst = ReadTimers(effects["iceBurst"]);
+    p.fireBurst = ReadTimers(effects["fireBurst"]);
+    p.bombExplosion = ReadTimers(effects["bombExplosion"]);
+    p.mineBlast = ReadTimers(effects["mineBlast"]);
+    return p;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The power-up bar's content (data/powerups.json): tuning values, the look of the six buttons in
+// the bar's id order, the bar's layout, and the timers of the battle's effect templates.
+
+#include <array>
+#include <string>
+
+#include "platform/math.h"
+
+struct PowerupButtonDef {
+    std::string name;
+    std::string icon;
+    Vector4 color{1.0f};
+};
+
+struct PowerupTuningDef {
+    float healingFactor = 15;
+    float bombDamage = 100;
+    float bombRange = 3;
+    float icebowDamage = 0.35f;
+    float icebowRange = 3;
+    float firebowDamage = 2;
+    float firebowRange = 3;
+    float freezRange = 3;
+    float exploreRange = 3;
+};
+
+/// Seconds an effect lives (Lifetime) and after which its flash and shockwave hide (Disable).
+struct EffectTimersDef {
+    float lifetime = 2;
+    float flash = 0.15f;
+    float shockwave = 0.35f;
+};
+
+struct PowerupsDef {
+    PowerupTuningDef tuning;
+    std::array<PowerupButtonDef, 6> buttons;  // healing, bomb, ice arrows, fire arrows, freeze mine, explosive mine
+    float buttonSize = 190;
+    float spacing = 36;
+    float bottom = 70;
+    EffectTimersDef blood, victory, iceBurst, fireBurst, bombExplosion, mineBlast;
+};
+
+/// Reads and checks powerups.json; throws DataError naming file, field and fault.
+PowerupsDef LoadPowerups();
