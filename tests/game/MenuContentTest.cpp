@@ -29,9 +29,13 @@ struct Damage {
 
 TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
     const Damage cases[] = {
-        {[](json& d) { d["widgets"].erase("play"); }, "menu.json: widgets: no widget \"play\""},
-        {[](json& d) { d["widgets"]["store"]["size"] = {0, 150}; }, "menu.json: widgets.store.size: width and height must be above 0"},
-        {[](json& d) { d["widgets"]["title"]["fontSize"] = 0; }, "menu.json: widgets.title.fontSize: must be in"},
+        {[](json& d) { d["screens"]["main"].erase("PlayButton"); },
+         "menu.json: screens.main: missing the widget \"PlayButton\""},
+        {[](json& d) { d["screens"]["store"]["Board"]["size"] = {0, 150}; },
+         "menu.json: screens.store.Board.size: expected a positive width and height"},
+        {[](json& d) { d["screens"]["main"]["Title"]["fontSize"] = 0; }, "menu.json: screens.main.Title.fontSize: must be in"},
+        {[](json& d) { d["screens"]["reward"]["Sparkle"] = d["screens"]["reward"]["Board"]; },
+         "menu.json: screens.reward.Sparkle: no widget of this screen is named so"},
         {[](json& d) { d["maps"][2]["feature"] = "clouds"; }, "menu.json: maps[2].feature: unknown feature \"clouds\""},
         {[](json& d) { d["maps"][5].erase("mapColor"); }, "menu.json: maps[5].mapColor: missing"},
         {[](json& d) { d["maps"].erase(7); }, "menu.json: maps: needs at least 8 map areas, has 7"},

@@ -3,37 +3,11 @@
 #include <algorithm>
 
 #include "game/menu/MainMenu.h"
+#include "game/scenes/MenuScreens.h"
 #include "platform/data.h"
 #include "platform/render.h"
 
 namespace {
-
-// Every widget the menu's screens are built from; Load refuses a file that lacks one.
-const std::vector<std::string>& RequiredWidgets() {
-    static const std::vector<std::string> names = {
-        "coins", "mute", "title", "mapBoard", "map1", "map2", "mapArrow", "levelBar", "play", "store", "reward",
-        "loading", "loadingBar", "rewardPanel", "rewardTitle", "rewardClose", "storePanel", "storeTitle", "storeClose"};
-    return names;
-}
-
-ui::Placement ReadPlacement(const DataNode& n) {
-    ui::Placement p;
-    p.anchor = n["anchor"].AsVector2();
-    p.pivot = n.Has("pivot") ? n["pivot"].AsVector2() : p.anchor;
-    p.position = n.Has("position") ? n["position"].AsVector2() : Vector2(0.0f);
-    p.size = n["size"].AsVector2();
-    if (p.size.x <= 0 || p.size.y <= 0) n["size"].Fail("width and height must be above 0");
-    return p;
-}
-
-MenuWidgetDef ReadWidget(const DataNode& n) {
-    MenuWidgetDef w;
-    w.at = ReadPlacement(n);
-    if (n.Has("color")) w.color = n["color"].AsColor();
-    if (n.Has("fontSize")) w.fontSize = n.FloatIn("fontSize", 1, 400);
-    w.text = n.String("text", "");
-    return w;
-}
 
 MapAreaDef ReadArea(const DataNode& n) {
     MapAreaDef a;
@@ -79,16 +53,15 @@ const std::vector<std::string>& MapFeatures() {
     return kinds;
 }
 
-const MenuWidgetDef& MenuContent::Widget(std::string_view name) const { return widgets.find(name)->second; }
-
 MenuContent MenuContent::Load() {
     DataNode file = Content::Load("menu.json");
     MenuContent c;
     c.stage = ReadStage(file["stage"]);
-    DataNode widgets = file["widgets"];
-    for (const std::string& name : widgets.Keys()) c.widgets[name] = ReadWidget(widgets[name]);
-    for (const std::string& name : RequiredWidgets())
-        if (!c.widgets.contains(name)) widgets.Fail("no widget \"" + name + "\"");
+    DataNode screens = file["screens"];
+    c.top = HudLayout::Read(screens["top"], TopBarWidgets());
+    c.main = HudLayout::Read(screens["main"], MainScreenWidgets());
+    c.reward = HudLayout::Read(screens["reward"], RewardScreenWidgets());
+    c.store = HudLayout::Read(screens["store"], StoreScreenWidgets());
     DataNode maps = file["maps"];
     for (const DataNode& n : maps.Items()) c.maps.push_back(ReadArea(n));
     if (c.maps.size() < static_cast<size_t>(MainMenu::kMapAreas))

@@ -1,24 +1,14 @@
 #pragma once
-// The menu scene's content (data/menu.json): the stage around the archer model, the screens' layout
-// and colours, and the areas of the progress map. Read once and checked at start, so that a bad file
+// The menu scene's content (data/menu.json): the stage around the archer model, the looks of the
+// screens' widgets, and the areas of the progress map. Read once and checked at start, so that a bad file
 // stops the game before the first frame.
 
-#include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/scenes/BattleContent.h"
-#include "game/scenes/UiBuilder.h"
+#include "game/scenes/HudLayout.h"
 #include "platform/math.h"
-
-/// One widget of a menu screen: where it sits, its colour, its label's size and text.
-struct MenuWidgetDef {
-    ui::Placement at;
-    Color color{1.0f};
-    float fontSize = 56;
-    std::string text;
-};
 
 /// One area of the progress map: the tint of the bar while the player is there, and the scene of its
 /// picture (drawn by the game: a sky, a ground line, and features of one kind).
@@ -50,11 +40,12 @@ struct MenuStageDef {
 
 struct MenuContent {
     MenuStageDef stage;
-    std::map<std::string, MenuWidgetDef, std::less<>> widgets;
+    // The looks of the screens' widgets: the coin balance over every screen, then each screen's own.
+    HudLayout top;
+    HudLayout main;
+    HudLayout reward;
+    HudLayout store;
     std::vector<MapAreaDef> maps;
-
-    /// A widget checked present by Load.
-    const MenuWidgetDef& Widget(std::string_view name) const;
 
     /// Reads and checks menu.json; throws DataError naming file, field and fault.
     static MenuContent Load();

@@ -1,40 +1,38 @@
 // The menu's main screen: title, mute switches, progress map, play, store and reward buttons, and
 // the loading cover that the play button raises; and the coin balance over every screen.
 #include "game/menu/MainMenu.h"
-#include "game/scenes/MapPictures.h"
 #include "game/scenes/MenuScreens.h"
 #include "platform/ui.h"
 
 namespace {
 
-using ui::Hex;
+using Kind = HudLayout::Kind;
 
-const ui::Placement kFill{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+constexpr HudLayout::Spec kTopWidgets[] = {
+    {"Coins", Kind::Image}, {"CoinIcon", Kind::Image}, {"CoinsValue", Kind::Text}};
 
-Image* MakeWidgetImage(Transform* parent, const MenuBuild& b, const std::string& name, const std::string& widget,
-                       const std::string& sprite) {
-    const MenuWidgetDef& w = b.content->Widget(widget);
-    return ui::MakeImage(parent, name, sprite, w.color, w.at);
-}
+constexpr HudLayout::Spec kMainWidgets[] = {
+    {"Title", Kind::Text},          {"Mute", Kind::Button},         {"MuteIcon", Kind::Image},
+    {"UnmuteIcon", Kind::Image},    {"ProgressMap", Kind::Image},   {"Map1", Kind::Rect},
+    {"Map2", Kind::Rect},           {"MapArrow", Kind::Image},      {"LevelTrack", Kind::Image},
+    {"LevelProgress", Kind::Image}, {"PlayButton", Kind::Button},   {"StoreButton", Kind::Button},
+    {"RewardButton", Kind::Button}, {"Loading", Kind::Image},       {"LoadingTrack", Kind::Image},
+    {"LoadingBar", Kind::Image},    {"LoadingLabel", Kind::Text}};
 
-Button* MakeWidgetButton(Transform* parent, const MenuBuild& b, const std::string& name, const std::string& widget) {
-    const MenuWidgetDef& w = b.content->Widget(widget);
-    return ui::MakeButton(parent, name, w.text, w.color, w.at, w.fontSize);
-}
-
-// An icon centred on its button, a little smaller than it.
-void AddIcon(Button* button, const std::string& sprite, float share = 0.7f) {
-    Vector2 size = button->gameObject()->GetComponent<RectTransform>()->size() * share;
-    ui::MakeImage(button->transform(), "Icon", sprite, Hex(0xffffff), {kFill.anchor, kFill.pivot, {0, 0}, size})->raycastTarget = false;
+Image* MakeIcon(Transform* parent, const std::string& name, const ui::WidgetDef& def) {
+    Image* icon = ui::MakeImage(parent, name, def);
+    icon->raycastTarget = false;
+    return icon;
 }
 
 // Each switch hides itself and shows the other when pressed.
 void BuildMuteSwitches(MenuBuild& b, Transform* panel) {
+    const HudLayout& w = b.content->main;
     MainMenu* menu = b.menu;
-    Button* mute = MakeWidgetButton(panel, b, "Mute", "mute");
-    AddIcon(mute, "speaker");
-    Button* unmute = MakeWidgetButton(panel, b, "Unmute", "mute");
-    AddIcon(unmute, "speakerOff");
+    Button* mute = ui::MakeButton(panel, "Mute", w["Mute"]);
+    MakeIcon(mute->transform(), "Icon", w["MuteIcon"]);
+    Button* unmute = ui::MakeButton(panel, "Unmute", w["Mute"]);
+    MakeIcon(unmute->transform(), "Icon", w["UnmuteIcon"]);
     menu->mute = mute->gameObject();
     menu->unmute = unmute->gameObject();
     mute->onClick.AddListener(menu, [menu] {
@@ -51,63 +49,59 @@ void BuildMuteSwitches(MenuBuild& b, Transform* panel) {
 
 // The scene shows the first two areas until the menu draws the map from the stored level.
 void BuildProgressMap(MenuBuild& b, Transform* panel) {
+    const HudLayout& w = b.content->main;
     MainMenu* menu = b.menu;
-    Image* board = MakeWidgetImage(panel, b, "ProgressMap", "mapBoard", "rounded");
-    Transform* t = board->transform();
-    menu->map1 = MakeWidgetImage(t, b, "Map1", "map1", menu->maps[0].mapSprite);
-    menu->map2 = MakeWidgetImage(t, b, "Map2", "map2", menu->maps[1].mapSprite);
-    MakeWidgetImage(t, b, "MapArrow", "mapArrow", "arrowRight");
-    const MenuWidgetDef& bar = b.content->Widget("levelBar");
-    ui::MakeImage(t, "LevelTrack", "pill", bar.color, bar.at);
-    menu->levelProgress = ui::MakeImage(t, "LevelProgress", "pill", menu->maps[0].mapColor, bar.at);
+    Transform* board = MakeIcon(panel, "ProgressMap", w["ProgressMap"])->transform();
+    menu->map1 = ui::MakeImage(board, "Map1", menu->maps[0].mapSprite, Color(1.0f), w["Map1"].at);
+    menu->map2 = ui::MakeImage(board, "Map2", menu->maps[1].mapSprite, Color(1.0f), w["Map2"].at);
+    MakeIcon(board, "MapArrow", w["MapArrow"]);
+    MakeIcon(board, "LevelTrack", w["LevelTrack"]);
+    menu->levelProgress = MakeIcon(board, "LevelProgress", w["LevelProgress"]);
+    menu->levelProgress->color = menu->maps[0].mapColor;
     menu->levelProgress->fillMethod = Image::FillMethod::Horizontal;
     menu->levelProgress->fillAmount = 0;
-    for (Image* image : {board, menu->map1, menu->map2, menu->levelProgress}) image->raycastTarget = false;
+    for (Image* image : {menu->map1, menu->map2}) image->raycastTarget = false;
 }
 
 // The cover keeps the pointer off the buttons while the battle loads.
 GameObject* BuildLoadingCover(MenuBuild& b, Transform* panel) {
-    Image* cover = MakeWidgetImage(panel, b, "Loading", "loading", "rect");
-    const MenuWidgetDef& label = b.content->Widget("loading");
-    const MenuWidgetDef& bar = b.content->Widget("loadingBar");
-    ui::MakeImage(cover->transform(), "Track", "pill", Hex(0xffffff, 0.25f), bar.at);
-    b.menu->progress = ui::MakeImage(cover->transform(), "Bar", "pill", bar.color, bar.at);
+    const HudLayout& w = b.content->main;
+    Image* cover = ui::MakeImage(panel, "Loading", w["Loading"]);
+    MakeIcon(cover->transform(), "Track", w["LoadingTrack"]);
+    b.menu->progress = MakeIcon(cover->transform(), "Bar", w["LoadingBar"]);
     b.menu->progress->fillMethod = Image::FillMethod::Horizontal;
     b.menu->progress->fillAmount = 0;
-    ui::Placement above = bar.at;
-    above.position.y += bar.at.size.y + label.fontSize;
-    above.size.y = label.fontSize * 1.5f;
-    ui::MakeText(cover->transform(), "Label", label.text, label.fontSize, Hex(0xffffff), above);
+    ui::MakeText(cover->transform(), "Label", w["LoadingLabel"]);
     cover->gameObject()->SetActive(false);
     return cover->gameObject();
 }
 
 // Returns the play button; its binding waits for the loading cover.
 Button* BuildButtons(MenuBuild& b, Transform* panel) {
+    const HudLayout& w = b.content->main;
     MainMenu* menu = b.menu;
-    Button* play = MakeWidgetButton(panel, b, "PlayButton", "play");
-    Button* store = MakeWidgetButton(panel, b, "StoreButton", "store");
+    Button* play = ui::MakeButton(panel, "PlayButton", w["PlayButton"]);
+    Button* store = ui::MakeButton(panel, "StoreButton", w["StoreButton"]);
     store->onClick.AddListener(menu, [menu] { menu->ShowStore(true); });
-    Button* reward = MakeWidgetButton(panel, b, "RewardButton", "reward");
+    Button* reward = ui::MakeButton(panel, "RewardButton", w["RewardButton"]);
     reward->onClick.AddListener(menu, [menu] { menu->ShowScreen(MainMenu::kRewardScreen); });
     return play;
 }
 
 }  // namespace
 
+std::span<const HudLayout::Spec> TopBarWidgets() { return kTopWidgets; }
+std::span<const HudLayout::Spec> MainScreenWidgets() { return kMainWidgets; }
+
 void BuildTopBar(MenuBuild& b) {
-    Image* pill = MakeWidgetImage(b.canvas, b, "Coins", "coins", "rounded");
-    const Vector2 size = pill->gameObject()->GetComponent<RectTransform>()->size();
-    const float icon = size.y * 0.76f;
-    ui::MakeImage(pill->transform(), "CoinIcon", "coin", Hex(0xffc93c), {{0, 0.5f}, {0, 0.5f}, {14, 0}, {icon, icon}});
-    const float fontSize = b.content->Widget("coins").fontSize;
-    b.menu->coinsCount = ui::MakeText(pill->transform(), "CoinsValue", "0", fontSize, Hex(0xffffff),
-                                      {{1, 0.5f}, {1, 0.5f}, {-24, 0}, {size.x - icon - 40, size.y}}, TextAnchor::MiddleRight);
+    const HudLayout& w = b.content->top;
+    Image* pill = ui::MakeImage(b.canvas, "Coins", w["Coins"]);
+    MakeIcon(pill->transform(), "CoinIcon", w["CoinIcon"]);
+    b.menu->coinsCount = ui::MakeText(pill->transform(), "CoinsValue", w["CoinsValue"]);
 }
 
 void BuildMainScreen(MenuBuild& b, Transform* panel) {
-    const MenuWidgetDef& title = b.content->Widget("title");
-    ui::MakeText(panel, "Title", title.text, title.fontSize, title.color, title.at)->outlineColor = Hex(0x1d2b3a);
+    ui::MakeText(panel, "Title", b.content->main["Title"]);
     BuildMuteSwitches(b, panel);
     BuildProgressMap(b, panel);
     Button* play = BuildButtons(b, panel);

@@ -2,6 +2,7 @@
 // The screens of the menu's canvas, for the menu scene's assembly: each builder fills its own panel,
 // whose name is the one the "menu" controller shows ("MainScreen", "RewardPanel", "StorePanel").
 
+#include <span>
 #include <vector>
 
 #include "game/scenes/MenuContent.h"
@@ -21,6 +22,13 @@ struct MenuBuild {
     MainMenu* menu = nullptr;
     Transform* canvas = nullptr;
 };
+
+// The widgets each part's layout in menu.json ("screens": "top", "main", "reward", "store") must
+// hold; each list sits beside its builder.
+std::span<const HudLayout::Spec> TopBarWidgets();
+std::span<const HudLayout::Spec> MainScreenWidgets();
+std::span<const HudLayout::Spec> RewardScreenWidgets();
+std::span<const HudLayout::Spec> StoreScreenWidgets();
 
 /// The coin balance over every screen.
 void BuildTopBar(MenuBuild& b);
