@@ -63,17 +63,6 @@ TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
     }
 }
 
-TEST(MenuContentTest, PicturesOfImpossibleSizesAreRefused) {
-    auto blank = [](int w, int h) { return [w, h] { return std::vector<std::uint8_t>(static_cast<size_t>(w * h * 4)); }; };
-    EXPECT_TRUE(Pictures::Register("test:ok", 4, 2, blank(4, 2)));
-    EXPECT_TRUE(Pictures::Has("test:ok"));
-    EXPECT_FALSE(Pictures::Register("test:wide", Pictures::kMaxSide + 1, 2, blank(Pictures::kMaxSide + 1, 2)));
-    EXPECT_FALSE(Pictures::Register("test:empty", 0, 2, blank(0, 2)));
-    EXPECT_FALSE(Pictures::Register("test:none", 4, 2, nullptr));
-    EXPECT_FALSE(Pictures::Has("test:wide"));
-    EXPECT_FALSE(Pictures::Has("test:empty"));
-}
-
 class MenuLookTest : public test::OffscreenTest {
 protected:
     engine::Image8 ShowMenu() {

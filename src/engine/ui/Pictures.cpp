@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -15,43 +16,49 @@ PictureStore& PictureStore::Get() {
 
 PictureAtlas::PictureAtlas() : pixels_(static_cast<size_t>(kSize) * kSize * 4, 0) {}
 
-bool PictureAtlas::Sync() {
-    const PictureStore& store = PictureStore::Get();
-    if (store.generation == generation_) return false;
-    generation_ = store.generation;
+void PictureAtlas::Sync() {
+    const int generation = PictureStore::Get().generation;
+    if (generation == generation_) return;
+    generation_ = generation;
     std::fill(pixels_.begin(), pixels_.end(), 0);
     regions_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    for (const auto& [name, picture] : store.pictures) Pack(name, picture);
-    return true;
+    changed_ = true;
 }
 
+std::optional<AtlasRegion> PictureAtlas::Find(std::string_view name) {
+    if (auto it = regions_.find(name); it != regions_.end()) return it->second;
+    const auto& pictures = PictureStore::Get().pictures;
+    auto picture = pictures.find(name);
+    if (picture == pictures.end()) return std::nullopt;
+    auto region = Pack(picture->first, picture->second);
+    regions_[picture->first] = region;  // a failed painting is not tried again every frame
+    return region;
+}
+
+bool PictureAtlas::TakeChanged() { return std::exchange(changed_, false); }
+
 // A 1-texel gap keeps linear filtering from bleeding one picture into the next.
-void PictureAtlas::Pack(const std::string& name, const PictureData& picture) {
+std::optional<AtlasRegion> PictureAtlas::Pack(const std::string& name, const PictureData& picture) {
     const int w = picture.width, h = picture.height;
-    const std::vector<std::uint8_t> rgba = picture.paint();
-    if (rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
-        Debug::Log("ui: the picture \"" + name + "\" was painted at the wrong size");
-        return;
-    }
     if (shelfX_ + w + 1 > kSize) shelfY_ += shelfHeight_ + 1, shelfX_ = 0, shelfHeight_ = 0;
     if (w + 1 > kSize || shelfY_ + h + 1 > kSize) {
         Debug::Log("ui: no room for the picture \"" + name + "\"");
-        return;
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> rgba = picture.paint();
+    if (rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        Debug::Log("ui: the picture \"" + name + "\" was painted at the wrong size");
+        return std::nullopt;
     }
     AtlasRegion r{shelfX_, shelfY_, w, h};
     for (int row = 0; row < h; ++row)
         std::memcpy(&pixels_[(static_cast<size_t>(r.y + row) * kSize + static_cast<size_t>(r.x)) * 4],
                     &rgba[static_cast<size_t>(row) * static_cast<size_t>(w) * 4], static_cast<size_t>(w) * 4);
-    regions_[name] = r;
     shelfX_ += w + 1;
     shelfHeight_ = std::max(shelfHeight_, h);
-}
-
-std::optional<AtlasRegion> PictureAtlas::Find(std::string_view name) const {
-    auto it = regions_.find(name);
-    if (it == regions_.end()) return std::nullopt;
-    return it->second;
+    changed_ = true;
+    return r;
 }
 
 }  // namespace engine

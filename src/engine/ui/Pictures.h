@@ -27,23 +27,29 @@ struct PictureStore {
     static PictureStore& Get();
 };
 
-/// One RGBA image holding every registered picture, packed in shelves.
+/// One RGBA image holding the registered pictures that were asked for, packed in shelves: a
+/// picture is painted the first time it is found, so only the pictures on show cost anything.
 class PictureAtlas {
 public:
     static constexpr int kSize = 1024;
     PictureAtlas();
 
-    /// Packs the pictures again when the store changed since the last call; true when it did.
-    bool Sync();
-    std::optional<AtlasRegion> Find(std::string_view name) const;
+    /// Forgets every painted picture when the store changed since the last call.
+    void Sync();
+    /// The picture's place in the image, painting it first if it is new; empty when no picture has
+    /// that name (or it does not fit).
+    std::optional<AtlasRegion> Find(std::string_view name);
+    /// Whether the pixels changed since the last call.
+    bool TakeChanged();
     const std::uint8_t* pixels() const { return pixels_.data(); }
 
 private:
-    void Pack(const std::string& name, const PictureData& picture);
+    std::optional<AtlasRegion> Pack(const std::string& name, const PictureData& picture);
     std::vector<std::uint8_t> pixels_;
-    std::map<std::string, AtlasRegion, std::less<>> regions_;
+    std::map<std::string, std::optional<AtlasRegion>, std::less<>> regions_;
     int generation_ = -1;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    bool changed_ = true;
 };
 
 }  // namespace engine

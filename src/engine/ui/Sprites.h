@@ -21,16 +21,16 @@ struct SpriteInfo {
 
 class SpriteSet {
 public:
-    explicit SpriteSet(UiAtlas& atlas, const PictureAtlas* pictures = nullptr) : atlas_(atlas), pictures_(pictures) {}
+    explicit SpriteSet(UiAtlas& atlas, PictureAtlas* pictures = nullptr) : atlas_(atlas), pictures_(pictures) {}
     /// Draws every icon into the atlas (again after the atlas was cleared).
     void Build();
-    SpriteInfo Find(std::string_view name) const;
+    SpriteInfo Find(std::string_view name) const;  // may paint a picture seen for the first time
     static constexpr int kIconSize = 96;
     static constexpr float kFieldRange = 10.0f;  // texels from the edge to the field's 0 or 1
 
 private:
     UiAtlas& atlas_;
-    const PictureAtlas* pictures_;
+    PictureAtlas* pictures_;  // painted on first use, hence not const
     std::map<std::string, AtlasRegion, std::less<>> icons_;
 };
 

@@ -163,7 +163,7 @@ void UiPass::Upload() {
 }
 
 void UiPass::UploadPictures() {
-    if (!pictures_->Sync()) return;
+    if (!pictures_->TakeChanged()) return;
     glBindTexture(GL_TEXTURE_2D, pictureTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PictureAtlas::kSize, PictureAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -178,9 +178,10 @@ void UiPass::Prepare(const FrameView& view) {
         glyphs_->Forget();
         sprites_->Build();
     }
-    UploadPictures();
+    pictures_->Sync();
     builder_->Build(view);
     Upload();
+    UploadPictures();
     const auto& v = builder_->vertices();
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-constexpr int kSamples = 2;  // per side of a pixel: smooth edges
+constexpr int kSamples = 3;  // per side of an edge pixel: smooth edges
 constexpr float kCorner = 0.07f;  // rounded corners, in picture heights
 
 // Picture space: x from 0 to kWidth / kHeight, y from 0 (bottom) to 1 (top).
@@ -37,15 +37,30 @@ bool InCircle(Vector2 p, Vector2 c, float r) { return glm::length(p - c) <= r; }
 // Each feature paints over the sky and ground; an empty answer leaves the pixel as it was.
 using Feature = std::function<std::optional<Color>(Vector2, const MapAreaDef&)>;
 
+struct Spot {
+    float x, base, height;
+};
+
+// Where the trees stand: worked out once, not for every sample.
+const std::vector<Spot>& TreeSpots() {
+    static const std::vector<Spot> spots = [] {
+        std::vector<Spot> v;
+        for (int i = 0; i < 7; ++i) {
+            float x = 0.18f + 0.22f * static_cast<float>(i) + 0.05f * std::sin(static_cast<float>(i) * 2.3f);
+            v.push_back({x, GroundLine(x) - 0.04f - 0.05f * static_cast<float>(i % 2), 0.3f + 0.08f * static_cast<float>((i * 5) % 3)});
+        }
+        return v;
+    }();
+    return spots;
+}
+
 std::optional<Color> Trees(Vector2 p, const MapAreaDef& a) {
-    for (int i = 0; i < 7; ++i) {
-        float x = 0.18f + 0.22f * static_cast<float>(i) + 0.05f * std::sin(static_cast<float>(i) * 2.3f);
-        float base = GroundLine(x) - 0.04f - 0.05f * static_cast<float>(i % 2);
-        float h = 0.3f + 0.08f * static_cast<float>((i * 5) % 3);
-        if (InBox(p, x - 0.018f, base - 0.05f, x + 0.018f, base + 0.02f)) return Color{0.45f, 0.3f, 0.18f, 1};
+    for (const Spot& t : TreeSpots()) {
+        if (std::abs(p.x - t.x) > 0.11f) continue;
+        if (InBox(p, t.x - 0.018f, t.base - 0.05f, t.x + 0.018f, t.base + 0.02f)) return Color{0.45f, 0.3f, 0.18f, 1};
         for (int tier = 0; tier < 2; ++tier) {
-            float y0 = base + static_cast<float>(tier) * h * 0.35f, w = 0.11f - 0.03f * static_cast<float>(tier);
-            if (InTriangle(p, {x - w, y0}, {x + w, y0}, {x, y0 + h * 0.65f}))
+            float y0 = t.base + static_cast<float>(tier) * t.height * 0.35f, w = 0.11f - 0.03f * static_cast<float>(tier);
+            if (InTriangle(p, {t.x - w, y0}, {t.x + w, y0}, {t.x, y0 + t.height * 0.65f}))
                 return Shade(a.featureColor, tier == 1 ? 1.2f : 1.0f);
         }
     }
@@ -87,8 +102,9 @@ std::optional<Color> Peaks(Vector2 p, const MapAreaDef& a) {
 
 std::optional<Color> Dunes(Vector2 p, const MapAreaDef& a) {
     if (InCircle(p, {1.25f, 0.82f}, 0.09f)) return Color{1.0f, 0.93f, 0.55f, 1};  // the sun
-    for (float x : {0.35f, 1.15f}) {
-        float base = GroundLine(x) - 0.05f;
+    static const float bases[] = {GroundLine(0.35f) - 0.05f, GroundLine(1.15f) - 0.05f};
+    for (int k = 0; k < 2; ++k) {
+        const float x = k == 0 ? 0.35f : 1.15f, base = bases[k];
         if (InBox(p, x - 0.025f, base, x + 0.025f, base + 0.22f) || InCircle(p, {x, base + 0.22f}, 0.025f))
             return a.featureColor;
         if (InBox(p, x - 0.08f, base + 0.1f, x - 0.05f, base + 0.17f) || InBox(p, x - 0.08f, base + 0.09f, x, base + 0.115f))
@@ -101,10 +117,25 @@ std::optional<Color> Dunes(Vector2 p, const MapAreaDef& a) {
     return std::nullopt;
 }
 
+const std::vector<Spot>& GraveSpots() {
+    static const std::vector<Spot> spots = [] {
+        std::vector<Spot> v;
+        for (int i = 0; i < 5; ++i) {
+            float x = 0.16f + 0.3f * static_cast<float>(i);
+            v.push_back({x, GroundLine(x) - 0.06f - 0.04f * static_cast<float>(i % 2), 0});
+        }
+        return v;
+    }();
+    return spots;
+}
+
+// Rounded stones and crosses by turns, under a crescent moon.
 std::optional<Color> Graves(Vector2 p, const MapAreaDef& a) {
     if (InCircle(p, {1.28f, 0.8f}, 0.1f) && !InCircle(p, {1.32f, 0.83f}, 0.085f)) return Color{0.96f, 0.95f, 0.8f, 1};
-    for (int i = 0; i < 5; ++i) {
-        float x = 0.16f + 0.3f * static_cast<float>(i), base = GroundLine(x) - 0.06f - 0.04f * static_cast<float>(i % 2);
+    const auto& spots = GraveSpots();
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const float x = spots[i].x, base = spots[i].base;
+        if (std::abs(p.x - x) > 0.07f) continue;
         if (i % 2 == 0) {
             if (InBox(p, x - 0.055f, base, x + 0.055f, base + 0.13f) || InCircle(p, {x, base + 0.13f}, 0.055f))
                 return Shade(a.featureColor, p.x < x - 0.035f ? 1.2f : 1.0f);
@@ -151,7 +182,8 @@ const Feature& FeatureOf(const std::string& kind) {
 }
 
 Color Backdrop(Vector2 p, const MapAreaDef& a) {
-    if (p.y < GroundLine(p.x)) return Mix(a.ground, Shade(a.ground, 0.82f), (GroundLine(p.x) - p.y) * 2.5f);
+    const float ground = GroundLine(p.x);
+    if (p.y < ground) return Mix(a.ground, Shade(a.ground, 0.82f), (ground - p.y) * 2.5f);
     return Mix(Mix(a.sky, Color{1, 1, 1, 1}, 0.35f), a.sky, (p.y - 0.35f) / 0.65f);
 }
 
@@ -167,25 +199,52 @@ Color Sample(Vector2 p, const MapAreaDef& a, const Feature& feature) {
     return Backdrop(p, a);
 }
 
-std::vector<std::uint8_t> Paint(const MapAreaDef& area) {
+Vector2 At(float x, float y) { return {x / kHeight, 1.0f - y / kHeight}; }
+
+// Premultiplied, so see-through samples add no colour to an average.
+Color Premultiplied(Color c) { return Color(Vector3(c) * c.a, c.a); }
+
+bool Differs(Color a, Color b) { return glm::length(a - b) > 0.01f; }
+
+// One sample at each pixel's centre, then kSamples x kSamples only where a neighbour differs: the
+// edges, a small share of the picture.
+std::vector<Color> Samples(const MapAreaDef& area) {
     const Feature& feature = FeatureOf(area.feature);
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    std::vector<Color> centre(static_cast<size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            centre[static_cast<size_t>(y * kWidth + x)] =
+                Premultiplied(Sample(At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), area, feature));
+    std::vector<Color> out = centre;
+    auto at = [&](int x, int y) { return centre[static_cast<size_t>(std::clamp(y, 0, kHeight - 1) * kWidth + std::clamp(x, 0, kWidth - 1))]; };
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
+            const Color c = at(x, y);
+            if (!Differs(c, at(x - 1, y)) && !Differs(c, at(x + 1, y)) && !Differs(c, at(x, y - 1)) && !Differs(c, at(x, y + 1)))
+                continue;
             Color sum{0.0f};
             for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    Vector2 p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kHeight,
-                              1.0f - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kHeight};
-                    Color c = Sample(p, area, feature);
-                    sum += Color(Vector3(c) * c.a, c.a);  // premultiplied, so clear samples add no colour
-                }
-            sum /= static_cast<float>(kSamples * kSamples);
-            Vector3 rgb = sum.a > 0 ? Vector3(sum) / sum.a : Vector3(0.0f);
-            size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
-            for (int k = 0; k < 3; ++k) rgba[at + static_cast<size_t>(k)] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[k], 0.0f, 1.0f) * 255));
-            rgba[at + 3] = static_cast<std::uint8_t>(std::lround(sum.a * 255));
+                for (int sx = 0; sx < kSamples; ++sx)
+                    sum += Premultiplied(Sample(At(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
+                                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples),
+                                                area, feature));
+            out[static_cast<size_t>(y * kWidth + x)] = sum / static_cast<float>(kSamples * kSamples);
         }
+    return out;
+}
+
+std::vector<std::uint8_t> Paint(const MapAreaDef& area) {
+    const std::vector<Color> samples = Samples(area);
+    std::vector<std::uint8_t> rgba(samples.size() * 4);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const Color& c = samples[i];
+        const Vector3 rgb = c.a > 0 ? Vector3(c) / c.a : Vector3(0.0f);
+        rgba[i * 4] = byte(rgb.r);
+        rgba[i * 4 + 1] = byte(rgb.g);
+        rgba[i * 4 + 2] = byte(rgb.b);
+        rgba[i * 4 + 3] = byte(c.a);
+    }
     return rgba;
 }
 

@@ -1,0 +1,77 @@
+// The menu: painting the map areas' pictures (each once per run, when a window first shows it), the
+// menu scene's assembly, and the play button's asynchronous load of the battle: how many frames the
+// loading bar is on screen and how long the longest of them takes.
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Pictures.h"
+#include "game/menu/MainMenu.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/MapPictures.h"
+#include "game/scenes/MenuContent.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+MainMenu* Menu(engine::Engine& e) {
+    for (auto& o : e.objects())
+        if (auto* m = o->GetComponent<MainMenu>()) return m;
+    return nullptr;
+}
+
+}  // namespace
+
+int main() {
+    auto dir = std::filesystem::temp_directory_path() / ("arrowguard-menu-bench-" + std::to_string(std::random_device{}()));
+    {
+        engine::EngineOptions o;
+        o.dataDir = dir;
+        o.seed = 1;
+        o.logToStderr = false;
+        engine::Engine e(o);
+        engine::InstallSystems(e);
+        RegisterGameContent();
+
+        // Processor time too: on a busy machine the wall clock says more about the neighbours.
+        const auto maps = MenuContent::Load().maps;
+        for (size_t count : {size_t{2}, maps.size()}) {
+            auto t0 = Clock::now();
+            std::clock_t c0 = std::clock();
+            engine::PictureAtlas atlas;
+            atlas.Sync();
+            for (size_t i = 0; i < count; ++i) atlas.Find(MapPictureName(maps[i]));
+            std::printf("paint %zu map pictures: %.1f ms (processor %.1f ms)\n", count, Ms(Clock::now() - t0),
+                        1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
+        }
+
+        auto t1 = Clock::now();
+        e.LoadSceneImmediately(0);
+        std::printf("assemble the menu scene: %.1f ms\n", Ms(Clock::now() - t1));
+        e.RunFrame();
+
+        Menu(e)->Play();
+        std::vector<double> frames;
+        while (e.activeSceneIndex() == 0 && frames.size() < 1000) {
+            auto f0 = Clock::now();
+            e.RunFrame();
+            frames.push_back(Ms(Clock::now() - f0));
+        }
+        std::printf("battle load from the menu: %zu frames, longest %.1f ms, total %.1f ms\n", frames.size(),
+                    *std::max_element(frames.begin(), frames.end()), [&] {
+                        double s = 0;
+                        for (double f : frames) s += f;
+                        return s;
+                    }());
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,57 @@
+// Pictures the game paints: refused at impossible sizes, painted once and only when first asked for,
+// a painting of the wrong size dropped without being tried again.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Pictures.h"
+#include "platform/ui.h"
+#include "support/Harness.h"
+
+namespace {
+
+Pictures::Painter Blank(int w, int h, int* calls = nullptr) {
+    return [w, h, calls] {
+        if (calls) ++*calls;
+        return std::vector<std::uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 200);
+    };
+}
+
+TEST(PicturesTest, PicturesOfImpossibleSizesAreRefused) {
+    EXPECT_TRUE(Pictures::Register("test:ok", 4, 2, Blank(4, 2)));
+    EXPECT_TRUE(Pictures::Has("test:ok"));
+    EXPECT_FALSE(Pictures::Register("test:wide", Pictures::kMaxSide + 1, 2, Blank(Pictures::kMaxSide + 1, 2)));
+    EXPECT_FALSE(Pictures::Register("test:empty", 0, 2, Blank(0, 2)));
+    EXPECT_FALSE(Pictures::Register("test:none", 4, 2, nullptr));
+    for (const char* name : {"test:wide", "test:empty", "test:none"}) EXPECT_FALSE(Pictures::Has(name)) << name;
+}
+
+TEST(PicturesTest, APictureIsPaintedOnceWhenFirstFoundAndAgainOnlyAfterAChange) {
+    test::Harness h;
+    int calls = 0, wrongCalls = 0;
+    ASSERT_TRUE(Pictures::Register("test:lazy", 8, 4, Blank(8, 4, &calls)));
+    ASSERT_TRUE(Pictures::Register("test:wrong", 8, 4, Blank(3, 3, &wrongCalls)));
+    engine::PictureAtlas atlas;
+    atlas.Sync();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(atlas.TakeChanged());
+    auto first = atlas.Find("test:lazy");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->width, 8);
+    EXPECT_EQ(first->height, 4);
+    EXPECT_TRUE(atlas.TakeChanged());
+    EXPECT_EQ(atlas.pixels()[(static_cast<size_t>(first->y) * engine::PictureAtlas::kSize + static_cast<size_t>(first->x)) * 4], 200);
+    atlas.Find("test:lazy");
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(atlas.TakeChanged());
+    EXPECT_FALSE(atlas.Find("test:wrong").has_value());
+    EXPECT_FALSE(atlas.Find("test:wrong").has_value());
+    EXPECT_EQ(wrongCalls, 1);
+    EXPECT_TRUE(h.LogContains("the picture \"test:wrong\" was painted at the wrong size"));
+    EXPECT_FALSE(atlas.Find("test:unknown").has_value());
+    // Registering again replaces the picture; the atlas forgets what it painted.
+    ASSERT_TRUE(Pictures::Register("test:lazy", 8, 4, Blank(8, 4, &calls)));
+    atlas.Sync();
+    atlas.Find("test:lazy");
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
