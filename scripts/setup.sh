@@ -11,7 +11,7 @@ packages=(
   libbullet-dev librecast-dev
   libsqlite3-dev nettle-dev libcurl4-openssl-dev ca-certificates
   nlohmann-json3-dev libglm-dev libstb-dev libpng-dev
-  libnotify-dev libicu-dev locales
+  libnotify-dev libicu-dev locales tzdata dbus
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool desktop-file-utils
 )

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/clock.h"
+
 namespace {
 
 template <class T>
@@ -15,7 +17,8 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: arrowguard [--headless] [--frames N] [--scene menu|main] [--seed N] [--data-dir DIR]\n"
            "                  [--content-dir DIR] [--settings FILE] [--trace FILE] [--screenshot FILE]\n"
-           "                  [--autoplay] [--record FILE] [--replay FILE] [--help] [--version]\n"
+           "                  [--autoplay] [--record FILE] [--replay FILE] [--clock DATE-TIME]\n"
+           "                  [--deliver-notifications] [--help] [--version]\n"
            "  --headless         run without a window, sound or GL, 1/30 s per frame\n"
            "  --frames N         quit after N frames\n"
            "  --scene NAME       start in the menu (default) or the battle (main)\n"
@@ -27,7 +30,9 @@ const char* UsageText() {
            "  --screenshot FILE  write the last frame as a PNG\n"
            "  --autoplay         let the playtesting bot play\n"
            "  --record FILE      write the run's seed, frame times and input as a replay\n"
-           "  --replay FILE      play a replay's input (docs/replay.md); its seed and scene hold\n";
+           "  --replay FILE      play a replay's input (docs/replay.md); its seed and scene hold\n"
+           "  --clock DATE-TIME  start the game's clock at this local time (2026-12-24T09:30)\n"
+           "  --deliver-notifications  show the reminders that are due, then exit\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -49,6 +54,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--deliver-notifications") {
+            o.deliverNotifications = true;
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return r;
+            if (!Clock::ParseIsoText(o.clock))
+                return r.error = "--clock needs a date-time such as 2026-12-24T09:30, not \"" + o.clock + "\"", r;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -19,7 +19,9 @@ struct LaunchOptions {
     std::string screenshotFile;
     std::string recordFile;
     std::string replayFile;
+    std::string clock;  // the device's local time at start, ISO 8601; empty: the machine's
     bool autoplay = false;
+    bool deliverNotifications = false;
     bool help = false;
     bool version = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
 #include "engine/window/SdlWindow.h"
+#include "platform/clock.h"
 #include "game/scenes/GameContent.h"
 
 namespace {
@@ -25,6 +26,7 @@ engine::EngineOptions ToEngineOptions(const LaunchOptions& o, const engine::Repl
     e.contentDir = o.contentDir;
     e.settingsFile = o.settingsFile;
     e.traceFile = o.traceFile;
+    if (auto start = Clock::ParseIsoText(o.clock)) e.clockStart = start->milliseconds();
     return e;
 }
 
@@ -53,6 +55,16 @@ void CheckAgainstReplay(const LaunchOptions& o, const engine::Replay& replay) {
         throw DataError("--scene " + o.scene + " differs from the replay's scene " + replay.header.scene);
 }
 
+// For a user's timer: no window, no scene; only the reminders that are due.
+int DeliverNotifications(const LaunchOptions& o) {
+    auto options = ToEngineOptions(o, nullptr);
+    options.headless = true;
+    engine::Engine engine(options);
+    int shown = engine::DeliverDueNotifications(engine);
+    std::cout << shown << (shown == 1 ? " reminder" : " reminders") << " shown\n";
+    return 0;
+}
+
 // Folders that must be there are checked before anything starts, so a typo costs no run.
 void CheckPaths(const LaunchOptions& o) {
     namespace fs = std::filesystem;
@@ -74,6 +86,7 @@ int Fail(const std::string& what) {
 
 int Run(const LaunchOptions& o) {
     CheckPaths(o);
+    if (o.deliverNotifications) return DeliverNotifications(o);
     if (!o.headless && !engine::DisplayAvailable()) {
         std::cerr << "arrowguard: no display to open a window on (set DISPLAY, or run with --headless)\n";
         return kExitUsage;

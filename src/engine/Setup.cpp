@@ -5,7 +5,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/haptics/HapticsSystem.h"
+#include "engine/http/HttpSystem.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/notifications/NotificationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefsSystem.h"
 #include "engine/render/PngWriter.h"
@@ -17,8 +19,9 @@
 namespace engine {
 
 void InstallSystems(Engine& engine) {
-    // First: its settings are checked before a window opens.
+    // First: its settings (and the web client's) are checked before a window opens.
     engine.AddSystem(std::make_unique<PrefsSystem>(engine));
+    ReadWorldTimeSettings(engine.settings());
     SdlWindow* window = nullptr;
     if (!engine.headless()) window = engine.AddSystem(std::make_unique<SdlWindow>(engine));
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
@@ -30,6 +33,13 @@ void InstallSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<RenderSystem>(engine, window));
     engine.AddSystem(std::make_unique<AnalyticsSystem>(engine));
     engine.AddSystem(std::make_unique<SocialSystem>(engine));
+    engine.AddSystem(std::make_unique<HttpSystem>(engine));
+    engine.AddSystem(std::make_unique<NotificationSystem>(engine));
+}
+
+int DeliverDueNotifications(Engine& engine) {
+    NotificationSystem notifications(engine);
+    return notifications.DeliverDueNow();
 }
 
 bool WriteScreenshot(Engine& engine, const std::string& file) {

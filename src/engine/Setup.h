@@ -10,6 +10,9 @@ class Engine;
 /// Headless engines get no window, GL or audio device; everything else is the same.
 void InstallSystems(Engine& engine);
 
+/// Shows the scheduled notifications whose time has come, now, and forgets them; how many were shown.
+int DeliverDueNotifications(Engine& engine);
+
 /// Writes the last drawn frame as a PNG. False, with one log line, when nothing was drawn.
 bool WriteScreenshot(Engine& engine, const std::string& file);
 

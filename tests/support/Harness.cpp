@@ -1,8 +1,10 @@
 #include "support/Harness.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "app/ReplaySession.h"
 #include "engine/Setup.h"
@@ -60,6 +62,7 @@ Harness::Harness(HarnessOptions options) {
     e.settingsFile = options.settingsFile;
     e.contentDir = options.contentDir;
     e.logToStderr = false;
+    if (options.clock) e.clockStart = options.clock->milliseconds();
     if (options.traceToFile) {
         traceFile_ = dataDir_ / "trace.jsonl";
         e.traceFile = traceFile_.string();
@@ -117,6 +120,16 @@ bool Harness::StepUntil(const std::function<bool()>& done, float maxSeconds) {
         Step();
     }
     return done();
+}
+
+bool Harness::StepUntilReal(const std::function<bool()>& done, float maxRealSeconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(maxRealSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 

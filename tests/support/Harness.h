@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 
@@ -28,6 +29,7 @@ struct HarnessOptions {
     /// Records the run as a replay from the next LoadScene(name) on; the file is complete once the
     /// harness is gone.
     std::filesystem::path recordFile;
+    std::optional<DateTime> clock;  // the device's local time at start; empty: the machine's
 };
 
 class Harness {
@@ -49,6 +51,9 @@ public:
     void StepSeconds(float seconds);  // rounds up to whole frames
     /// Steps until `done` answers true or `maxSeconds` pass; returns whether it became true.
     bool StepUntil(const std::function<bool()>& done, float maxSeconds);
+    /// Steps frames, 1 ms of real time apart, until `done` or `maxRealSeconds` of real time pass: for
+    /// work that runs off the main loop (web transfers, desktop notifications).
+    bool StepUntilReal(const std::function<bool()>& done, float maxRealSeconds = 10);
 
     // Pointer script: each call takes effect in the next frame's input stage, then steps it.
     void Press(Vector2 screen);

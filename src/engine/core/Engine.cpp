@@ -4,6 +4,7 @@
 #include <cassert>
 #include <iostream>
 
+#include "engine/clock/LocalTime.h"
 #include "engine/core/Dispatch.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     settings_ = std::make_unique<DataNode>(DataNode::LoadFile(settingsFile));
     seed_ = options_.seed.value_or(std::random_device{}());
     random_.seed(seed_);
+    clockStart_ = options_.clockStart.value_or(SystemLocalNow().milliseconds());
     screenWidth_ = options_.screenWidth;
     screenHeight_ = options_.screenHeight;
     if (!options_.traceFile.empty() && !trace_.Open(options_.traceFile))

@@ -33,6 +33,8 @@ struct EngineOptions {
     int screenWidth = 540;
     int screenHeight = 960;
     bool logToStderr = true;
+    // The device's local time at the first frame, in DateTime milliseconds; empty: the machine's clock.
+    std::optional<std::int64_t> clockStart;
 };
 
 class Engine {
@@ -82,6 +84,9 @@ public:
     bool headless() const { return options_.headless; }
     float deltaTime() const { return deltaTime_; }
     double time() const { return time_; }
+    /// The device's local time when the engine started (DateTime milliseconds); Clock::Now() runs on
+    /// from it with time().
+    std::int64_t clockStart() const { return clockStart_; }
     std::int64_t frame() const { return frame_; }
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -208,6 +213,7 @@ private:
     std::ofstream logFile_;
     std::vector<std::string> recentLog_;
 
+    std::int64_t clockStart_ = 0;
     float deltaTime_ = 1.0f / 30.0f;
     float wallDelta_ = 1.0f / 30.0f;
     double time_ = 0;

@@ -1,0 +1,160 @@
+// The web client against a local server of the test's own: answers arrive on the main loop in a later
+// frame, every failure is an error and none makes a frame wait, the size limit, and the settings.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/http/HttpSystem.h"
+#include "platform/http.h"
+#include "support/Harness.h"
+#include "support/LocalHttpServer.h"
+#include "support/Settings.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::HttpReply;
+
+bool StepUntilDone(test::Harness& h, const std::shared_ptr<const WebRequest>& r, float realSeconds = 5) {
+    return h.StepUntilReal([&] { return r->isDone(); }, realSeconds);
+}
+
+int TraceCount(test::Harness& h, std::string_view text) {
+    int n = 0;
+    for (auto& line : h.TraceLines()) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+TEST(HttpTest, AnswerArrivesOnTheMainLoopInALaterFrameAndIsTraced) {
+    test::LocalHttpServer server({.body = test::WorldTimeAnswer("2026-12-23T18:35:24.123+00:00")});
+    test::Harness h;
+    auto r = Http::Get(server.Url());
+    std::this_thread::sleep_for(200ms);  // the answer is long there; it still waits for the loop
+    EXPECT_FALSE(r->isDone());
+    h.Step();
+    ASSERT_TRUE(StepUntilDone(h, r));
+    EXPECT_FALSE(r->isError()) << r->error();
+    EXPECT_EQ(r->status(), 200);
+    EXPECT_EQ(r->text(), test::WorldTimeAnswer("2026-12-23T18:35:24.123+00:00"));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /api/timezone/Europe/London HTTP/1.1");
+    EXPECT_EQ(TraceCount(h, "\"event\":\"http\""), 1);
+    EXPECT_EQ(TraceCount(h, "\"status\":200"), 1);
+    EXPECT_EQ(engine::HttpSystem::Find()->pending(), 0u);
+}
+
+TEST(HttpTest, AnAddressThatIsNotHttpIsRefusedWithoutATransfer) {
+    test::LocalHttpServer server({.body = "x"});
+    test::Harness h;
+    auto r = Http::Get("ftp://127.0.0.1:" + std::to_string(server.port()) + "/");
+    EXPECT_FALSE(r->isDone());
+    h.Step();
+    EXPECT_TRUE(r->isDone());
+    EXPECT_TRUE(r->isError());
+    EXPECT_NE(r->error().find("http://"), std::string::npos);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+struct FailureCase {
+    const char* name;
+    HttpReply reply;
+    bool closedPort;
+    int status;
+    const char* errorPart;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(HttpFailureTest, IsAnErrorOnTheMainLoop) {
+    const FailureCase& c = GetParam();
+    test::LocalHttpServer server(c.reply);
+    test::Harness h;
+    std::string url = c.closedPort ? "http://127.0.0.1:" + std::to_string(test::LocalHttpServer::ClosedPort()) + "/"
+                                   : server.Url();
+    auto r = Http::Get(url, 1500);
+    ASSERT_TRUE(StepUntilDone(h, r, 10));
+    EXPECT_TRUE(r->isError());
+    EXPECT_EQ(r->status(), c.status);
+    EXPECT_NE(r->error().find(c.errorPart), std::string::npos) << r->error();
+    EXPECT_EQ(TraceCount(h, "\"error\":"), 1);
+    EXPECT_TRUE(h.LogContains("http: GET " + url + " failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpFailureTest,
+    testing::Values(
+        FailureCase{"NothingListens", {}, true, 0, "onnect"},
+        FailureCase{"ServerError", {.status = 500, .body = "{}"}, false, 500, "HTTP status 500"},
+        FailureCase{"NotFound", {.status = 404}, false, 404, "HTTP status 404"},
+        FailureCase{"Silent", {.mode = HttpReply::Mode::Silent}, false, 0, "imed out"},
+        FailureCase{"HugeAnnounced", {.mode = HttpReply::Mode::Huge}, false, 200, "larger than 64 KiB"},
+        FailureCase{"HugeUnannounced", {.mode = HttpReply::Mode::Huge, .announceLength = false}, false, 200,
+                    "larger than 64 KiB"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(HttpTest, SixtyFourKibibytesAreReadOneByteMoreIsAnError) {
+    test::LocalHttpServer server({.body = std::string(Http::kMaxAnswerBytes, 'a')});
+    test::Harness h;
+    auto fits = Http::Get(server.Url());
+    ASSERT_TRUE(StepUntilDone(h, fits));
+    EXPECT_FALSE(fits->isError()) << fits->error();
+    EXPECT_EQ(fits->text().size(), Http::kMaxAnswerBytes);
+    server.SetReply({.body = std::string(Http::kMaxAnswerBytes + 1, 'a')});
+    auto over = Http::Get(server.Url());
+    ASSERT_TRUE(StepUntilDone(h, over));
+    EXPECT_TRUE(over->isError());
+    EXPECT_TRUE(over->text().empty());
+}
+
+TEST(HttpTest, HugeAnswerIsAbandonedEarly) {
+    test::LocalHttpServer server({.mode = HttpReply::Mode::Huge, .announceLength = false});
+    test::Harness h;
+    auto r = Http::Get(server.Url());
+    ASSERT_TRUE(StepUntilDone(h, r));
+    EXPECT_TRUE(r->isError());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_LT(server.hugeBytesSent(), std::size_t{4} * 1024 * 1024);  // of the 10 MB
+}
+
+TEST(HttpTest, FramesGoOnWhileTheServerIsSilentAndTheEngineStopsWithoutWaitingForIt) {
+    test::LocalHttpServer server({.mode = HttpReply::Mode::Silent});
+    auto start = std::chrono::steady_clock::now();
+    {
+        test::Harness h;
+        auto r = Http::Get(server.Url(), 30'000);
+        h.Step(90);  // three seconds of game: had a frame waited for the transfer, it would be over
+        EXPECT_FALSE(r->isDone());
+        EXPECT_EQ(engine::HttpSystem::Find()->pending(), 1u);
+    }
+    // A hang check, not a speed figure: the 30 s transfer is abandoned with the engine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+TEST(HttpTest, WorldTimeSettingsAreCheckedAtStart) {
+    auto dir = test::MakeTempDir("http-settings");
+    {
+        test::Harness h({.settingsFile = test::WriteSettings(dir, {{"/worldTime/timeoutMs", std::nullopt}})});
+        EXPECT_EQ(Http::WorldTime().timeoutMs, Http::kDefaultTimeoutMs);
+        EXPECT_EQ(Http::WorldTime().url.rfind("https://", 0), 0u);
+    }
+    struct Bad {
+        std::string pointer, value, message;
+    };
+    for (const Bad& b : {Bad{"/worldTime/url", "\"file:///etc/passwd\"", "worldTime.url"},
+                         Bad{"/worldTime/timeoutMs", "0", "worldTime.timeoutMs"},
+                         Bad{"/worldTime/timeoutMs", "\"soon\"", "worldTime.timeoutMs"}}) {
+        auto file = test::WriteSettings(dir, {{b.pointer, b.value}});
+        try {
+            test::Harness h({.settingsFile = file});
+            ADD_FAILURE() << b.pointer << " = " << b.value << " was accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
