@@ -18,6 +18,7 @@ void StartRecording(engine::Engine& engine, const std::filesystem::path& file, c
     engine::ReplayHeader header;
     header.seed = engine.seed();
     header.scene = scene;
+    header.clock = engine.clockStart();
     if (ProtectedPrefs::HasKey(kLevelKey)) header.level = ProtectedPrefs::GetInt(kLevelKey, 0);
     engine.AddSystem(std::make_unique<engine::ReplayRecorder>(engine, file, header));
 }

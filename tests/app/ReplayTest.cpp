@@ -122,7 +122,8 @@ TEST_F(ReplayTest, ARecordedBattleReplaysToTheSameTraceAndState) {
     const fs::path recorded = dir / "battle.jsonl", again = dir / "again.jsonl";
     BattleEnd first;
     {
-        test::Harness h{{.seed = 1234, .registerGameContent = true, .recordFile = recorded}};
+        test::Harness h{{.seed = 1234, .registerGameContent = true, .recordFile = recorded,
+                          .clock = DateTime::FromParts(2026, 12, 23, 18, 0)}};
         PlayScriptedBattle(h);
         first = EndOf(h);
     }
@@ -130,7 +131,8 @@ TEST_F(ReplayTest, ARecordedBattleReplaysToTheSameTraceAndState) {
     ASSERT_NE(first.state, GameState::CREATING);
     ASSERT_TRUE(HasLine(first.trace, {"\"click\"", "StartButton"}));
     ASSERT_NE(first.archer, Vector3(0.0f));
-    EXPECT_EQ(ReadLines(recorded).front(), R"({"version":1,"seed":1234,"scene":"main","level":5})");
+    EXPECT_EQ(ReadLines(recorded).front(),
+              R"({"version":1,"seed":1234,"scene":"main","level":5,"clock":"2026-12-23T18:00:00.000"})");
 
     {
         test::Harness r{{.replayFile = recorded, .recordFile = again}};
@@ -198,10 +200,11 @@ TEST_F(ReplayTest, AReplayEndsWithItsInputUnlessFramesGoOnWithoutInput) {
     // Held at the end: the run goes on released until --frames ends it.
     WriteText(tap, "{\"version\":1,\"seed\":3,\"scene\":\"menu\",\"level\":null}\n"
                    "{\"frame\":5,\"dt\":0.05,\"pointer\":[0.5,0.5],\"back\":false}\n");
-    ASSERT_EQ(RunGame(dir, {"--replay", tap.string(), "--record", longer.string(), "--frames", "20"}, "fresh").status, 0);
+    ASSERT_EQ(RunGame(dir, {"--replay", tap.string(), "--record", longer.string(), "--frames", "20", "--clock",
+                           "2026-12-23T18:00"}, "fresh").status, 0);
     lines = ReadLines(longer);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], R"({"version":1,"seed":3,"scene":"menu","level":null})");
+    EXPECT_EQ(lines[0], R"({"version":1,"seed":3,"scene":"menu","level":null,"clock":"2026-12-23T18:00:00.000"})");
     EXPECT_EQ(lines[2], R"({"frame":5,"dt":0.05,"pointer":[0.5,0.5],"back":false})");
     EXPECT_EQ(lines[3], R"({"frame":6,"dt":0.05,"pointer":null,"back":false})");
     EXPECT_EQ(lines[4], R"({"frame":20,"dt":0.05,"pointer":null,"back":false})");
@@ -242,6 +245,7 @@ TEST_F(ReplayTest, ADamagedReplayStopsAtStartNamingItsLine) {
         header + "{\"frame\":3,\"dt\":0.03,\"pointer\":null,\"back\":false,\"Back\":true}\n",
         "{\"version\":1,\"seed\":1,\"scene\":\"store\",\"level\":null}\n",
         "",
+        "{\"version\":1,\"seed\":1,\"scene\":\"main\",\"level\":null,\"clock\":\"tomorrow\"}\n",
     };
     const Damage cases[] = {
         {"bad JSON", dmg[0].c_str(), 3, "not valid JSON"},
@@ -255,6 +259,7 @@ TEST_F(ReplayTest, ADamagedReplayStopsAtStartNamingItsLine) {
         {"an unknown field", dmg[8].c_str(), 2, "unknown field \"Back\""},
         {"an unknown scene", dmg[9].c_str(), 1, "\"scene\""},
         {"an empty file", dmg[10].c_str(), 1, "no header"},
+        {"a clock that is no date", dmg[11].c_str(), 1, "\"clock\""},
     };
     const fs::path file = dir / "damaged.jsonl";
     for (const Damage& c : cases) {

@@ -63,6 +63,7 @@ Harness::Harness(HarnessOptions options) {
     e.contentDir = options.contentDir;
     e.logToStderr = false;
     if (options.clock) e.clockStart = options.clock->milliseconds();
+    if (replay && replay->header.clock) e.clockStart = replay->header.clock;
     if (options.traceToFile) {
         traceFile_ = dataDir_ / "trace.jsonl";
         e.traceFile = traceFile_.string();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "platform/clock.h"
 #include "platform/data.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ std::int64_t Integer(const json& j, const char* name, std::int64_t min, std::int
 
 ReplayHeader ParseHeader(const std::string& line) {
     json j = ParseObject(line);
-    OnlyFields(j, {"version", "seed", "scene", "level"});
+    OnlyFields(j, {"version", "seed", "scene", "level", "clock"});
     const json& version = Field(j, "version");
     if (!version.is_number_integer() || version.get<std::int64_t>() != kReplayVersion)
         Fault("unknown version " + version.dump() + " (this game reads version " + std::to_string(kReplayVersion) + ")");
@@ -67,6 +68,11 @@ ReplayHeader ParseHeader(const std::string& line) {
     h.scene = scene.get<std::string>();
     if (!Field(j, "level").is_null())
         h.level = static_cast<int>(Integer(j, "level", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (auto clock = j.find("clock"); clock != j.end() && !clock->is_null()) {
+        auto start = clock->is_string() ? Clock::ParseIsoText(clock->get<std::string>()) : std::nullopt;
+        if (!start) Fault("\"clock\" needs a local date-time such as \"2026-12-24T09:30:00.000\", not " + clock->dump());
+        h.clock = start->milliseconds();
+    }
     return h;
 }
 
@@ -154,7 +160,8 @@ Replay ReadReplay(const std::filesystem::path& file) {
 
 std::string FormatHeader(const ReplayHeader& h) {
     return "{\"version\":" + std::to_string(kReplayVersion) + ",\"seed\":" + std::to_string(h.seed) + ",\"scene\":\"" +
-           h.scene + "\",\"level\":" + (h.level ? std::to_string(*h.level) : "null") + "}";
+           h.scene + "\",\"level\":" + (h.level ? std::to_string(*h.level) : "null") +
+           (h.clock ? ",\"clock\":\"" + DateTime::FromMilliseconds(*h.clock).ToIsoText() + "\"" : std::string()) + "}";
 }
 
 std::string FormatInput(const ReplayInput& in) {

@@ -18,6 +18,7 @@ struct ReplayHeader {
     std::uint64_t seed = 0;
     std::string scene = "main";  // "main" or "menu"
     std::optional<int> level;    // the stored level index at the start; empty: left alone
+    std::optional<std::int64_t> clock;  // the device's local time at the start (DateTime ms); empty: the machine's
 };
 
 /// A point on the screen, 0..1 from the top-left corner (double, so pixels come back exactly).
