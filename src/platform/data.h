@@ -34,6 +34,7 @@ public:
     DataNode operator[](size_t index) const;           // required element
     size_t Size() const;                               // elements of an array
     std::vector<DataNode> Items() const;               // elements of an array (error if not one)
+    std::vector<DataNode> Items(size_t most) const;    // the same, with at most `most` elements
     std::vector<std::string> Keys() const;             // members of an object (error if not one)
 
     bool IsNull() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cmath>
 #include <limits>
 
 #include "game/profile/GameSetup.h"
@@ -147,19 +148,26 @@ TEST_F(ProfileTest, EverySetOfTheBalanceStoresAndAnnouncesAlsoAnUnchangedValue) 
     EXPECT_EQ(listener->got.back(), -5);
 }
 
-TEST_F(ProfileTest, FactorsClampWhenSetButLoadAsStored) {
+TEST_F(ProfileTest, FactorsAreClampedWhenSetAndWhenLoadedAndNaNIsRefused) {
     ProtectedPrefs::SetFloat("hfactor", 1.4f);
     ProtectedPrefs::SetFloat("bfactor", 3.5f);
     ProtectedPrefs::SetFloat("ibfactor", 0.2f);
     ProtectedPrefs::SetString("fbfactor", "unreadable");
+    ProtectedPrefs::SetString("ffactor", "NaN");
+    ProtectedPrefs::SetString("efactor", "-Infinity");
     ProtectedPrefs::SetInt("mob.ads.activity", 3);
     LoadProfileScene();
     GameSetup& setup = *GameSetup::instance;
     EXPECT_EQ(setup.HealFactor(), 1.4f);
-    EXPECT_EQ(setup.BombFactor(), 3.5f);
-    EXPECT_EQ(setup.IcebowFactor(), 0.2f);
+    EXPECT_EQ(setup.BombFactor(), 2.0f);
+    EXPECT_EQ(setup.IcebowFactor(), 1.0f);
     EXPECT_EQ(setup.FirebowFactor(), 1.0f);
+    EXPECT_EQ(setup.FreezFactor(), 1.0f);
+    EXPECT_EQ(setup.ExploreFactor(), 1.0f);
     EXPECT_EQ(setup.CurrentSkin(), 3);
+    setup.SetHealFactor(NAN);
+    EXPECT_EQ(setup.HealFactor(), 1.4f);
+    EXPECT_EQ(ProtectedPrefs::GetString("hfactor"), "1.4");
 
     struct Factor {
         void (GameSetup::*set)(float);

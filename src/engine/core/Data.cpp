@@ -1,3 +1,5 @@
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -37,6 +39,75 @@ std::string TypeName(const json& j) {
     if (j.is_array()) return "an array";
     return "an object";
 }
+// Builds the document while knowing the path of the value being read, so that a fault the parser
+// finds (a number beyond the range of a double, 1e400) names its field like every other fault.
+class Builder final : public nlohmann::json_sax<json> {
+public:
+    explicit Builder(json& root) : root_(root) {}
+
+    bool null() override { return Put(nullptr) != nullptr; }
+    bool boolean(bool v) override { return Put(v) != nullptr; }
+    bool number_integer(number_integer_t v) override { return Put(v) != nullptr; }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v) != nullptr; }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v) != nullptr; }
+    bool string(string_t& v) override { return Put(std::move(v)) != nullptr; }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool key(string_t& k) override {
+        frames_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+        error_ = e.id == 406 ? "number out of range" : "not valid JSON (byte " + std::to_string(byte) + ")";
+        return false;
+    }
+
+    const std::string& error() const { return error_; }
+    // Where the parser stopped, as a field path ("levels[2].waves[0].rate"); empty at the top.
+    std::string Path() const {
+        std::string path;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            // An open child is already the array's last element; a failed value is not in it yet.
+            bool childOpen = i + 1 < frames_.size();
+            if (f.node->is_array()) path += "[" + std::to_string(f.node->size() - (childOpen ? 1 : 0)) + "]";
+            else path += (path.empty() ? "" : ".") + f.key;
+        }
+        return path;
+    }
+
+private:
+    struct Frame {
+        json* node;
+        std::string key;
+    };
+    json* Put(json value) {
+        if (frames_.empty()) return &(root_ = std::move(value));
+        Frame& top = frames_.back();
+        if (top.node->is_array()) {
+            top.node->push_back(std::move(value));
+            return &top.node->back();
+        }
+        return &((*top.node)[top.key] = std::move(value));
+    }
+    bool Open(json value) {
+        json* node = Put(std::move(value));
+        frames_.push_back({node, {}});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::vector<Frame> frames_;
+    std::string error_;
+};
+
 }  // namespace
 
 std::string OneLine(std::string_view text) {
@@ -66,10 +137,10 @@ DataNode DataNode::LoadFile(const std::filesystem::path& file) {
 DataNode DataNode::Parse(std::string_view text, std::string fileLabel) {
     auto doc = std::make_shared<Doc>();
     doc->file = std::move(fileLabel);
-    try {
-        doc->root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw DataError(doc->file + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    Builder builder(doc->root);
+    if (!json::sax_parse(text, &builder)) {
+        std::string path = builder.Path();
+        throw DataError(doc->file + ": " + (path.empty() ? "" : path + ": ") + builder.error());
     }
     const void* root = &doc->root;
     return DataNode(std::move(doc), root, "");
@@ -81,9 +152,12 @@ void DataNode::Fail(std::string_view what) const {
     throw DataError(doc_->file + ": " + (path_.empty() ? std::string("(top)") : path_) + ": " + std::string(what));
 }
 
+// Asking for an optional member is a statement that this node is an object: "tracks": 5 or an array
+// in place of an object is a fault, not a node without members.
 bool DataNode::Has(std::string_view key) const {
     const json& j = J(node_);
-    return j.is_object() && j.contains(key);
+    if (!j.is_object()) Fail("expected an object, found " + TypeName(j));
+    return j.contains(key);
 }
 
 DataNode DataNode::operator[](std::string_view key) const {
@@ -115,6 +189,12 @@ std::vector<DataNode> DataNode::Items() const {
     return out;
 }
 
+std::vector<DataNode> DataNode::Items(size_t most) const {
+    if (size_t n = Size(); n > most)
+        Fail("at most " + std::to_string(most) + " entries, has " + std::to_string(n));
+    return Items();
+}
+
 std::vector<std::string> DataNode::Keys() const {
     const json& j = J(node_);
     if (!j.is_object()) Fail("expected an object, found " + TypeName(j));
@@ -132,6 +212,7 @@ bool DataNode::IsNumber() const { return J(node_).is_number(); }
 int DataNode::AsInt() const {
     const json& j = J(node_);
     if (!j.is_number_integer()) Fail("expected an integer, found " + TypeName(j));
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX) Fail("integer out of range");
     auto v = j.get<std::int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of range");
     return static_cast<int>(v);
@@ -140,7 +221,9 @@ int DataNode::AsInt() const {
 float DataNode::AsFloat() const {
     const json& j = J(node_);
     if (!j.is_number()) Fail("expected a number, found " + TypeName(j));
-    return j.get<float>();
+    double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) Fail("number out of range");
+    return static_cast<float>(v);
 }
 
 bool DataNode::AsBool() const {

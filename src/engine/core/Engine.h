@@ -166,6 +166,7 @@ private:
     void EndFrame();
     void ProcessDestroys();
     void DestroyNow(GameObject* root);
+    void SweepDeleted();
     void DestroyComponentNow(Component* c);
     void AssemblePendingScene();
     void DiscardBuild(size_t firstObject);
@@ -193,6 +194,7 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
     bool listsDirty_ = false;
+    bool sweepPending_ = false;  // destroyed objects wait in the lists for SweepDeleted
 
     std::map<std::string, TemplateRecipe, std::less<>> templates_;
     std::string checkingTemplate_;  // the template being checked, or empty

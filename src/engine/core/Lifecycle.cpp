@@ -162,6 +162,19 @@ void Engine::ProcessDestroys() {
         for (auto& ref : objects)
             if (GameObject* o = ref.Get()) DestroyNow(o);
     }
+    SweepDeleted();
+}
+
+// One pass over the lists for every object destroyed in this round, however many: a scene of
+// thousands of objects goes in linear time. Nothing walks the lists while objects are destroyed, and
+// the finds skip objects whose destruction is queued.
+void Engine::SweepDeleted() {
+    if (!sweepPending_) return;
+    sweepPending_ = false;
+    for (Component*& c : components_)
+        if (c && Dispatch::sceneId(*c->gameObject()) == -2) c = nullptr;
+    std::erase_if(objects_, [](auto& p) { return Dispatch::sceneId(*p) == -2; });
+    listsDirty_ = true;
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -196,18 +209,11 @@ void Engine::DestroyNow(GameObject* root) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it)
         for (auto& s : systems_) s->OnObjectDeleting(*it);
     root->transform()->SetParent(nullptr, false);
-    // One pass over the frame's list for the whole tree: a zombie alone has some thirty components.
-    std::vector<Component*> gone;
     for (GameObject* o : tree) {
-        for (auto& c : Dispatch::components(*o)) gone.push_back(c.get());
         Dispatch::children(*o->transform()).clear();
+        Dispatch::sceneId(*o) = -2;  // marks the object for deletion by SweepDeleted
     }
-    std::sort(gone.begin(), gone.end());
-    for (Component*& c : components_)
-        if (c && std::binary_search(gone.begin(), gone.end(), c)) c = nullptr;
-    for (GameObject* o : tree) Dispatch::sceneId(*o) = -2;  // marks the object for deletion
-    std::erase_if(objects_, [](auto& p) { return Dispatch::sceneId(*p) == -2; });
-    listsDirty_ = true;
+    sweepPending_ = true;
 }
 
 void Engine::CompactLists() {

@@ -1,5 +1,6 @@
 #include "game/profile/GameSetup.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/profile/ProtectedPrefs.h"
@@ -8,9 +9,18 @@ namespace {
 
 const char* const kSkinKey = "mob.ads.activity";
 
+// A factor is always in [1, 2]; NaN is no factor at all and changes nothing.
 void SetFactor(float& field, const char* key, float f) {
+    if (std::isnan(f)) return;
     field = Math::Clamp(f, 1.0f, 2.0f);
     ProtectedPrefs::SetFloat(key, field);
+}
+
+// A stored factor gets the same bounds as a set one: an edited or foreign entry cannot make a
+// power-up stronger than the store sells, and NaN reads as the default.
+float LoadFactor(const char* key) {
+    float f = ProtectedPrefs::GetFloat(key, 1);
+    return std::isnan(f) ? 1.0f : Math::Clamp(f, 1.0f, 2.0f);
 }
 
 }  // namespace
@@ -41,12 +51,12 @@ void GameSetup::SetCurrentSkin(int n) {
 
 void GameSetup::Init() {
     currentSkin = ProtectedPrefs::GetInt(kSkinKey, 0);
-    healFactor = ProtectedPrefs::GetFloat("hfactor", 1);
-    bombFactor = ProtectedPrefs::GetFloat("bfactor", 1);
-    icebowFactor = ProtectedPrefs::GetFloat("ibfactor", 1);
-    firebowFactor = ProtectedPrefs::GetFloat("fbfactor", 1);
-    freezFactor = ProtectedPrefs::GetFloat("ffactor", 1);
-    exploreFactor = ProtectedPrefs::GetFloat("efactor", 1);
+    healFactor = LoadFactor("hfactor");
+    bombFactor = LoadFactor("bfactor");
+    icebowFactor = LoadFactor("ibfactor");
+    firebowFactor = LoadFactor("fbfactor");
+    freezFactor = LoadFactor("ffactor");
+    exploreFactor = LoadFactor("efactor");
 }
 
 void GameSetup::UnlockGift() {

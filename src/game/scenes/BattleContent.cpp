@@ -14,6 +14,17 @@ std::string ReadModel(const DataNode& n, std::string_view key) {
     return model;
 }
 
+// Limits far above what the game ships, so a runaway file fails at start instead of stalling a battle.
+constexpr size_t kMostArenas = 64;
+constexpr size_t kMostWallPieces = 500;
+constexpr size_t kMostProps = 1000;
+constexpr size_t kMostSpawnPoints = 32;
+constexpr size_t kMostDecorKinds = 32;
+constexpr size_t kMostLevels = 1000;
+constexpr size_t kMostWaves = 50;
+constexpr size_t kMostKinds = 64;  // enemies, blocks and a level's obstacle kinds
+constexpr float kLargestFloor = 200;
+
 PoseDef ReadPose(const DataNode& n) {
     return {n.Vec3("position"), n.Float("yaw", 0)};
 }
@@ -24,9 +35,11 @@ ArenaDef ReadArena(const DataNode& n) {
     DataNode floor = n["floor"];
     a.floorSize = floor["size"].AsVector2();
     if (a.floorSize.x < 4 || a.floorSize.y < 4) floor["size"].Fail("the floor must be at least 4 x 4");
+    if (a.floorSize.x > kLargestFloor || a.floorSize.y > kLargestFloor)
+        floor["size"].Fail("the floor must be at most 200 x 200");
     a.floorColor = floor["color"].AsColor();
     DataNode walls = n["walls"];
-    for (const DataNode& side : walls["sides"].Items()) {
+    for (const DataNode& side : walls["sides"].Items(4)) {
         std::string s = side.AsString();
         if (s != "north" && s != "south" && s != "east" && s != "west") side.Fail("expected north, south, east or west");
         a.wallSides.push_back(s);
@@ -34,10 +47,10 @@ ArenaDef ReadArena(const DataNode& n) {
     a.wallHeight = walls.FloatIn("height", 0.5f, 10);
     a.wallThickness = walls.FloatIn("thickness", 0.2f, 5);
     a.wallColor = walls["color"].AsColor();
-    for (const DataNode& w : n["innerWalls"].Items())
+    for (const DataNode& w : n["innerWalls"].Items(kMostWallPieces))
         a.innerWalls.push_back({w.Vec3("center"), w.Vec3("size"), w["color"].AsColor()});
-    for (const DataNode& p : n["props"].Items()) a.props.push_back({ReadModel(p, "model"), p.Vec3("position"), p.Float("yaw", 0)});
-    for (const DataNode& s : n["spawnPoints"].Items()) a.spawnPoints.push_back(ReadPose(s));
+    for (const DataNode& p : n["props"].Items(kMostProps)) a.props.push_back({ReadModel(p, "model"), p.Vec3("position"), p.Float("yaw", 0)});
+    for (const DataNode& s : n["spawnPoints"].Items(kMostSpawnPoints)) a.spawnPoints.push_back(ReadPose(s));
     if (a.spawnPoints.empty()) n["spawnPoints"].Fail("an arena needs at least one spawn point");
     a.playerSpawn = ReadPose(n["playerSpawn"]);
     a.buildAreaCenter = n["buildArea"].Vec3("center");
@@ -48,7 +61,7 @@ ArenaDef ReadArena(const DataNode& n) {
         DataNode s = n["surroundings"];
         a.surroundings.color = s["color"].AsColor();
         a.surroundings.level = s.FloatIn("level", -50, 0);
-        for (const DataNode& d : s["decor"].Items()) {
+        for (const DataNode& d : s["decor"].Items(kMostDecorKinds)) {
             if (!HasModel(d.AsString())) d.Fail("no model named \"" + d.AsString() + "\"");
             a.surroundings.decor.push_back(d.AsString());
         }
@@ -70,9 +83,9 @@ WaveDef ReadWave(const DataNode& n) {
 LevelDef ReadLevel(const DataNode& n) {
     LevelDef l;
     l.arena = n.String("arena");
-    for (const DataNode& k : n["obstracles"].Items()) l.obstracles.push_back(k.AsString());
+    for (const DataNode& k : n["obstracles"].Items(kMostKinds)) l.obstracles.push_back(k.AsString());
     l.timeBetwenWaves = n.Has("timeBetwenWaves") ? n.FloatIn("timeBetwenWaves", 0, 120) : 5.0f;
-    for (const DataNode& w : n["waves"].Items()) l.waves.push_back(ReadWave(w));
+    for (const DataNode& w : n["waves"].Items(kMostWaves)) l.waves.push_back(ReadWave(w));
     if (l.waves.empty()) n["waves"].Fail("a level needs at least one wave");
     return l;
 }
@@ -121,9 +134,9 @@ BlockDef ReadBlock(const DataNode& n) {
 }
 
 template <class T, class F>
-std::vector<T> ReadList(const DataNode& list, F read) {
+std::vector<T> ReadList(const DataNode& list, size_t most, F read) {
     std::vector<T> out;
-    for (const DataNode& item : list.Items()) out.push_back(read(item));
+    for (const DataNode& item : list.Items(most)) out.push_back(read(item));
     return out;
 }
 
@@ -178,16 +191,16 @@ int BattleContent::ArenaIndex(const std::string& name) const {
 BattleContent BattleContent::Load() {
     BattleContent c;
     DataNode arenas = Content::Load("arenas.json")["arenas"];
-    c.arenas = ReadList<ArenaDef>(arenas, ReadArena);
+    c.arenas = ReadList<ArenaDef>(arenas, kMostArenas, ReadArena);
     if (c.arenas.empty()) arenas.Fail("at least one arena is needed");
     DataNode effects = Content::Load("effects.json")["effects"];
     DataNode animation = Content::Load("animators.json");
     DataNode animators = animation["controllers"], clips = animation["clips"];
-    c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"],
+    c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"], kMostKinds,
                                    [&](const DataNode& n) { return ReadEnemy(n, effects, animators, clips); });
-    c.blocks = ReadList<BlockDef>(Content::Load("blocks.json")["blocks"], ReadBlock);
+    c.blocks = ReadList<BlockDef>(Content::Load("blocks.json")["blocks"], kMostKinds, ReadBlock);
     DataNode levels = Content::Load("levels.json")["levels"];
-    c.levels = ReadList<LevelDef>(levels, ReadLevel);
+    c.levels = ReadList<LevelDef>(levels, kMostLevels, ReadLevel);
     CrossCheck(c, levels);
     c.outfits = LoadOutfits();
     c.arrow = LoadArrow();

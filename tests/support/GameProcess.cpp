@@ -1,0 +1,44 @@
+#include "support/GameProcess.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace test {
+namespace {
+
+std::string Quote(const std::string& word) {
+    std::string q = "'";
+    for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+}  // namespace
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ProcessResult RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+    std::string command = "cd " + Quote(dir.string()) + " && " +
+                          Quote((std::filesystem::path(ARROWGUARD_BIN_DIR) / "arrowguard").string());
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " >/dev/null 2>" + Quote((dir / "err").string()) + " </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir / "err")};
+}
+
+std::filesystem::path ContentCopy(const std::filesystem::path& dir, const std::string& file,
+                                  const std::function<void(std::string&)>& edit) {
+    std::filesystem::path content = dir / "content";
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(ARROWGUARD_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::string text = ReadText(content / file);
+    edit(text);
+    std::ofstream(content / file, std::ios::binary | std::ios::trunc) << text;
+    return content;
+}
+
+}  // namespace test
