@@ -92,7 +92,8 @@ Vector2 ScreenOf(Vector3 world) {
     return {s.x, s.y};
 }
 
-// A short battle played by script: a build slot, three painted blocks, START, a joystick drag.
+// A short battle played by script: a build slot, three painted blocks, START, a joystick drag, then
+// a game controller's stick and a button.
 void PlayScriptedBattle(test::Harness& h) {
     ProtectedPrefs::SetInt("activityplay", 5);
     h.LoadScene("main");
@@ -109,6 +110,10 @@ void PlayScriptedBattle(test::Harness& h) {
     for (int i = 1; i <= 8; ++i) h.MoveTo(stick + Vector2(9.1f * static_cast<float>(i), 4.3f * static_cast<float>(i)));
     h.Step(20);
     h.Release(stick + Vector2(72.8f, 34.4f));
+    h.Stick({0.61f, -0.27f});
+    h.Step(15);
+    h.PadPress(PadButton::North);
+    h.Stick({0.0f, 0.0f});
     h.StepSeconds(2);
 }
 
@@ -130,6 +135,8 @@ TEST_F(ReplayTest, ARecordedBattleReplaysToTheSameTraceAndState) {
     ASSERT_EQ(first.blocks, 3);
     ASSERT_NE(first.state, GameState::CREATING);
     ASSERT_TRUE(HasLine(first.trace, {"\"click\"", "StartButton"}));
+    ASSERT_TRUE(HasLine(ReadLines(recorded), {"\"stick\":[0.61,-0.27]"}));
+    ASSERT_TRUE(HasLine(ReadLines(recorded), {"\"pad\":[\"North\"]"}));
     ASSERT_NE(first.archer, Vector3(0.0f));
     EXPECT_EQ(ReadLines(recorded).front(),
               R"({"version":1,"seed":1234,"scene":"main","level":5,"clock":"2026-12-23T18:00:00.000"})");
@@ -246,6 +253,8 @@ TEST_F(ReplayTest, ADamagedReplayStopsAtStartNamingItsLine) {
         "{\"version\":1,\"seed\":1,\"scene\":\"store\",\"level\":null}\n",
         "",
         "{\"version\":1,\"seed\":1,\"scene\":\"main\",\"level\":null,\"clock\":\"tomorrow\"}\n",
+        header + "{\"frame\":3,\"dt\":0.03,\"pointer\":null,\"back\":false,\"stick\":[0.5,1.5]}\n",
+        header + f1 + "{\"frame\":3,\"dt\":0.03,\"pointer\":null,\"back\":false,\"pad\":[\"A\"]}\n",
     };
     const Damage cases[] = {
         {"bad JSON", dmg[0].c_str(), 3, "not valid JSON"},
@@ -260,6 +269,8 @@ TEST_F(ReplayTest, ADamagedReplayStopsAtStartNamingItsLine) {
         {"an unknown scene", dmg[9].c_str(), 1, "\"scene\""},
         {"an empty file", dmg[10].c_str(), 1, "no header"},
         {"a clock that is no date", dmg[11].c_str(), 1, "\"clock\""},
+        {"a stick past its travel", dmg[12].c_str(), 2, "\"stick\""},
+        {"an unknown controller button", dmg[13].c_str(), 3, "unknown controller button \"A\""},
     };
     const fs::path file = dir / "damaged.jsonl";
     for (const Damage& c : cases) {

@@ -171,7 +171,7 @@ void Harness::PadPress(PadButton button) {
 }
 
 void Harness::Stick(Vector2 stick) {
-    Script(*engine_).queue.push_back([stick](engine::InputState& in) { in.stick = stick; });
+    Script(*engine_).queue.push_back([stick](engine::InputState& in) { in.SetStick(stick); });
     Step();
 }
 

@@ -32,12 +32,22 @@ void InputState::Back() {
     if (!devicesIgnored) back = true;
 }
 
-void InputState::Set(std::optional<Vector2> pointer, bool backKey) {
+void InputState::PadPress(PadButton button) {
+    if (!devicesIgnored) padDown |= 1u << static_cast<unsigned>(button);
+}
+
+void InputState::SetStick(Vector2 value) {
+    if (!devicesIgnored) stick = value;
+}
+
+void InputState::Set(std::optional<Vector2> pointer, bool backKey, Vector2 stickValue, unsigned pads) {
     down = pointer && !held;
     up = !pointer && held;
     held = pointer.has_value();
     if (pointer) position = *pointer;
     back = backKey;
+    stick = stickValue;
+    padDown = pads;
 }
 
 }  // namespace engine

@@ -17,14 +17,16 @@ public:
     void Move(Vector2 screen);
     void Release(Vector2 screen);
     void Back();
-    void PadPress(PadButton button) { padDown |= 1u << static_cast<unsigned>(button); }
+    void PadPress(PadButton button);
+    void SetStick(Vector2 value);
     bool PadDown(PadButton button) const { return padDown & (1u << static_cast<unsigned>(button)); }
 
     /// Sets this frame's whole state (a replay): the pointer held at `pointer`, or released when
-    /// empty; the edges follow from the previous frame's state.
-    void Set(std::optional<Vector2> pointer, bool backKey);
+    /// empty (the edges follow from the previous frame's state), the back key, the controller's
+    /// stick and the controller buttons that went down.
+    void Set(std::optional<Vector2> pointer, bool backKey, Vector2 stickValue = Vector2(0.0f), unsigned pads = 0);
 
-    bool devicesIgnored = false;  // a replay drives the input; the window's pointer is not used
+    bool devicesIgnored = false;  // a replay drives the input; the window's devices are not used
     bool down = false;
     bool held = false;
     bool up = false;

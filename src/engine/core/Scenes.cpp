@@ -53,6 +53,7 @@ void Engine::DiscardBuild(size_t firstObject) {
         if (!objects_[i]->transform()->parent()) roots.emplace_back(objects_[i].get());
     for (auto& root : roots)
         if (GameObject* o = root.Get()) DestroyNow(o);
+    SweepDeleted();
     awakeBatches_.pop_back();
     checkingTemplate_.clear();
 }

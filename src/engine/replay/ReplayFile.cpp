@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "platform/clock.h"
 #include "platform/data.h"
+#include "platform/input.h"
 
 namespace engine {
 namespace {
@@ -83,9 +84,39 @@ double Unit(const json& v, const json& pointer) {
     return d;
 }
 
+// In PadButton's order: bit i of ReplayInput::pads is kPadNames[i].
+constexpr const char* kPadNames[] = {"South", "East", "West", "North", "RightShoulder", "Back", "Start"};
+static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::Start) + 1);
+
+Vector2 Stick(const json& j) {
+    auto it = j.find("stick");
+    if (it == j.end()) return Vector2(0.0f);
+    const json& s = *it;
+    auto axis = [&](const json& v) {
+        if (!v.is_number() || !(v.get<double>() >= -1.0 && v.get<double>() <= 1.0))
+            Fault("\"stick\" needs [x, y] from -1 to 1, not " + s.dump());
+        return static_cast<float>(v.get<double>());
+    };
+    if (!s.is_array() || s.size() != 2) Fault("\"stick\" needs [x, y] from -1 to 1, not " + s.dump());
+    return {axis(s[0]), axis(s[1])};
+}
+
+unsigned Pads(const json& j) {
+    auto it = j.find("pad");
+    if (it == j.end()) return 0;
+    if (!it->is_array()) Fault("\"pad\" needs a list of controller buttons, not " + it->dump());
+    unsigned bits = 0;
+    for (const json& name : *it) {
+        auto known = std::find_if(std::begin(kPadNames), std::end(kPadNames), [&](const char* n) { return name == n; });
+        if (known == std::end(kPadNames)) Fault("unknown controller button " + name.dump());
+        bits |= 1u << (known - std::begin(kPadNames));
+    }
+    return bits;
+}
+
 ReplayInput ParseInput(const std::string& line, std::int64_t previousFrame) {
     json j = ParseObject(line);
-    OnlyFields(j, {"frame", "dt", "pointer", "back"});
+    OnlyFields(j, {"frame", "dt", "pointer", "back", "stick", "pad"});
     ReplayInput in;
     in.frame = Integer(j, "frame", 1, std::numeric_limits<std::int64_t>::max());
     if (in.frame <= previousFrame)
@@ -102,6 +133,8 @@ ReplayInput ParseInput(const std::string& line, std::int64_t previousFrame) {
     const json& back = Field(j, "back");
     if (!back.is_boolean()) Fault("\"back\" needs true or false, not " + back.dump());
     in.back = back.get<bool>();
+    in.stick = Stick(j);
+    in.pads = Pads(j);
     return in;
 }
 
@@ -166,8 +199,16 @@ std::string FormatHeader(const ReplayHeader& h) {
 
 std::string FormatInput(const ReplayInput& in) {
     std::string pointer = in.pointer ? "[" + Number(in.pointer->x) + "," + Number(in.pointer->y) + "]" : "null";
-    return "{\"frame\":" + std::to_string(in.frame) + ",\"dt\":" + Number(in.dt) + ",\"pointer\":" + pointer +
-           ",\"back\":" + (in.back ? "true" : "false") + "}";
+    std::string line = "{\"frame\":" + std::to_string(in.frame) + ",\"dt\":" + Number(in.dt) +
+                       ",\"pointer\":" + pointer + ",\"back\":" + (in.back ? "true" : "false");
+    if (in.stick != Vector2(0.0f)) line += ",\"stick\":[" + Number(in.stick.x) + "," + Number(in.stick.y) + "]";
+    if (in.pads) {
+        std::string names;
+        for (size_t i = 0; i < std::size(kPadNames); ++i)
+            if (in.pads & (1u << i)) names += (names.empty() ? "\"" : ",\"") + std::string(kPadNames[i]) + "\"";
+        line += ",\"pad\":[" + names + "]";
+    }
+    return line + "}";
 }
 
 namespace {

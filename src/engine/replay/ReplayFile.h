@@ -34,7 +34,11 @@ struct ReplayInput {
     float dt = 1.0f / 30.0f;
     std::optional<NormalPoint> pointer;  // empty: released
     bool back = false;
-    bool SameInput(const ReplayInput& o) const { return dt == o.dt && pointer == o.pointer && back == o.back; }
+    Vector2 stick{0.0f};  // a game controller's left stick; written only when off centre
+    unsigned pads = 0;    // controller buttons pressed, one bit per PadButton; written only when any
+    bool SameInput(const ReplayInput& o) const {
+        return dt == o.dt && pointer == o.pointer && back == o.back && stick == o.stick && pads == o.pads;
+    }
 };
 
 struct Replay {

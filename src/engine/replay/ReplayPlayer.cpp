@@ -32,7 +32,7 @@ void ReplayPlayer::ReadInput() {
     const ReplayInput& in = InputAt(frame);
     std::optional<Vector2> pointer;
     if (in.pointer) pointer = ToScreen(*in.pointer, engine_.screenWidth(), engine_.screenHeight());
-    engine_.input().Set(pointer, in.back);
+    engine_.input().Set(pointer, in.back, in.stick, in.pads);
     if (quitAtEnd_ && frame >= lastFrame()) engine_.RequestQuit();
 }
 

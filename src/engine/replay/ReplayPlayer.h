@@ -1,6 +1,6 @@
 #pragma once
-// Plays a replay's input into the engine: from the next frame on, the pointer, the back key and the
-// frame time come from the file, and the window's own pointer and keys are not used.
+// Plays a replay's input into the engine: from the next frame on, the pointer, the back key, the
+// game controller and the frame time come from the file, and the window's own devices are not used.
 
 #include <cstdint>
 #include <vector>

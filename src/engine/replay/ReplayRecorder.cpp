@@ -23,6 +23,8 @@ void ReplayRecorder::ReadInput() {
     in.dt = engine_.deltaTime();
     if (input.held) in.pointer = ToNormal(input.position, engine_.screenWidth(), engine_.screenHeight());
     in.back = input.back;
+    in.stick = input.stick;
+    in.pads = input.padDown;
     seen_ = in;
     if (!written_ || !in.SameInput(*written_)) Write(in);
 }

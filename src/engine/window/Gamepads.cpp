@@ -62,14 +62,14 @@ bool Gamepads::Handle(const SDL_Event& e, InputState& in) {
         case SDL_CONTROLLERDEVICEREMOVED:
             if (e.cdevice.which == instanceId_) {
                 Close();
-                in.stick = Vector2(0.0f);
+                in.SetStick(Vector2(0.0f));
             }
             return true;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.which != instanceId_) return true;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) rawX_ = e.caxis.value;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) rawY_ = e.caxis.value;
-            in.stick = StickWithDeadZone(rawX_, rawY_);
+            in.SetStick(StickWithDeadZone(rawX_, rawY_));
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.which != instanceId_) return true;
