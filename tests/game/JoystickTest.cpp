@@ -1,6 +1,8 @@
 // The on-screen joystick: press, drags in fixed and floating mode, switching control, release.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/player/Joystick.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/ui.h"
@@ -164,6 +166,45 @@ TEST_F(JoystickTest, AGameControllersStickSteersAtFullSpeedWhileNoFingerIsDown) 
 
     h.Stick({0, 0});
     EXPECT_EQ(stick->direction, Vector2(0.0f));
+}
+
+// The archer is made before the stick in no scene we build, but nothing may hang on that: a reader
+// updated first still steers by this frame's finger.
+class StickReader : public Component {
+public:
+    Joystick* stick = nullptr;
+    std::vector<Vector2> seen;
+
+protected:
+    void Update() override { seen.push_back(stick->Direction()); }
+};
+
+TEST(JoystickOrderTest, AReaderUpdatedBeforeTheStickSeesThisFramesDirection) {
+    test::Harness h;
+    StickReader* reader = nullptr;
+    Joystick* stick = nullptr;
+    h.LoadScene([&] {
+        reader = GameObject::Create("Archer")->AddComponent<StickReader>();
+        GameObject* canvas = ui::MakeCanvas("JoystickCanvas");
+        stick = canvas->AddComponent<Joystick>();
+        stick->center = ui::MakeImage(canvas->transform(), "Base", "ring", Color(1), {{0, 0}, {0.5f, 0.5f}, {0, 0}, {300, 300}})
+                            ->gameObject()->GetComponent<RectTransform>();
+        stick->knob = ui::MakeImage(canvas->transform(), "Knob", "disc", Color(1), {{0, 0}, {0.5f, 0.5f}, {0, 0}, {130, 130}})
+                          ->gameObject()->GetComponent<RectTransform>();
+        reader->stick = stick;
+    });
+    h.Step();
+    stick->CanControll(true);
+    h.Press(kPress);
+    const Vector2 finger = kPress + Vector2(3 * kRadiusPixels, 0);
+    h.MoveTo(finger);
+    ExpectNear(reader->seen.back(), {1, 0});
+    // Read once: a second drag in the same frame would have brought the knob to the finger.
+    ExpectNear(stick->knob->position(), kPress + Vector2(kRadiusPixels, 0));
+    h.Release(finger);
+    EXPECT_EQ(reader->seen.back(), Vector2(0.0f));
+    h.Stick({0, -0.5f});
+    ExpectNear(reader->seen.back(), {0, -1});
 }
 
 }  // namespace

@@ -10,7 +10,20 @@ void Joystick::ShowHide(bool state) {
     if (knob) knob->gameObject()->SetActive(state);
 }
 
-void Joystick::Update() {
+void Joystick::Update() { ReadOncePerFrame(); }
+
+Vector2 Joystick::Direction() {
+    if (isActiveAndEnabled()) ReadOncePerFrame();
+    return direction;
+}
+
+void Joystick::ReadOncePerFrame() {
+    if (readFrame_ == Time::frameCount()) return;
+    readFrame_ = Time::frameCount();
+    Read();
+}
+
+void Joystick::Read() {
     if (!CanControll()) {
         if (direction != Vector2(0.0f)) {
             direction = Vector2(0.0f);

@@ -96,7 +96,7 @@ void PlayerController::WeaponChange() {
 // ---- Every frame
 
 void PlayerController::Update() {
-    Vector2 d = joystick ? joystick->direction : Vector2(0.0f);
+    Vector2 d = joystick ? joystick->Direction() : Vector2(0.0f);
     Move(d);
     if (healthCanvas && mainCamera) healthCanvas->LookAt(mainCamera->position());
     ShowMoving(d != Vector2(0.0f));
