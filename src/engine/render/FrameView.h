@@ -1,6 +1,7 @@
 #pragma once
-// The camera's matrices for one drawn frame.
+// The camera's matrices and the scene's look for one drawn frame.
 
+#include "engine/render/RenderSettingsState.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ struct FrameView {
     int height = 1;
     float pixelRatio = 1.0f;  // drawable pixels per screen point
     bool hasCamera = false;
+    RenderSettingsState look;
 };
 
 }  // namespace engine

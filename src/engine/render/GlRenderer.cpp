@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/ParticlePass.h"
-#include "engine/render/RenderSettingsState.h"
 #include "engine/ui/UiPass.h"
 #include "engine/window/SdlWindow.h"
 #include "platform/render.h"
@@ -34,10 +33,11 @@ FrameView GlRenderer::MakeView(Engine& engine) const {
     return v;
 }
 
-void GlRenderer::Draw(Engine& engine) {
+void GlRenderer::Draw(Engine& engine, const RenderSettingsState& look) {
     last_ = MakeView(engine);
+    last_.look = look;
     glViewport(0, 0, last_.width, last_.height);
-    const Color horizon = RenderSettingsState::Get().skyHorizon;
+    const Color horizon = look.skyHorizon;
     glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

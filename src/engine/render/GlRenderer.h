@@ -17,7 +17,7 @@ public:
     /// Needs the window's context current; throws std::runtime_error when a shader does not build.
     explicit GlRenderer(SdlWindow& window);
     ~GlRenderer();
-    void Draw(Engine& engine);
+    void Draw(Engine& engine, const RenderSettingsState& look);
     /// The back buffer as drawn by the last Draw, top row first.
     Image8 ReadPixels() const;
     int drawCalls() const;

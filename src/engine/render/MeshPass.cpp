@@ -8,7 +8,6 @@
 #include "engine/render/GlShader.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Registry.h"
-#include "engine/render/RenderSettingsState.h"
 #include "platform/render.h"
 
 namespace engine {
@@ -204,7 +203,7 @@ MeshPass::~MeshPass() {
 }
 
 void MeshPass::DrawSky(const FrameView& view) {
-    const RenderSettingsState& s = RenderSettingsState::Get();
+    const RenderSettingsState& s = view.look;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -266,7 +265,7 @@ void MeshPass::DrawBatch(int mesh, const Instance* data, int count) {
 }
 
 void MeshPass::SetLightUniforms(const FrameView& view) {
-    const RenderSettingsState& s = RenderSettingsState::Get();
+    const RenderSettingsState& s = view.look;
     Vector3 dir(0.3f, -0.8f, 0.5f);
     Vector3 color(1.0f);
     if (const Light* light = Light::main()) {

@@ -1,5 +1,6 @@
 #pragma once
-// The scene-wide look shared by the renderer and RenderSettings; kept until changed.
+// The scene-wide look set through RenderSettings: owned by the render system, handed to the
+// renderer with each frame's view, kept until changed.
 
 #include "platform/math.h"
 
@@ -11,7 +12,6 @@ struct RenderSettingsState {
     Color ambient{0.52f, 0.55f, 0.62f, 1.0f};
     float fogStart = 0.0f;
     float fogEnd = 0.0f;
-    static RenderSettingsState& Get();
 };
 
 }  // namespace engine

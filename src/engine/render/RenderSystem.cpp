@@ -6,7 +6,6 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/ParticleState.h"
-#include "engine/render/RenderSettingsState.h"
 #include "engine/window/SdlWindow.h"
 
 namespace engine {
@@ -17,7 +16,6 @@ constexpr int kDefaultRate = 60;
 
 RenderSystem::RenderSystem(Engine& engine, SdlWindow* window)
     : engine_(engine), window_(window), content_(RenderContent::Load()) {
-    RenderSettingsState::Get() = RenderSettingsState{};  // each engine starts from the default look
     if (window_) renderer_ = std::make_unique<GlRenderer>(*window_);
 }
 
@@ -29,7 +27,7 @@ void RenderSystem::Render() {
     if (!renderer_) return;
     using Clock = std::chrono::steady_clock;
     auto t0 = Clock::now();
-    renderer_->Draw(engine_);
+    renderer_->Draw(engine_, look_);
     auto t1 = Clock::now();
     window_->PaceTo(engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : kDefaultRate);
     window_->Swap();
@@ -39,7 +37,7 @@ void RenderSystem::Render() {
 
 Image8 RenderSystem::Capture() {
     if (!renderer_) return {};
-    renderer_->Draw(engine_);
+    renderer_->Draw(engine_, look_);
     return renderer_->ReadPixels();
 }
 

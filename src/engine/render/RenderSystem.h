@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RenderContent.h"
+#include "engine/render/RenderSettingsState.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ public:
     bool drawing() const { return renderer_ != nullptr; }
     /// The models and effects read at start.
     const RenderContent& content() const { return content_; }
+    /// The scene-wide look; each engine starts from the default one.
+    RenderSettingsState& look() { return look_; }
     /// Draws the current frame again without showing it and reads it back; empty when headless.
     Image8 Capture();
     int drawCalls() const;
@@ -46,6 +49,7 @@ private:
     Engine& engine_;
     SdlWindow* window_;
     RenderContent content_;
+    RenderSettingsState look_;
     std::unique_ptr<GlRenderer> renderer_;
     double drawMs_ = 0.0;
     double swapMs_ = 0.0;

@@ -1,5 +1,6 @@
+#include "engine/core/Engine.h"
 #include "engine/render/Registry.h"
-#include "engine/ui/UiState.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -43,4 +44,7 @@ void Button::BindGamepad(PadButton button) {
     gamepad_ = button;
 }
 
-bool Button::pressed() const { return engine::UiState::Get().pressed == this; }
+bool Button::pressed() const {
+    const auto* ui = engine::Engine::Find<engine::UiSystem>();
+    return ui && ui->pressed() == this;
+}

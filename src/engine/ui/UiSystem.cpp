@@ -4,16 +4,8 @@
 #include "engine/core/Trace.h"
 #include "engine/render/Registry.h"
 #include "engine/ui/UiHit.h"
-#include "engine/ui/UiState.h"
 
 namespace engine {
-
-UiState& UiState::Get() {
-    static UiState state;
-    return state;
-}
-
-UiSystem::~UiSystem() { UiState::Get().pressed.Reset(); }
 
 void UiSystem::StepUi() {
     const InputState& in = engine_.input();
@@ -40,12 +32,12 @@ void UiSystem::PadClicks() {
 
 void UiSystem::Press() {
     Button* b = HitTest(engine_.input().position).button;
-    UiState::Get().pressed = (b && b->interactable() && b->isActiveAndEnabled()) ? b : nullptr;
+    pressed_ = (b && b->interactable() && b->isActiveAndEnabled()) ? b : nullptr;
 }
 
 void UiSystem::Release() {
-    Button* pressed = UiState::Get().pressed.Get();
-    UiState::Get().pressed.Reset();
+    Button* pressed = pressed_.Get();
+    pressed_.Reset();
     if (!pressed || !pressed->interactable() || !pressed->isActiveAndEnabled()) return;
     if (HitTest(engine_.input().position).button != pressed) return;
     TraceLine("click").Str("button", pressed->gameObject()->name);

@@ -3,6 +3,8 @@
 // A game controller's button clicks the button bound to it.
 
 #include "engine/core/EngineSystem.h"
+#include "platform/object.h"
+#include "platform/ui.h"
 
 namespace engine {
 
@@ -11,14 +13,16 @@ class Engine;
 class UiSystem final : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
-    ~UiSystem() override;
     void StepUi() override;
+    /// The button the pointer went down on and has not yet been released from, if it still exists.
+    const Button* pressed() const { return pressed_.Get(); }
 
 private:
     void Press();
     void Release();
     void PadClicks();
     Engine& engine_;
+    Ref<Button> pressed_;
 };
 
 }  // namespace engine
