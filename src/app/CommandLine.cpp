@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -12,92 +13,139 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Applies a flag's value (empty for a switch); returns the fault, or empty when it holds.
+using Apply = std::string (*)(LaunchOptions&, const std::string&);
+
+struct Flag {
+    std::string_view name;
+    std::string_view value;  // what the flag takes, as the help shows it; empty for a switch
+    std::string_view help;
+    Apply apply;
+};
+
+// The one list of the launcher's flags: the parser and the help text both read it, so neither
+// can name a flag the other does not know.
+const Flag kFlags[] = {
+    {"--headless", "", "run without a window, sound or GL, 1/30 s per frame",
+     [](LaunchOptions& o, const std::string&) { return o.headless = true, std::string(); }},
+    {"--frames", "N", "quit after N frames",
+     [](LaunchOptions& o, const std::string& v) {
+         std::int64_t n = 0;
+         if (!ParseNumber(v, n) || n < 1) return "--frames needs a positive integer, not \"" + v + "\"";
+         return o.frames = n, std::string();
+     }},
+    {"--scene", "menu|main", "start in the menu (default) or the battle",
+     [](LaunchOptions& o, const std::string& v) {
+         if (v != "menu" && v != "main") return "--scene is menu or main, not \"" + v + "\"";
+         return o.scene = v, o.sceneGiven = true, std::string();
+     }},
+    {"--seed", "N", "seed the random generator",
+     [](LaunchOptions& o, const std::string& v) {
+         std::uint64_t n = 0;
+         if (!ParseNumber(v, n)) return "--seed needs a non-negative integer, not \"" + v + "\"";
+         return o.seed = n, std::string();
+     }},
+    {"--data-dir", "DIR", "where saves and the log are kept",
+     [](LaunchOptions& o, const std::string& v) { return o.dataDir = v, std::string(); }},
+    {"--content-dir", "DIR", "content folder instead of data/",
+     [](LaunchOptions& o, const std::string& v) { return o.contentDir = v, std::string(); }},
+    {"--settings", "FILE", "settings file instead of data/settings.json",
+     [](LaunchOptions& o, const std::string& v) { return o.settingsFile = v, std::string(); }},
+    {"--trace", "FILE", "write one JSON line per engine event",
+     [](LaunchOptions& o, const std::string& v) { return o.traceFile = v, std::string(); }},
+    {"--screenshot", "FILE", "write the last frame as a PNG",
+     [](LaunchOptions& o, const std::string& v) { return o.screenshotFile = v, std::string(); }},
+    {"--autoplay", "", "let the playtesting bot play",
+     [](LaunchOptions& o, const std::string&) { return o.autoplay = true, std::string(); }},
+    {"--record", "FILE", "write the run's seed, frame times and input as a replay",
+     [](LaunchOptions& o, const std::string& v) { return o.recordFile = v, std::string(); }},
+    {"--replay", "FILE", "play a replay's input (docs/replay.md); its seed and scene hold",
+     [](LaunchOptions& o, const std::string& v) { return o.replayFile = v, std::string(); }},
+    {"--clock", "DATE-TIME", "start the game's clock at this local time (2026-12-24T09:30)",
+     [](LaunchOptions& o, const std::string& v) {
+         if (!Clock::ParseIsoText(v)) return "--clock needs a date-time such as 2026-12-24T09:30, not \"" + v + "\"";
+         return o.clock = v, std::string();
+     }},
+    {"--deliver-notifications", "", "show the reminders that are due, then exit",
+     [](LaunchOptions& o, const std::string&) { return o.deliverNotifications = true, std::string(); }},
+    {"--help", "", "print this help",
+     [](LaunchOptions& o, const std::string&) { return o.help = true, std::string(); }},
+    {"--version", "", "print the version",
+     [](LaunchOptions& o, const std::string&) { return o.version = true, std::string(); }},
+};
+
+const Flag* FindFlag(std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const Flag& f : kFlags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+std::string Synopsis() {
+    std::string text = "usage: arrowguard";
+    size_t width = text.size();
+    for (const Flag& f : kFlags) {
+        std::string item = " [" + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value)) + "]";
+        if (width + item.size() > 100) {
+            text += "\n                 ";
+            width = 17;
+        }
+        text += item;
+        width += item.size();
+    }
+    return text + "\n";
+}
+
+std::string FlagLines() {
+    std::string text;
+    for (const Flag& f : kFlags) {
+        std::string left = "  " + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value));
+        left.resize(std::max<size_t>(left.size() + 2, 28), ' ');
+        text += left + std::string(f.help) + "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
-const char* UsageText() {
-    return "usage: arrowguard [--headless] [--frames N] [--scene menu|main] [--seed N] [--data-dir DIR]\n"
-           "                  [--content-dir DIR] [--settings FILE] [--trace FILE] [--screenshot FILE]\n"
-           "                  [--autoplay] [--record FILE] [--replay FILE] [--clock DATE-TIME]\n"
-           "                  [--deliver-notifications] [--help] [--version]\n"
-           "  --headless         run without a window, sound or GL, 1/30 s per frame\n"
-           "  --frames N         quit after N frames\n"
-           "  --scene NAME       start in the menu (default) or the battle (main)\n"
-           "  --seed N           seed the random generator\n"
-           "  --data-dir DIR     where saves and the log are kept\n"
-           "  --content-dir DIR  content folder instead of data/\n"
-           "  --settings FILE    settings file instead of data/settings.json\n"
-           "  --trace FILE       write one JSON line per engine event\n"
-           "  --screenshot FILE  write the last frame as a PNG\n"
-           "  --autoplay         let the playtesting bot play\n"
-           "  --record FILE      write the run's seed, frame times and input as a replay\n"
-           "  --replay FILE      play a replay's input (docs/replay.md); its seed and scene hold\n"
-           "  --clock DATE-TIME  start the game's clock at this local time (2026-12-24T09:30)\n"
-           "  --deliver-notifications  show the reminders that are due, then exit\n";
+std::vector<std::string> FlagNames() {
+    std::vector<std::string> names;
+    for (const Flag& f : kFlags) names.emplace_back(f.name);
+    return names;
+}
+
+bool FlagTakesValue(const std::string& name) {
+    const Flag* f = FindFlag(name);
+    return f && !f->value.empty();
+}
+
+const std::string& UsageText() {
+    static const std::string text =
+        Synopsis() + FlagLines() +
+        "keys:\n"
+        "  mouse or touch             paint blocks, press buttons, drag anywhere to steer the archer\n"
+        "  Escape                     back: leave the battle for the menu, quit from the menu\n"
+        "  F11, Alt+Enter             full screen on and off (kept for the next start)\n"
+        "  game controller            left stick steers; South: START, next, retry and play;\n"
+        "                             West, North, right shoulder: the power-ups; Back: back\n";
+    return text;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
-    LaunchOptions& o = r.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        // A value never starts with "-": "--data-dir --headless" is a missing value, not a folder.
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-') {
-                r.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+        const Flag* flag = FindFlag(a);
+        if (!flag) return r.error = "unknown option \"" + a + "\" (see --help)", r;
         std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--deliver-notifications") {
-            o.deliverNotifications = true;
-        } else if (a == "--clock") {
-            if (!value(o.clock)) return r;
-            if (!Clock::ParseIsoText(o.clock))
-                return r.error = "--clock needs a date-time such as 2026-12-24T09:30, not \"" + o.clock + "\"", r;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--frames") {
-            std::int64_t n = 0;
-            if (!value(v)) return r;
-            if (!ParseNumber(v, n) || n < 1) return r.error = "--frames needs a positive integer, not \"" + v + "\"", r;
-            o.frames = n;
-        } else if (a == "--seed") {
-            std::uint64_t n = 0;
-            if (!value(v)) return r;
-            if (!ParseNumber(v, n)) return r.error = "--seed needs a non-negative integer, not \"" + v + "\"", r;
-            o.seed = n;
-        } else if (a == "--scene") {
-            if (!value(v)) return r;
-            if (v != "menu" && v != "main") return r.error = "--scene is menu or main, not \"" + v + "\"", r;
-            o.scene = v;
-            o.sceneGiven = true;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return r;
-        } else if (a == "--content-dir") {
-            if (!value(o.contentDir)) return r;
-        } else if (a == "--settings") {
-            if (!value(o.settingsFile)) return r;
-        } else if (a == "--trace") {
-            if (!value(o.traceFile)) return r;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshotFile)) return r;
-        } else if (a == "--record") {
-            if (!value(o.recordFile)) return r;
-        } else if (a == "--replay") {
-            if (!value(o.replayFile)) return r;
-        } else {
-            r.error = "unknown option \"" + a + "\" (see --help)";
-            return r;
+        if (!flag->value.empty()) {
+            // A value never starts with "-": "--data-dir --headless" is a missing value, not a folder.
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-')
+                return r.error = a + " needs a value", r;
+            v = args[++i];
         }
+        if (r.error = flag->apply(r.options, v); !r.error.empty()) return r;
     }
-    if (o.autoplay && !o.replayFile.empty()) r.error = "--autoplay and --replay cannot both drive the pointer";
+    if (r.options.autoplay && !r.options.replayFile.empty()) r.error = "--autoplay and --replay cannot both drive the pointer";
     return r;
 }

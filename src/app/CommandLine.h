@@ -32,4 +32,8 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-const char* UsageText();
+/// The help: every flag with what it takes and does, then the keys and controller buttons.
+const std::string& UsageText();
+/// Every flag the launcher knows, in the help's order.
+std::vector<std::string> FlagNames();
+bool FlagTakesValue(const std::string& name);

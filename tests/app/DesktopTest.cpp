@@ -10,6 +10,7 @@
 #include "engine/Setup.h"
 #include "engine/window/Gamepads.h"
 #include "engine/window/SdlWindow.h"
+#include "game/battle/GameController.h"
 #include "game/player/Joystick.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/ui.h"
@@ -124,6 +125,33 @@ TEST_F(GamepadUiTest, APadButtonClicksTheActiveInteractableButtonBoundToIt) {
     h.PadPress(PadButton::West);
     h.PadPress(PadButton::North);  // bound to nothing
     EXPECT_TRUE(clicks.empty());
+}
+
+// The whole loop with a controller and no pointer: play from the menu, START the fight, the power-ups
+// on the bar, and back to the menu.
+TEST(GamepadPlayTest, AControllerPlaysFromTheMenuIntoTheFightAndBack) {
+    test::Harness h{{.registerGameContent = true}};
+    h.LoadScene("menu");
+    h.Step(3);
+    h.PadPress(PadButton::South);
+    ASSERT_TRUE(h.StepUntil([] { return SceneManager::ActiveSceneName() == "main"; }, 20));
+    h.Step(3);
+    auto* gc = test::Harness::FindComponent<GameController>();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(gc->gameState(), GameState::CREATING);
+    h.PadPress(PadButton::South);
+    EXPECT_NE(gc->gameState(), GameState::CREATING);
+    h.Step(5);  // the battle view shows the bar
+
+    std::vector<PadButton> bar;
+    for (auto& o : h.engine().objects())
+        if (auto* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled() && o->transform()->parent() &&
+                                                 o->transform()->parent()->gameObject()->name == "PowerupBar")
+            if (b->gamepadButton()) bar.push_back(*b->gamepadButton());
+    EXPECT_EQ(bar, (std::vector<PadButton>{PadButton::West, PadButton::North, PadButton::RightShoulder}));
+
+    h.PadPress(PadButton::East);
+    EXPECT_TRUE(h.StepUntil([] { return SceneManager::ActiveSceneName() == "menu"; }, 10));
 }
 
 class FullscreenTest : public test::OffscreenTest {

@@ -70,6 +70,8 @@ TEST(BattleContentTest, DamagedHudLayoutNamesTheWidgetAndTheField) {
          "battle_hud.json: widgets.CoinsValue.align: expected Upper, Middle or Lower"},
         {"battle_hud.json", [](json& d) { d["widgets"]["StartButton"]["size"] = json::array({420, 0}); },
          "battle_hud.json: widgets.StartButton.size: expected a positive width and height"},
+        {"battle_hud.json", [](json& d) { d["widgets"]["StartButton"]["pad"] = "A"; },
+         "battle_hud.json: widgets.StartButton.pad: expected South, East, West, North"},
         {"battle_hud.json", [](json& d) { d["widgets"]["Fill"]["color"] = "green"; },
          "battle_hud.json: widgets.Fill.color:"},
         {"battle_hud.json", [](json& d) { d["slotPositions"].push_back(json::array({580, 0})); },

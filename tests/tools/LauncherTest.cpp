@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "support/GameProcess.h"
 #include "support/Harness.h"
 
@@ -79,6 +80,38 @@ TEST_F(LauncherTest, TheContentFolderCanBeChosenAndAHugeBadNameIsCutInTheErrorLi
         << r.err.substr(0, 200);
     EXPECT_EQ(Lines(r.err), 1);
     EXPECT_LT(r.err.size(), 500u);
+}
+
+}  // namespace
+
+namespace {
+
+// A value each flag that takes one accepts.
+std::string SampleValue(const std::string& flag) {
+    if (flag == "--scene") return "main";
+    if (flag == "--clock") return "2026-12-24T09:30";
+    if (flag == "--frames" || flag == "--seed") return "3";
+    return "some-file";
+}
+
+TEST(LauncherHelpTest, TheHelpListsEveryFlagTheParserTakesAndTheControls) {
+    std::string out;
+    FILE* pipe = popen(("'" + (fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string() + "' --help").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0);
+    const std::vector<std::string> flags = FlagNames();
+    EXPECT_GE(flags.size(), 16u);
+    for (const std::string& flag : flags) {
+        SCOPED_TRACE(flag);
+        EXPECT_NE(out.find("  " + flag + " "), std::string::npos) << out;
+        std::vector<std::string> args{flag};
+        if (FlagTakesValue(flag)) args.push_back(SampleValue(flag));
+        EXPECT_EQ(ParseCommandLine(args).error, "");
+    }
+    for (const char* control : {"Escape", "F11", "Alt+Enter", "left stick", "South"})
+        EXPECT_NE(out.find(control), std::string::npos) << control;
 }
 
 }  // namespace

@@ -32,8 +32,11 @@ void InputState::Back() {
     if (!devicesIgnored) back = true;
 }
 
+// A controller's East and Back buttons are the back key too.
 void InputState::PadPress(PadButton button) {
-    if (!devicesIgnored) padDown |= 1u << static_cast<unsigned>(button);
+    if (devicesIgnored) return;
+    padDown |= 1u << static_cast<unsigned>(button);
+    if (button == PadButton::East || button == PadButton::Back) back = true;
 }
 
 void InputState::SetStick(Vector2 value) {

@@ -73,10 +73,7 @@ bool Gamepads::Handle(const SDL_Event& e, InputState& in) {
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             if (e.cbutton.which != instanceId_) return true;
-            if (auto b = ToPadButton(e.cbutton.button)) {
-                in.PadPress(*b);
-                if (*b == PadButton::East || *b == PadButton::Back) in.Back();
-            }
+            if (auto b = ToPadButton(e.cbutton.button)) in.PadPress(*b);
             return true;
         default: return false;
     }

@@ -6,6 +6,7 @@
 #include "game/battle/GameController.h"
 #include "game/player/PlayerController.h"
 #include "game/profile/GameSetup.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 
@@ -64,11 +65,17 @@ void PowerupController::LoadLevel() {
     StartRoutine(Timer());
 }
 
+// A game controller presses the shown buttons by their place on the bar, whichever power-ups they are.
 void PowerupController::ShowRow(int draw) {
+    static constexpr PadButton kPads[] = {PadButton::West, PadButton::North, PadButton::RightShoulder};
     const auto& row = kRows[static_cast<size_t>(draw)];
+    size_t place = 0;
     for (int id = 0; id < kCount; ++id) {
         bool shown = std::find(row.begin(), row.end(), id) != row.end();
-        if (Button* b = At(id).button) b->gameObject()->SetActive(shown);
+        Button* b = At(id).button;
+        if (!b) continue;
+        b->gameObject()->SetActive(shown);
+        if (shown && place < std::size(kPads)) b->BindGamepad(kPads[place++]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
 #include <vector>
 
 #include "platform/data.h"
@@ -16,7 +17,7 @@ const std::vector<std::string_view>& MembersOf(Kind kind) {
     static const std::vector<std::string_view> text = {"anchor", "pivot", "position", "size", "text",
                                                        "fontSize", "color", "align", "outline"};
     static const std::vector<std::string_view> button = {"anchor", "pivot", "position", "size", "label",
-                                                         "labelSize", "color", "sprite"};
+                                                         "labelSize", "color", "sprite", "pad"};
     switch (kind) {
         case Kind::Rect: return rect;
         case Kind::Image: return image;
@@ -35,6 +36,16 @@ TextAnchor ReadAlign(const DataNode& n) {
         {"LowerRight", TextAnchor::LowerRight}};
     auto it = names.find(n.AsString());
     if (it == names.end()) n.Fail("expected Upper, Middle or Lower followed by Left, Center or Right");
+    return it->second;
+}
+
+PadButton ReadPad(const DataNode& n) {
+    static const std::map<std::string, PadButton, std::less<>> names = {
+        {"South", PadButton::South}, {"East", PadButton::East},   {"West", PadButton::West},
+        {"North", PadButton::North}, {"RightShoulder", PadButton::RightShoulder}, {"Back", PadButton::Back},
+        {"Start", PadButton::Start}};
+    auto it = names.find(n.AsString());
+    if (it == names.end()) n.Fail("expected South, East, West, North, RightShoulder, Back or Start");
     return it->second;
 }
 
@@ -65,6 +76,7 @@ ui::WidgetDef ReadWidget(const DataNode& n, Kind kind) {
         w.sprite = n.String("sprite", "rounded");
         w.text = n.String("label", "");
         w.fontSize = n.Has("labelSize") ? n.FloatIn("labelSize", 1, 400) : 64.0f;
+        if (n.Has("pad")) w.pad = ReadPad(n["pad"]);
     }
     if (kind == Kind::Text) {
         w.text = n.String("text", "");

@@ -71,6 +71,7 @@ Text* MakeText(Transform* parent, const std::string& name, const WidgetDef& def)
 Button* MakeButton(Transform* parent, const std::string& name, const WidgetDef& def) {
     Button* button = MakeButton(parent, name, def.text, def.color, def.at, def.fontSize);
     if (!def.sprite.empty()) button->gameObject()->GetComponent<Image>()->sprite = def.sprite;
+    if (def.pad) button->BindGamepad(*def.pad);
     return button;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers that build interface objects for the scene assembly.
 
+#include <optional>
 #include <string>
 
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/ui.h"
 
@@ -24,6 +26,7 @@ struct WidgetDef {
     float fontSize = 64.0f;           // a text's size, or a button label's
     TextAnchor align = TextAnchor::MiddleCenter;
     Color outline{0.0f};              // text outline; alpha 0: none
+    std::optional<PadButton> pad;     // a button's game controller button
 };
 
 /// A screen-space canvas over the whole screen.
