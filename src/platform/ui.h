@@ -115,7 +115,7 @@ inline constexpr int kMaxSide = 512;
 using Painter = std::function<std::vector<std::uint8_t>()>;
 /// Registers or replaces a picture. It is painted when a renderer first needs it (never headless);
 /// a painting of the wrong size is dropped with one log line. False (and nothing registered) when a
-/// side is outside 1..kMaxSide.
+/// side is outside 1..kMaxSide, there is no painter, or no game is running to hold it.
 bool Register(std::string name, int width, int height, Painter paint);
 bool Has(std::string_view name);
 }  // namespace Pictures

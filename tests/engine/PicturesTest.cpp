@@ -16,6 +16,7 @@ Pictures::Painter Blank(int w, int h, int* calls = nullptr) {
 }
 
 TEST(PicturesTest, PicturesOfImpossibleSizesAreRefused) {
+    test::Harness h;
     EXPECT_TRUE(Pictures::Register("test:ok", 4, 2, Blank(4, 2)));
     EXPECT_TRUE(Pictures::Has("test:ok"));
     EXPECT_FALSE(Pictures::Register("test:wide", Pictures::kMaxSide + 1, 2, Blank(Pictures::kMaxSide + 1, 2)));
@@ -52,6 +53,18 @@ TEST(PicturesTest, APictureIsPaintedOnceWhenFirstFoundAndAgainOnlyAfterAChange) 
     atlas.Sync();
     atlas.Find("test:lazy");
     EXPECT_EQ(calls, 2);
+}
+
+// Pictures belong to the running game: a new one starts without the last one's.
+TEST(PicturesTest, EachGameHoldsItsOwnPictures) {
+    {
+        test::Harness h;
+        ASSERT_TRUE(Pictures::Register("test:kept", 4, 2, Blank(4, 2)));
+        EXPECT_TRUE(Pictures::Has("test:kept"));
+    }
+    EXPECT_FALSE(Pictures::Register("test:nowhere", 4, 2, Blank(4, 2)));
+    test::Harness next;
+    EXPECT_FALSE(Pictures::Has("test:kept"));
 }
 
 }  // namespace

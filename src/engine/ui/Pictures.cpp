@@ -4,20 +4,32 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
 namespace engine {
+namespace {
 
-PictureStore& PictureStore::Get() {
-    static PictureStore store;
-    return store;
+const PictureStore kNoPictures{};
+
+PictureStore* RunningStore() {
+    auto* ui = Engine::Find<UiSystem>();
+    return ui ? &ui->pictures() : nullptr;
 }
+// Without a running engine there are no pictures.
+const PictureStore& Store() {
+    const PictureStore* store = RunningStore();
+    return store ? *store : kNoPictures;
+}
+
+}  // namespace
 
 PictureAtlas::PictureAtlas() : pixels_(static_cast<size_t>(kSize) * kSize * 4, 0) {}
 
 void PictureAtlas::Sync() {
-    const int generation = PictureStore::Get().generation;
+    const int generation = Store().generation;
     if (generation == generation_) return;
     generation_ = generation;
     std::fill(pixels_.begin(), pixels_.end(), 0);
@@ -28,7 +40,7 @@ void PictureAtlas::Sync() {
 
 std::optional<AtlasRegion> PictureAtlas::Find(std::string_view name) {
     if (auto it = regions_.find(name); it != regions_.end()) return it->second;
-    const auto& pictures = PictureStore::Get().pictures;
+    const auto& pictures = Store().pictures;
     auto picture = pictures.find(name);
     if (picture == pictures.end()) return std::nullopt;
     auto region = Pack(picture->first, picture->second);
@@ -67,15 +79,15 @@ namespace Pictures {
 
 bool Register(std::string name, int width, int height, Painter paint) {
     const bool fits = width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide;
-    if (!fits || !paint) return false;
-    auto& store = engine::PictureStore::Get();
-    store.pictures[std::move(name)] = engine::PictureData{width, height, std::move(paint)};
-    ++store.generation;
+    engine::PictureStore* store = engine::RunningStore();
+    if (!fits || !paint || !store) return false;
+    store->pictures[std::move(name)] = engine::PictureData{width, height, std::move(paint)};
+    ++store->generation;
     return true;
 }
 
 bool Has(std::string_view name) {
-    const auto& pictures = engine::PictureStore::Get().pictures;
+    const auto& pictures = engine::Store().pictures;
     return pictures.find(name) != pictures.end();
 }
 

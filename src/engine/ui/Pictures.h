@@ -20,11 +20,10 @@ struct PictureData {
     std::function<std::vector<std::uint8_t>()> paint;  // rows from the top, 4 bytes a pixel
 };
 
-/// Every registered picture; the generation grows with each change.
+/// Every registered picture, held by the running engine's UI system; the generation grows with each change.
 struct PictureStore {
     std::map<std::string, PictureData, std::less<>> pictures;
     int generation = 0;
-    static PictureStore& Get();
 };
 
 /// One RGBA image holding the registered pictures that were asked for, packed in shelves: a

@@ -3,6 +3,7 @@
 // A game controller's button clicks the button bound to it.
 
 #include "engine/core/EngineSystem.h"
+#include "engine/ui/Pictures.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -16,6 +17,8 @@ public:
     void StepUi() override;
     /// The button the pointer went down on and has not yet been released from, if it still exists.
     const Button* pressed() const { return pressed_.Get(); }
+    /// The pictures the game registered with this engine.
+    PictureStore& pictures() { return pictures_; }
 
 private:
     void Press();
@@ -23,6 +26,7 @@ private:
     void PadClicks();
     Engine& engine_;
     Ref<Button> pressed_;
+    PictureStore pictures_;
 };
 
 }  // namespace engine
