@@ -77,3 +77,11 @@ function(ag_add_layer_test name header expect)
     set_tests_properties("Layers.${name}" PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
   endif()
 endfunction()
+
+# Game and platform headers are named from src/ only: a "../" path would reach an engine header
+# from beside it, where no include folder can stop it.
+function(ag_add_relative_include_test name)
+  add_test(NAME "Layers.${name}"
+           COMMAND "${CMAKE_COMMAND}" -DROOT=${CMAKE_SOURCE_DIR}/src -DFOLDERS=game,platform
+                   -P "${CMAKE_SOURCE_DIR}/cmake/RelativeIncludeScan.cmake")
+endfunction()
