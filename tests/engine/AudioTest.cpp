@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
@@ -183,6 +184,7 @@ TEST(AudioDeviceTest, WithoutADeviceTheGameGoesOnSilentlyWithOneLogLine) {
         o.logToStderr = false;
         engine::Engine e(o);
         auto* audio = e.AddSystem(std::make_unique<engine::AudioSystem>(e));
+        audio->AwaitReady();
         EXPECT_FALSE(audio->hasDevice());
         int lines = 0;
         for (auto& l : e.recentLog()) lines += l.find("no audio device") != std::string::npos;
@@ -194,6 +196,42 @@ TEST(AudioDeviceTest, WithoutADeviceTheGameGoesOnSilentlyWithOneLogLine) {
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
     std::filesystem::remove_all(dir);
+}
+
+// With a window, the clips and the device come from a worker: a sound asked for at once is
+// recorded (silent if the worker is not done), and once ready every clip is the same as headless.
+TEST(AudioDeviceTest, AWindowsSoundsAreMadeOffTheLoopAndMatchTheHeadlessOnes) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto dir = test::MakeTempDir("audio");
+    std::map<std::string, std::vector<float>> windowed;
+    {
+        engine::EngineOptions o;
+        o.headless = false;
+        o.dataDir = dir;
+        o.logToStderr = false;
+        engine::Engine e(o);
+        auto* audio = e.AddSystem(std::make_unique<engine::AudioSystem>(e));
+        audio->Play(audio->FindClip("Bow"), 1, 1);
+        ASSERT_EQ(audio->played().size(), 1u);
+        EXPECT_EQ(audio->played()[0].clip, "Bow");
+        audio->AwaitReady();
+        EXPECT_TRUE(audio->ready());
+        EXPECT_TRUE(audio->hasDevice());
+        for (const std::string& name : audio->ClipNames()) windowed[name] = audio->FindClip(name)->samples;
+        for (int i = 0; i < 3; ++i) e.RunFrame();
+    }
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove_all(dir);
+    test::Harness h;
+    auto& headless = *h.engine().GetSystem<engine::AudioSystem>();
+    ASSERT_EQ(windowed.size(), headless.ClipNames().size());
+    for (auto& [name, samples] : windowed) {
+        EXPECT_FALSE(samples.empty()) << name;
+        EXPECT_EQ(samples, headless.FindClip(name)->samples) << name;
+    }
 }
 
 }  // namespace

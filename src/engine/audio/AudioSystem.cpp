@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioStarter.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
-#include "engine/core/StderrToLog.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -12,17 +12,34 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
     DataNode root = DataNode::LoadFile(engine.contentDir() / "sounds.json");
     DataNode clips = root["clips"];
     for (const std::string& name : clips.Keys()) clips_.emplace(name, Entry{ReadClipRecipe(clips[name]), nullptr});
-    if (engine.headless()) return;
-    for (auto& [name, entry] : clips_) FindClip(name);  // no synthesis in the middle of a frame
-    std::string error;
-    {
-        StderrToLog quiet(engine.logPath());  // the sound system's probing is for the log, not the terminal
-        device_ = SdlAudioDevice::Open(mixer_, error);
-    }
-    if (!device_) engine.Log("no audio device (" + error + "): the game goes on without sound");
+    if (!engine.headless()) StartWorker();
 }
 
-AudioSystem::~AudioSystem() = default;
+// The starter goes before the device and the mixer it was handed.
+AudioSystem::~AudioSystem() { starter_.reset(); }
+
+void AudioSystem::StartWorker() {
+    std::vector<AudioStarter::Recipe> recipes;
+    for (auto& [name, entry] : clips_) recipes.push_back({name, entry.recipe.get()});
+    starter_ = std::make_unique<AudioStarter>(std::move(recipes), kSampleRate, mixer_, engine_.logPath());
+}
+
+void AudioSystem::AwaitReady() {
+    if (starter_) Adopt();
+}
+
+void AudioSystem::Adopt() {
+    AudioStartResult result = starter_->Take();
+    starter_.reset();
+    for (auto& clip : result.clips) {
+        Entry& e = clips_.find(clip->name)->second;
+        e.samples = std::move(clip);
+        e.silent.reset();
+    }
+    device_ = std::move(result.device);
+    if (!device_) engine_.Log("no audio device (" + result.deviceError + "): the game goes on without sound");
+    else if (mixer_.paused()) device_->SetPaused(true);
+}
 
 AudioSystem* AudioSystem::Find() { return Engine::Find<AudioSystem>(); }
 
@@ -30,6 +47,10 @@ std::shared_ptr<const ClipSamples> AudioSystem::FindClip(std::string_view name) 
     auto it = clips_.find(name);
     if (it == clips_.end()) return nullptr;
     Entry& e = it->second;
+    if (!e.samples && starter_) {
+        if (!e.silent) e.silent = std::make_shared<ClipSamples>(ClipSamples{it->first, {}, kSampleRate});
+        return e.silent;
+    }
     if (!e.samples) {
         auto clip = std::make_shared<ClipSamples>();
         clip->name = it->first;
@@ -47,13 +68,14 @@ std::vector<std::string> AudioSystem::ClipNames() const {
 }
 
 void AudioSystem::Play(const std::shared_ptr<const ClipSamples>& clip, float volumeScale, float volume) {
-    mixer_.Play(clip, volume);
+    if (!clip->samples.empty()) mixer_.Play(clip, volume);
     played_.push_back({clip->name, volumeScale, volume * mixer_.masterVolume(), engine_.frame()});
     if (played_.size() > kPlayedKept) played_.pop_front();
     TraceLine("sound").Str("clip", clip->name).Num("volume", volumeScale);
 }
 
 void AudioSystem::StepAnimation(float dt) {
+    if (starter_ && starter_->done()) Adopt();
     if (device_) return;
     pendingFrames_ += static_cast<double>(dt) * kSampleRate;
     int frames = static_cast<int>(pendingFrames_);

@@ -1,6 +1,8 @@
 #pragma once
 // Audio: the clips synthesized at start-up, the mixer, the device that plays it, and the record of
-// every sound played (tests read it; so does the headless game, which has no device).
+// every sound played (tests read it; so does the headless game, which has no device). With a
+// window, clips and device are made on a worker while the first frames run: a sound played before
+// they are ready is recorded but silent.
 
 #include <cstdint>
 #include <deque>
@@ -16,6 +18,7 @@
 namespace engine {
 
 class Engine;
+class AudioStarter;
 class SdlAudioDevice;
 
 struct PlayedSound {
@@ -29,15 +32,17 @@ class AudioSystem final : public EngineSystem {
 public:
     static constexpr int kSampleRate = 44100;
 
-    /// Reads the clips of sounds.json (a bad file is a DataError). With a window it synthesizes them
-    /// all and opens the default audio device; where none opens, it says so in one log line and goes
-    /// on silently. Headless, a clip is synthesized when it is first asked for.
+    /// Reads the clips of sounds.json (a bad file is a DataError). With a window it starts
+    /// synthesizing them all and opening the default audio device on a worker; where none opens, it
+    /// says so in one log line and goes on silently. Headless, a clip is synthesized when it is first
+    /// asked for.
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
     static AudioSystem* Find();
 
-    /// The clip's samples (synthesized now if need be), or null when there is no such clip.
+    /// The clip's samples (synthesized now if need be; with a window, empty until the worker is
+    /// done), or null when there is no such clip.
     std::shared_ptr<const ClipSamples> FindClip(std::string_view name);
     bool HasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
     std::vector<std::string> ClipNames() const;
@@ -48,6 +53,10 @@ public:
     float masterVolume() const { return mixer_.masterVolume(); }
     Mixer& mixer() { return mixer_; }
     bool hasDevice() const { return device_ != nullptr; }
+    /// Whether the clips and the device are in place (at once when headless).
+    bool ready() const { return !starter_; }
+    /// Waits for the worker and takes its result: for tests and tools, never inside a frame.
+    void AwaitReady();
 
     /// The most recent plays, oldest first (at most kPlayedKept).
     const std::deque<PlayedSound>& played() const { return played_; }
@@ -59,14 +68,19 @@ public:
     void OnPause(bool paused) override;
 
 private:
+    void StartWorker();
+    void Adopt();
+
     Engine& engine_;
     Mixer mixer_{kSampleRate};
     struct Entry {
         ClipRecipePtr recipe;
         std::shared_ptr<const ClipSamples> samples;  // null until synthesized
+        std::shared_ptr<const ClipSamples> silent;   // stands in while the worker runs
     };
     std::map<std::string, Entry, std::less<>> clips_;
     std::unique_ptr<SdlAudioDevice> device_;
+    std::unique_ptr<AudioStarter> starter_;  // null once its result is taken
     std::deque<PlayedSound> played_;
     std::vector<float> scratch_;
     double pendingFrames_ = 0;

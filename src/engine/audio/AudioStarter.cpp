@@ -1,0 +1,37 @@
+#include "engine/audio/AudioStarter.h"
+
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/StderrToLog.h"
+
+namespace engine {
+
+AudioStarter::AudioStarter(std::vector<Recipe> recipes, int sampleRate, Mixer& mixer, std::filesystem::path logFile)
+    : recipes_(std::move(recipes)), sampleRate_(sampleRate), mixer_(mixer), logFile_(std::move(logFile)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+AudioStarter::~AudioStarter() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void AudioStarter::Run() {
+    for (const Recipe& r : recipes_) {
+        auto clip = std::make_shared<ClipSamples>();
+        clip->name = r.name;
+        clip->sampleRate = sampleRate_;
+        clip->samples = RenderClip(*r.recipe, r.name, sampleRate_);
+        result_.clips.push_back(std::move(clip));
+    }
+    {
+        StderrToLog quiet(logFile_);  // the sound system's probing is for the log, not the terminal
+        result_.device = SdlAudioDevice::Open(mixer_, result_.deviceError);
+    }
+    done_.store(true, std::memory_order_release);
+}
+
+AudioStartResult AudioStarter::Take() {
+    if (thread_.joinable()) thread_.join();
+    return std::move(result_);
+}
+
+}  // namespace engine
