@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/battle/GameController.h"
+#include "game/enemies/Bomb.h"
+#include "game/enemies/Mine.h"
 #include "game/player/Bow.h"
 #include "game/player/Coin.h"
 #include "game/player/Joystick.h"
@@ -28,6 +30,15 @@ constexpr float kMagnetRadius = 12;
 Transform* Living(const Ref<Transform>& t) {
     Transform* p = t.Get();
     return p && !p->gameObject()->destroyed() ? p : nullptr;
+}
+
+// A copy of a planted template at the archer's position plus `offset`, with the archer's
+// rotation; its component T, or null when the template is empty.
+template <class T>
+T* Plant(const Template& what, const Transform& at, Vector3 offset) {
+    if (!what) return nullptr;
+    GameObject* planted = Instantiate(what, at.position() + offset, at.rotation());
+    return planted ? planted->GetComponent<T>() : nullptr;
 }
 
 // Shorter than this counts as no direction at all.
@@ -195,15 +206,15 @@ void PlayerController::PickHeal(GameObject* pickup) {
 
 // ---- Power-ups
 
-void PlayerController::PlantBomb(float /*dmg*/, float /*range*/) {
+void PlayerController::PlantBomb(float dmg, float range) {
     Sound("Plant");
-    if (bomb) Instantiate(bomb, transform()->position() + Vector3(0, 1, 0), transform()->rotation());
+    if (Bomb* b = Plant<Bomb>(bomb, *transform(), Vector3(0, 1, 0))) b->Init(dmg, range, vibration);
 }
 
-void PlayerController::PlantMine(float /*range*/, int typeMine) {
+void PlayerController::PlantMine(float range, int typeMine) {
     Sound("Plant");
     const Template& mine = typeMine == 1 ? freezMine : exploreMine;
-    if (mine) Instantiate(mine, transform()->position() + Vector3(0, 0.1f, 0), transform()->rotation());
+    if (Mine* m = Plant<Mine>(mine, *transform(), Vector3(0, 0.1f, 0))) m->Init(range, vibration, typeMine);
 }
 
 void PlayerController::IceBow(float factor, float range) { LoadSpecialBow(BowType::Ice, factor, range); }

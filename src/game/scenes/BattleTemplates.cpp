@@ -4,6 +4,7 @@
 #include "game/battle/Obstracle.h"
 #include "game/scenes/EnemyBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
+#include "game/scenes/PowerupTemplates.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -35,4 +36,5 @@ void RegisterBattleTemplates(const BattleContent& content) {
     for (const BlockDef& b : content.blocks) RegisterTemplate(b.name, [b] { return BuildBlock(b); });
     RegisterEnemyTemplates(content.enemies);
     RegisterPlayerTemplates(content.arrow, content.powerups);
+    RegisterPowerupTemplates(content.powerups);
 }

@@ -5,6 +5,7 @@
 
 #include "game/battle/Layers.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/Lifetime.h"
 #include "game/scenes/ArenaBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "game/scenes/UiBuilder.h"
@@ -126,7 +127,7 @@ GameObject* BuildEnemy(const EnemyDef& def) {
 GameObject* BuildEffect(const std::string& effect) {
     GameObject* root = GameObject::Create(EffectTemplateName(effect));
     root->AddComponent<ParticleSystem>()->SetEffect(effect);
-    Destroy(root, kEffectSeconds);
+    root->AddComponent<Lifetime>()->lifetime = kEffectSeconds;
     return root;
 }
 

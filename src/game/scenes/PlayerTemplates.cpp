@@ -61,13 +61,6 @@ GameObject* BuildArrow(const ArrowDef& def) {
     return root;
 }
 
-// The bomb's and the mines' behaviour comes with the power-ups; for now they are their models.
-GameObject* BuildPlanted(const std::string& name, const std::string& model) {
-    GameObject* root = GameObject::Create(name);
-    BuildModel(model, root->transform());
-    return root;
-}
-
 }  // namespace
 
 void RegisterPlayerTemplates(const ArrowDef& arrow, const PowerupsDef& content) {
@@ -80,7 +73,4 @@ void RegisterPlayerTemplates(const ArrowDef& arrow, const PowerupsDef& content) 
     float blood = content.blood.lifetime, victory = content.victory.lifetime;
     RegisterTemplate(templates::kBloodEffect, [blood] { return BuildEffect(templates::kBloodEffect, "blood", blood); });
     RegisterTemplate(templates::kVictoryEffect, [victory] { return BuildEffect(templates::kVictoryEffect, "victory", victory); });
-    RegisterTemplate(templates::kBomb, [] { return BuildPlanted(templates::kBomb, "bomb"); });
-    RegisterTemplate(templates::kFreezeMine, [] { return BuildPlanted(templates::kFreezeMine, "mine_freeze"); });
-    RegisterTemplate(templates::kExplosiveMine, [] { return BuildPlanted(templates::kExplosiveMine, "mine_explosive"); });
 }

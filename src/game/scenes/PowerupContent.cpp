@@ -28,6 +28,16 @@ EffectTimersDef ReadTimers(const DataNode& n) {
     return t;
 }
 
+BlastDef ReadBlast(const DataNode& n) {
+    BlastDef b;
+    b.timers = ReadTimers(n);
+    b.particles = n.String("particles");
+    b.scale = n.Has("scale") ? n.FloatIn("scale", 0.1f, 20) : b.scale;
+    b.flashColor = n["flashColor"].AsColor();
+    b.waveColor = n["waveColor"].AsColor();
+    return b;
+}
+
 }  // namespace
 
 PowerupsDef LoadPowerups() {
@@ -47,7 +57,8 @@ PowerupsDef LoadPowerups() {
     p.victory = ReadTimers(effects["victory"]);
     p.iceBurst = ReadTimers(effects["iceBurst"]);
     p.fireBurst = ReadTimers(effects["fireBurst"]);
-    p.bombExplosion = ReadTimers(effects["bombExplosion"]);
-    p.mineBlast = ReadTimers(effects["mineBlast"]);
+    p.bombExplosion = ReadBlast(effects["bombExplosion"]);
+    p.freezMineBlast = ReadBlast(effects["freezMineBlast"]);
+    p.exploreMineBlast = ReadBlast(effects["exploreMineBlast"]);
     return p;
 }

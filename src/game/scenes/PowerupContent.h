@@ -1,6 +1,7 @@
 #pragma once
 // The power-up bar's content (data/powerups.json): tuning values, the look of the six buttons in
-// the bar's id order, the bar's layout, and the timers of the battle's effect templates.
+// the bar's id order, the bar's layout, the timers of the battle's effect templates and the looks
+// of the bomb's and the mines' blasts.
 
 #include <array>
 #include <string>
@@ -32,13 +33,23 @@ struct EffectTimersDef {
     float shockwave = 0.35f;
 };
 
+/// A blast's look: its particles (scaled by `scale`), a flash and a flat shockwave on the ground.
+struct BlastDef {
+    EffectTimersDef timers;
+    std::string particles;
+    float scale = 1;
+    Vector4 flashColor{1.0f};
+    Vector4 waveColor{1.0f};
+};
+
 struct PowerupsDef {
     PowerupTuningDef tuning;
     std::array<PowerupButtonDef, 6> buttons;  // healing, bomb, ice arrows, fire arrows, freeze mine, explosive mine
     float buttonSize = 190;
     float spacing = 36;
     float bottom = 70;
-    EffectTimersDef blood, victory, iceBurst, fireBurst, bombExplosion, mineBlast;
+    EffectTimersDef blood, victory, iceBurst, fireBurst;
+    BlastDef bombExplosion, freezMineBlast, exploreMineBlast;
 };
 
 /// Reads and checks powerups.json; throws DataError naming file, field and fault.

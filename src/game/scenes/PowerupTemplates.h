@@ -1,0 +1,7 @@
+#pragma once
+// The templates the power-ups plant: the bomb with its burning fuse and its blast, and the freeze
+// and explosive mines with the blast each keeps hidden until a zombie sets it off.
+
+#include "game/scenes/PowerupContent.h"
+
+void RegisterPowerupTemplates(const PowerupsDef& content);
