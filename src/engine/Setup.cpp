@@ -1,5 +1,6 @@
 #include "engine/Setup.h"
 
+#include "engine/ads/AdsSystem.h"
 #include "engine/analytics/AnalyticsSystem.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,6 +34,7 @@ void InstallSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<RenderSystem>(engine, window));
     engine.AddSystem(std::make_unique<AnalyticsSystem>(engine));
     engine.AddSystem(std::make_unique<SocialSystem>(engine));
+    engine.AddSystem(std::make_unique<AdsSystem>(engine));  // after the UI: its overlay's clicks come first
     engine.AddSystem(std::make_unique<HttpSystem>(engine));
     engine.AddSystem(std::make_unique<NotificationSystem>(engine));
 }

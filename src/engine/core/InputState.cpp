@@ -55,17 +55,28 @@ void InputState::Set(std::optional<Vector2> pointer, bool backKey, Vector2 stick
 
 }  // namespace engine
 
+// While an overlay has the input, the game reads a pointer at rest and no keys.
 namespace Input {
-bool PointerDown() { return engine::Engine::Current().input().down; }
-bool PointerHeld() { return engine::Engine::Current().input().held; }
-bool PointerUp() { return engine::Engine::Current().input().up; }
-Vector2 PointerPosition() { return engine::Engine::Current().input().position; }
-bool BackKeyDown() { return engine::Engine::Current().input().back; }
+namespace {
+const engine::InputState& State() { return engine::Engine::Current().input(); }
+bool Game(bool value) { return value && !State().captured(); }
+}  // namespace
+bool PointerDown() { return Game(State().down); }
+bool PointerHeld() { return Game(State().held); }
+bool PointerUp() { return Game(State().up); }
+Vector2 PointerPosition() { return State().position; }
+bool BackKeyDown() { return Game(State().back); }
 }  // namespace Input
 
 namespace Gamepad {
-Vector2 LeftStick() { return engine::Engine::Current().input().stick; }
-bool ButtonDown(PadButton button) { return engine::Engine::Current().input().PadDown(button); }
+Vector2 LeftStick() {
+    const engine::InputState& in = engine::Engine::Current().input();
+    return in.captured() ? Vector2(0.0f) : in.stick;
+}
+bool ButtonDown(PadButton button) {
+    const engine::InputState& in = engine::Engine::Current().input();
+    return !in.captured() && in.PadDown(button);
+}
 }  // namespace Gamepad
 
 namespace Screen {

@@ -5,6 +5,9 @@
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/object.h"
+
+class GameObject;
 
 namespace engine {
 
@@ -34,6 +37,10 @@ public:
     Vector2 position{0.0f};
     Vector2 stick{0.0f};      // a game controller's left stick, dead zone applied
     unsigned padDown = 0;     // controller buttons that went down this frame, one bit each
+    /// An overlay that has the input to itself (a showing advertisement): the game reads no pointer,
+    /// back key or controller, and only the overlay's buttons can be clicked. Empty: none.
+    Ref<GameObject> modal;
+    bool captured() const { return static_cast<bool>(modal); }
 };
 
 }  // namespace engine

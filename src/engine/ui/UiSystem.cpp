@@ -23,6 +23,7 @@ void UiSystem::PadClicks() {
         for (auto it = bound.rbegin(); it != bound.rend(); ++it) {
             Button* b = *it;
             if (b->gamepadButton() != pad || !b->interactable() || !b->isActiveAndEnabled()) continue;
+            if (in.captured() && !b->transform()->IsChildOf(in.modal.Get()->transform())) continue;
             TraceLine("click").Str("button", b->gameObject()->name);
             b->onClick.Invoke();
             break;

@@ -1,6 +1,7 @@
 #include "game/scenes/ProfileObjects.h"
 
 #include "game/profile/GameSetup.h"
+#include "game/profile/MediationManager.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/data.h"
 
@@ -26,4 +27,5 @@ void AddProfileServices() {
     GameObject* sound = GameObject::Create("AudiosManager");
     sound->AddComponent<AudioSource>();
     sound->AddComponent<AudiosManager>()->musicClips = LoadSoundTable();
+    GameObject::Create("MediationManager")->AddComponent<MediationManager>();
 }
