@@ -1,9 +1,16 @@
 // The first level played from replay files: the whole fight, from the build view to the won level.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/audio/AudioSystem.h"
 #include "game/battle/GameController.h"
+#include "engine/ads/AdsSystem.h"
 #include "game/player/PlayerController.h"
+#include "game/profile/ProfileManager.h"
+#include "game/profile/ProtectedPrefs.h"
 #include "support/Harness.h"
 
 namespace {
@@ -56,6 +63,34 @@ TEST(FirstLevelReplayTest, TheStandingArcherShootsEveryZombieDead) {
     EXPECT_TRUE(r.gc->enemys().empty());
     EXPECT_LT(glm::distance(r.player->transform()->position(), r.spawn), 0.05f);
     EXPECT_GE(BowSounds(), 12);  // three zombies of 100 health, 25 an arrow
+}
+
+// The standing archer wins level 1; the won screen's video pays the battle's coins again, then
+// NEXT loads level 2.
+TEST(FirstLevelReplayTest, TheWonLevelIsStoredPaidAgainAndNextPlaysLevelTwo) {
+    ReplayRun r("first-level-won-reward-next.jsonl");
+    ASSERT_TRUE(r.h.StepUntil([&] { return r.gc->gameState() == GameState::WIN; }, 30));
+    EXPECT_EQ(ProtectedPrefs::GetInt("activityplay", -1), 1);
+    std::ifstream in(r.h.dataDir() / "analytics.jsonl");
+    const std::string events{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string complete = R"("status":"complete","progression":"level 1","score":)" +
+                                 std::to_string(ProfileManager::instance->CoinsCount());
+    EXPECT_NE(events.find(complete), std::string::npos);
+    // By the video's last second the pulled coins have all arrived.
+    engine::AdsSystem* ads = engine::AdsSystem::Find();
+    ASSERT_TRUE(r.h.StepUntil([&] { return ads->showing() && ads->secondsLeft() < 1; }, 8));
+    const int coins = r.gc->CoinsAbserb();
+    const int balance = ProfileManager::instance->CoinsCount();
+    EXPECT_GT(coins, 0);
+    ASSERT_TRUE(r.h.StepUntil([&] { return !ads->showing(); }, 1.1f));
+    EXPECT_EQ(ProfileManager::instance->CoinsCount(), balance + coins);
+    EXPECT_EQ(r.gc->CoinsAbserb(), 0);
+    r.h.PlayReplay();
+    auto* next = test::Harness::FindComponent<GameController>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, r.gc);
+    EXPECT_EQ(next->currentLevel(), 1);
+    EXPECT_EQ(next->gameState(), GameState::CREATING);
 }
 
 }  // namespace

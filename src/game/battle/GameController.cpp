@@ -5,6 +5,9 @@
 
 #include "game/enemies/Enemy.h"
 #include "game/player/Joystick.h"
+#include "game/profile/AudiosManager.h"
+#include "game/profile/GameSetup.h"
+#include "game/profile/MediationManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/analytics.h"
@@ -12,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -19,6 +23,7 @@
 namespace {
 constexpr int kBattleFrameRate = 30;
 constexpr int kLevelAfterLast = 40;
+constexpr int kGiftLevel = 7;  // winning the eighth level gives the gift outfit
 }  // namespace
 
 // ---- Scene start and build phase
@@ -130,6 +135,7 @@ void GameController::Update() {
         WaveCompleted();
     }
     if (gameState_ == GameState::CREATING) BuildInput();
+    if (gameState_ == GameState::WIN) CollectTap();
     if (gameState_ == GameState::SPAWNING || gameState_ == GameState::COUNTING) {
         if (waveCountdown_ > 0)
             waveCountdown_ -= Time::deltaTime();
@@ -193,11 +199,65 @@ Vector3 GameController::CameraOffset() const { return current_.cameraOffset; }
 void GameController::CompleteLevel() {
     gameState_ = GameState::WIN;
     nextWave_ = 0;
+    if (!playerWin.Empty()) playerWin.Invoke();
+    if (scene_.joystick) scene_.joystick->CanControll(false);
+    SetState(2);
+    if (currentLevel_ == kGiftLevel) {
+        Wait(0.5f, [this] { Show(scene_.giftGo); });
+        GameSetup::instance->UnlockGift();
+    }
+    const int lastIndex = static_cast<int>(scene_.content->levels.size()) - 1;
+    currentLevel_ = currentLevel_ < lastIndex ? currentLevel_ + 1 : kLevelAfterLast;
+    ProtectedPrefs::SetInt("activityplay", currentLevel_);
+    Analytics::ProgressionEvent(ProgressionStatus::Complete, "level " + std::to_string(currentLevel_),
+                                ProfileManager::instance->CoinsCount());
+    Wait(1, [this] { Show(scene_.nextGo, scene_.nextBtn); });
 }
 
+// Nothing is stored: the level index stays that of the lost level, so a retry plays it again.
 void GameController::GameOver() {
     gameState_ = GameState::GAMEOVER;
     SetState(3);
+    Analytics::ProgressionEvent(ProgressionStatus::Fail, "level " + std::to_string(currentLevel_ + 1),
+                                ProfileManager::instance->CoinsCount());
+    Wait(1, [this] { Show(scene_.retryGo, scene_.retryBtn); });
+}
+
+void GameController::Show(GameObject* panel, Button* button) {
+    if (panel) panel->SetActive(true);
+    if (button) button->SetInteractable(true);
+}
+
+// Only the press collects, and only what lies under it: holding the pointer over coins takes one.
+void GameController::CollectTap() {
+    if (!Input::PointerDown() || !scene_.mainCamera) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(scene_.mainCamera->ScreenPointToRay(Input::PointerPosition()), hit, Physics::Infinity,
+                          scene_.buildLayer))
+        return;
+    GameObject* picked = hit.collider->gameObject();
+    if (picked->CompareTag("Coin")) {
+        // The balance only: a tapped coin is not paid again by the rewarded video.
+        ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + 1);
+        AudiosManager::instance->PlayingSound("Pickup");
+        Destroy(picked);
+    } else if (picked->CompareTag("Heal")) {
+        AudiosManager::instance->PlayingSound("Heal");
+        Destroy(picked);
+    }
+}
+
+// The payout holds the controller weakly: a reward that arrives once this battle is gone pays nothing.
+void GameController::RequestReward() {
+    Ref<GameController> self(this);
+    MediationManager::instance->ShowRewarded([self] {
+        if (GameController* gc = self.Get()) gc->PayReward();
+    });
+}
+
+void GameController::PayReward() {
+    ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + coinsAbserb_);
+    coinsAbserb_ = 0;
 }
 
 void GameController::MainMenu() { SceneManager::LoadScene(0); }

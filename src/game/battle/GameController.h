@@ -92,6 +92,8 @@ public:
     void Building(int id);
     void ChangeState();
     void CompleteLevel();
+    /// Asks for a rewarded video whose payout adds this battle's collected coins to the balance again.
+    void RequestReward();
     void MainMenu();
     void NextLevel();
     void RestartLevel();
@@ -111,6 +113,9 @@ private:
     void StartBuilder();
     void ShowMapOf(const Level& level);
     void BuildInput();
+    void CollectTap();
+    void PayReward();
+    void Show(GameObject* panel, Button* button = nullptr);
     void BakeNavMesh();
     void CoinsText(int count);
     bool EnemyIsAlive();

@@ -18,7 +18,7 @@ constexpr HudLayout::Spec kWidgets[] = {
     {"NextInfo", Kind::Text},     {"SlotTray", Kind::Image},     {"Chosen", Kind::Image},
     {"Slot", Kind::Button},       {"ModeButton", Kind::Button},  {"ModeLabel", Kind::Text},
     {"StartButton", Kind::Button}, {"BuildHint", Kind::Text},    {"WonTitle", Kind::Text},
-    {"NextButton", Kind::Button}, {"GiftText", Kind::Text},      {"LostTitle", Kind::Text},
+    {"NextButton", Kind::Button}, {"RewardButton", Kind::Button}, {"GiftText", Kind::Text},      {"LostTitle", Kind::Text},
     {"RetryButton", Kind::Button}, {"MenuButton", Kind::Button}, {"ChooseHint", Kind::Text},
     {"PlaceHint", Kind::Text},    {"StartHint", Kind::Text},     {"FightHint", Kind::Text},
     {"Base", Kind::Image},        {"Knob", Kind::Image}};
@@ -101,6 +101,8 @@ void BuildOutcomeViews(Hud& h, Transform* hud) {
     ui::MakeText(won->transform(), "WonTitle", h["WonTitle"]);
     h.scene.nextBtn = BuildDelayedButton(h, won->transform(), "NextButton", [gc] { gc->NextLevel(); });
     h.scene.nextGo = h.scene.nextBtn->gameObject();
+    Button* reward = ui::MakeButton(won->transform(), "RewardButton", h["RewardButton"]);
+    reward->onClick.AddListener(gc, [gc] { gc->RequestReward(); });
     GameObject* gift = ui::MakePanel(won->transform(), "GiftPanel");
     ui::MakeText(gift->transform(), "GiftText", h["GiftText"]);
     gift->SetActive(false);
