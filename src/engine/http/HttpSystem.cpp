@@ -32,7 +32,7 @@ HttpSystem::HttpSystem(Engine& engine)
 HttpSystem::~HttpSystem() = default;
 
 HttpSystem* HttpSystem::Find() {
-    return Engine::Exists() ? Engine::Current().GetSystem<HttpSystem>() : nullptr;
+    return Engine::Find<HttpSystem>();
 }
 
 std::shared_ptr<const WebRequest> HttpSystem::Get(std::string url, int timeoutMs) {

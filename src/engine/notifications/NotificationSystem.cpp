@@ -14,7 +14,7 @@ NotificationSystem::~NotificationSystem() {
 }
 
 NotificationSystem* NotificationSystem::Find() {
-    return Engine::Exists() ? Engine::Current().GetSystem<NotificationSystem>() : nullptr;
+    return Engine::Find<NotificationSystem>();
 }
 
 bool NotificationSystem::RegisterChannel(const NotificationChannel& channel) {
