@@ -33,6 +33,11 @@ public:
     virtual void DeleteKey(std::string_view key, std::string_view traceName) = 0;
     /// Removes every entry, also those written by something else.
     virtual void DeleteAll() = 0;
+    /// The writes and deletes from here to the matching EndGroup are committed together, in one
+    /// transaction at EndGroup: after a crash or a kill either all of them are stored or none.
+    /// Reads in between see them. Groups nest; the outermost EndGroup commits.
+    virtual void BeginGroup() = 0;
+    virtual void EndGroup() = 0;
     /// Writes pending changes into the main store file now (writes are already committed).
     virtual void Save() = 0;
     /// Every entry as (key, value), ordered by key: for maintainers' tools.

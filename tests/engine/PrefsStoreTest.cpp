@@ -275,6 +275,39 @@ TEST(PrefsStoreTest, AWriteOnAFullDiskIsHeldAndStoredOnceThereIsRoom) {
               std::vector<std::string>{"140"});
 }
 
+// The coins of a purchase and what they bought: both on disk, or neither.
+TEST(PrefsStoreTest, AGroupOfWritesReachesTheFileWholeAtItsEndOrIsHeldWhole) {
+    TempDir dir;
+    test::FaultyVfs vfs;
+    const fs::path file = dir.path / "prefs.sqlite";
+    auto onDisk = [&] { return Query(file, "SELECT key, value FROM prefs ORDER BY key"); };
+    engine::SqliteStore store(file, [](std::string_view) {});
+    ASSERT_TRUE(store.Set("coins", "100"));
+    store.BeginGroup();
+    EXPECT_TRUE(store.Set("coins", "70"));
+    store.BeginGroup();
+    EXPECT_TRUE(store.Set("owned3", "1"));
+    EXPECT_EQ(store.EndGroup(), std::nullopt);
+    // Reads see the group; the file (what a crash would leave) does not.
+    EXPECT_EQ(store.Get("coins"), "70");
+    EXPECT_TRUE(store.Has("owned3"));
+    EXPECT_EQ(onDisk(), std::vector<std::string>{"coins|100"});
+    EXPECT_EQ(store.EndGroup(), true);
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"coins|70", "owned3|1"}));
+    EXPECT_EQ(store.EndGroup(), std::nullopt);
+
+    store.BeginGroup();
+    store.Set("coins", "40");
+    store.Set("owned4", "1");
+    vfs.writeFault = SQLITE_FULL;
+    EXPECT_EQ(store.EndGroup(), false);
+    EXPECT_EQ(store.HeldWrites(), 2u);
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"coins|70", "owned3|1"}));
+    vfs.writeFault = 0;
+    EXPECT_TRUE(store.Set("mute", "1"));
+    EXPECT_EQ(onDisk(), (std::vector<std::string>{"coins|40", "mute|1", "owned3|1", "owned4|1"}));
+}
+
 // ---- A kill in the middle of a stream of writes
 
 // The child writes until it is killed and reports each write after it returned.

@@ -98,6 +98,14 @@ void PrefsSystem::DeleteAll() {
     TraceLine("prefsDeleteAll").Bool("committed", committed);
 }
 
+void PrefsSystem::BeginGroup() {
+    store_->BeginGroup();
+}
+
+void PrefsSystem::EndGroup() {
+    if (auto committed = store_->EndGroup()) TraceLine("prefsGroup").Bool("committed", *committed);
+}
+
 void PrefsSystem::Save() {
     store_->Checkpoint();
 }

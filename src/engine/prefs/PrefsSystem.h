@@ -38,6 +38,8 @@ public:
     void SetString(std::string_view key, std::string_view value, std::string_view traceName) override;
     void DeleteKey(std::string_view key, std::string_view traceName) override;
     void DeleteAll() override;
+    void BeginGroup() override;
+    void EndGroup() override;
     void Save() override;
     std::vector<std::pair<std::string, std::string>> Entries() override;
     const PrefsProtection& Protection() const override { return protection_; }

@@ -117,6 +117,9 @@ std::optional<SqliteStore::OpenFailure> SqliteStore::Prepare() {
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
         {&entries_, "SELECT key, value FROM prefs ORDER BY key"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
     };
     for (const Text& t : statements)
         if (int rc = sqlite3_prepare_v3(db_, t.sql, -1, SQLITE_PREPARE_PERSISTENT, t.slot, nullptr);
@@ -162,7 +165,7 @@ void SqliteStore::MoveAside(const std::string& why) {
 }
 
 void SqliteStore::Close() {
-    for (sqlite3_stmt** s : {&has_, &get_, &set_, &delete_, &deleteAll_, &entries_}) {
+    for (sqlite3_stmt** s : {&has_, &get_, &set_, &delete_, &deleteAll_, &entries_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -201,26 +204,50 @@ bool SqliteStore::Delete(std::string_view key) {
     return Commit(std::string(key), std::nullopt);
 }
 
-// The newest write of a key replaces a held one; writes of different keys do not depend on each other.
+// The newest write of a key replaces a held one.
 bool SqliteStore::Commit(std::string key, std::optional<std::string> value) {
     held_.insert_or_assign(std::move(key), std::move(value));
     return FlushHeld();
 }
 
+void SqliteStore::BeginGroup() {
+    ++groupDepth_;
+}
+
+std::optional<bool> SqliteStore::EndGroup() {
+    if (groupDepth_ == 0 || --groupDepth_ > 0) return std::nullopt;
+    return FlushHeld();
+}
+
 bool SqliteStore::FlushHeld() {
-    if (held_.empty()) return true;
+    if (held_.empty() || groupDepth_ > 0) return true;
     const bool wasFailing = heldLogged_;
-    for (auto it = held_.begin(); it != held_.end(); it = held_.erase(it)) {
-        if (Write(it->first, it->second)) continue;
+    if (auto failure = WriteHeld()) {
         if (!heldLogged_)
-            log_("prefs: a write failed (" + std::string(sqlite3_errmsg(db_)) +
-                 "); it is held and tried again with the next one");
+            log_("prefs: a write failed (" + *failure + "); it is held and tried again with the next one");
         heldLogged_ = true;
         return false;
     }
+    held_.clear();
     if (wasFailing) log_("prefs: the writes held back are stored now");
     heldLogged_ = false;
     return true;
+}
+
+// Held writes may belong together (a purchase's coins and its goods): all of them or none.
+std::optional<std::string> SqliteStore::WriteHeld() {
+    if (!Exec(begin_)) return std::string(sqlite3_errmsg(db_));
+    bool written = true;
+    for (auto it = held_.begin(); written && it != held_.end(); ++it) written = Write(it->first, it->second);
+    if (written && Exec(commit_)) return std::nullopt;
+    std::string failure = sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) Exec(rollback_);
+    return failure;
+}
+
+bool SqliteStore::Exec(sqlite3_stmt* statement) {
+    Use q(statement);
+    return q.Step() == SQLITE_DONE;
 }
 
 bool SqliteStore::Write(const std::string& key, const std::optional<std::string>& value) {

@@ -1,6 +1,6 @@
 #pragma once
 // One SQLite file of text entries: WAL journal, every write its own committed transaction, keys and
-// values always bound as parameters. Only a file that is not a database or is corrupt is moved aside
+// values always bound as parameters; a group of writes is one transaction. Only a file that is not a database or is corrupt is moved aside
 // on open; any other failure (a full disk, an unreadable journal) leaves the file as it is. A write
 // that cannot be committed is held in memory and tried again before every later call and on close.
 
@@ -34,9 +34,15 @@ public:
     bool Has(std::string_view key);
     std::optional<std::string> Get(std::string_view key);
     /// False when the write could not be committed: it is then held and tried again (one log line
-    /// when writes start failing, one when they are stored again).
+    /// when writes start failing, one when they are stored again). Inside a group it is held for
+    /// the group's commit, and the answer is true.
     bool Set(std::string_view key, std::string_view value);
     bool Delete(std::string_view key);
+    /// Holds every write until the matching EndGroup, which commits them in one transaction.
+    void BeginGroup();
+    /// The outermost one answers whether the group is committed (else it is held, whole, and
+    /// tried again); an inner one, or one without a BeginGroup, answers nothing.
+    std::optional<bool> EndGroup();
     /// Writes held back because they failed; 0 once they are all committed.
     std::size_t HeldWrites() const { return held_.size(); }
     bool DeleteAll();
@@ -62,6 +68,9 @@ private:
     bool Write(const std::string& key, const std::optional<std::string>& value);
     bool Commit(std::string key, std::optional<std::string> value);
     bool FlushHeld();
+    /// Writes every held entry in one transaction; the failure's message when it is not committed.
+    std::optional<std::string> WriteHeld();
+    bool Exec(sqlite3_stmt* statement);
 
     std::filesystem::path file_;
     LogFn log_;
@@ -72,6 +81,10 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* entries_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    int groupDepth_ = 0;
     std::map<std::string, std::optional<std::string>, std::less<>> held_;  // empty value: a delete
     bool heldLogged_ = false;  // the failure of the held writes has been logged
 };

@@ -29,6 +29,14 @@ std::optional<std::string> ProtectedPrefs::decrypt(const std::string& s) {
     return Crypto::Utf16LeToUtf8(*plain);
 }
 
+ProtectedPrefs::Transaction::Transaction() {
+    Prefs().BeginGroup();
+}
+
+ProtectedPrefs::Transaction::~Transaction() {
+    Prefs().EndGroup();
+}
+
 std::optional<std::string> ProtectedPrefs::ReadText(const std::string& key) {
     auto stored = Prefs().GetString(md5(key));  // absent: the same as HasKey false
     if (!stored) return std::nullopt;

@@ -32,6 +32,17 @@ public:
     /// default back over an entry it could not read).
     static std::optional<int> TryGetInt(const std::string& key);
 
+    /// While one lives, writes are held; when the last one ends they are stored together: after a
+    /// crash either all of them are stored or none (the coins of a purchase and what they bought).
+    /// Reads in between see the held writes.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
     /// The value under "mob.ads.activity" + N that marks outfit N as owned.
     static int OwnedMarker();
 
