@@ -55,6 +55,8 @@ public:
     /// Levels per map area; `maps` needs at least kMapAreas entries.
     static constexpr int kLevelsPerArea = 8;
     static constexpr int kMapAreas = 8;
+    /// Upgrade rows of the store: ice arrows, fire arrows, bomb, healing, explosive mine, freeze mine.
+    static constexpr int kUpgradeRows = 6;
 
     // Scene data.
     Animator* menuAnimator = nullptr;
@@ -112,6 +114,19 @@ public:
     // ---- Store (MainMenuStore.cpp)
     /// Opens (true) or closes (false) the store; closing dresses the model in the selected outfit.
     void ShowStore(bool state);
+    /// Refreshes the upgrade rows: price or "FULL", its colour, the button and the fill.
+    void PowerupInfo();
+    /// Buys the next upgrade of row `id` (0 to 5) when the balance covers it.
+    void PowerUpgrade(int id);
+    /// The next and the previous outfit on the model.
+    void RightArr();
+    void LeftArr();
+    /// Refreshes `textPrice`, the buy button and the arrows for the outfit on show.
+    void PriceUpdate(Text* textPrice);
+    /// Whether outfit `id` is owned.
+    bool IsBuyed(int id);
+    /// Selects the outfit on show, buying it first when it is not owned.
+    void Buy();
 
 protected:
     void Awake() override;

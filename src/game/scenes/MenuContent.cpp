@@ -46,6 +46,20 @@ MenuStageDef ReadStage(const DataNode& n) {
     return s;
 }
 
+// Row i is upgrade row i of the store: ice arrows, fire arrows, bomb, healing, explosive mine,
+// freeze mine.
+UpgradesDef ReadUpgrades(const DataNode& n) {
+    UpgradesDef u;
+    u.haveCoin = n["haveCoin"].AsColor();
+    u.lessCoin = n["lessCoin"].AsColor();
+    DataNode rows = n["rows"];
+    for (const DataNode& row : rows.Items())
+        u.rows.push_back({row.String("icon"), row["iconColor"].AsColor(), row.String("name")});
+    if (u.rows.size() != static_cast<size_t>(MainMenu::kUpgradeRows))
+        rows.Fail("needs " + std::to_string(MainMenu::kUpgradeRows) + " rows, has " + std::to_string(u.rows.size()));
+    return u;
+}
+
 }  // namespace
 
 const std::vector<std::string>& MapFeatures() {
@@ -67,5 +81,6 @@ MenuContent MenuContent::Load() {
     if (c.maps.size() < static_cast<size_t>(MainMenu::kMapAreas))
         maps.Fail("needs at least " + std::to_string(MainMenu::kMapAreas) + " map areas, has " +
                   std::to_string(c.maps.size()));
+    c.upgrades = ReadUpgrades(file["upgrades"]);
     return c;
 }

@@ -21,6 +21,20 @@ struct MapAreaDef {
     Color featureColor{0.2f, 0.5f, 0.2f, 1.0f};
 };
 
+/// One upgrade row of the store: the power-up's icon and name.
+struct UpgradeRowDef {
+    std::string icon;
+    Color iconColor{1.0f};
+    std::string name;
+};
+
+/// The store's upgrade rows in the store's order, and the price colours.
+struct UpgradesDef {
+    Color haveCoin{1.0f};  // a price the balance covers
+    Color lessCoin{1.0f};  // a price it does not
+    std::vector<UpgradeRowDef> rows;
+};
+
 struct MenuStageDef {
     Vector3 cameraPosition{0, 2.4f, -7.5f};
     float cameraPitch = 8;
@@ -46,6 +60,7 @@ struct MenuContent {
     HudLayout reward;
     HudLayout store;
     std::vector<MapAreaDef> maps;
+    UpgradesDef upgrades;
 
     /// Reads and checks menu.json; throws DataError naming file, field and fault.
     static MenuContent Load();

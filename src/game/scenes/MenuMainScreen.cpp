@@ -83,6 +83,7 @@ Button* BuildButtons(MenuBuild& b, Transform* panel) {
     Button* play = ui::MakeButton(panel, "PlayButton", w["PlayButton"]);
     Button* store = ui::MakeButton(panel, "StoreButton", w["StoreButton"]);
     store->onClick.AddListener(menu, [menu] { menu->ShowStore(true); });
+    b.storeButton = store;
     Button* reward = ui::MakeButton(panel, "RewardButton", w["RewardButton"]);
     reward->onClick.AddListener(menu, [menu] { menu->ShowScreen(MainMenu::kRewardScreen); });
     return play;

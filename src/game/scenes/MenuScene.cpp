@@ -87,6 +87,7 @@ std::vector<MainMenu::Skin> MakeSkins(const MenuBuild& b) {
     const auto& outfits = *b.outfits;
     for (size_t i = 0; i < outfits.size(); ++i) {
         MainMenu::Skin skin;
+        skin.price = outfits[i].price;
         for (size_t k = 0; k < outfits[i].clothes.size(); ++k) {
             Transform* part = FindPart(b.archerModel->transform(), outfits[i].clothes[k]);
             if (!part)

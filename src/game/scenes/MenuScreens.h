@@ -9,6 +9,7 @@
 #include "game/scenes/OutfitContent.h"
 
 class Animation;
+class Button;
 class GameObject;
 class MainMenu;
 class Transform;
@@ -21,6 +22,7 @@ struct MenuBuild {
     Animation* sky = nullptr;
     MainMenu* menu = nullptr;
     Transform* canvas = nullptr;
+    Button* storeButton = nullptr;  // the main screen's; the store adds its own binding
 };
 
 // The widgets each part's layout in menu.json ("screens": "top", "main", "reward", "store") must

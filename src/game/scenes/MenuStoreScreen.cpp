@@ -1,4 +1,7 @@
-// The menu's store panel; the archer model above it shows the outfit on show.
+// The menu's store panel: the outfit on show on the archer model above it, with the arrows, its name,
+// its combat values and the buy button; and the six upgrade rows.
+#include <cstdio>
+
 #include "game/menu/MainMenu.h"
 #include "game/scenes/MenuScreens.h"
 #include "platform/ui.h"
@@ -8,7 +11,117 @@ namespace {
 using Kind = HudLayout::Kind;
 
 constexpr HudLayout::Spec kWidgets[] = {
-    {"Board", Kind::Image}, {"Title", Kind::Text}, {"Close", Kind::Button}, {"CloseIcon", Kind::Image}};
+    {"Board", Kind::Image},         {"Title", Kind::Text},           {"Close", Kind::Button},
+    {"CloseIcon", Kind::Image},     {"Row0", Kind::Image},           {"Row1", Kind::Image},
+    {"Row2", Kind::Image},          {"Row3", Kind::Image},           {"Row4", Kind::Image},
+    {"Row5", Kind::Image},          {"RowIcon", Kind::Rect},         {"RowName", Kind::Text},
+    {"RowTrack", Kind::Image},      {"RowFill", Kind::Image},        {"RowUpgrade", Kind::Button},
+    {"RowCost", Kind::Text},        {"OutfitName", Kind::Text},      {"OutfitStats", Kind::Text},
+    {"BuyButton", Kind::Button},    {"BuyCoin", Kind::Image},        {"BuyLabel", Kind::Text},
+    {"LeftArrow", Kind::Button},    {"LeftArrowIcon", Kind::Image},  {"RightArrow", Kind::Button},
+    {"RightArrowIcon", Kind::Image}};
+
+Image* MakeIcon(Transform* parent, const std::string& name, const ui::WidgetDef& def) {
+    Image* icon = ui::MakeImage(parent, name, def);
+    icon->raycastTarget = false;
+    return icon;
+}
+
+std::string Number(float v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// What the player sees of the outfit on show besides its price.
+struct OutfitCard {
+    MainMenu* menu;
+    const std::vector<OutfitDef>* outfits;
+    Text* name;
+    Text* stats;
+    Text* price;
+    GameObject* coin;
+
+    void Refresh() const {
+        menu->PriceUpdate(price);
+        const int shown = menu->currentCharacter;
+        coin->SetActive(menu->currentPrice != 0 && !menu->IsBuyed(shown));
+        const OutfitDef& o = (*outfits)[static_cast<size_t>(shown)];
+        name->text = Upper(o.name);
+        stats->text = "DAMAGE " + Number(o.damage) + "  \xC2\xB7  RANGE " + Number(o.range) + "  \xC2\xB7  SPEED " +
+                      Number(o.speedMove);
+    }
+};
+
+GameObject* BuildArrow(Transform* panel, const HudLayout& w, const std::string& name, MainMenu* menu,
+                       std::function<void()> browse) {
+    Button* arrow = ui::MakeButton(panel, name, w[name]);
+    MakeIcon(arrow->transform(), "Icon", w[name + "Icon"]);
+    arrow->onClick.AddListener(menu, std::move(browse));
+    return arrow->gameObject();
+}
+
+OutfitCard BuildOutfitControls(MenuBuild& b, Transform* panel) {
+    const HudLayout& w = b.content->store;
+    MainMenu* menu = b.menu;
+    Button* buy = ui::MakeButton(panel, "BuyButton", w["BuyButton"]);
+    OutfitCard card{menu,
+                    b.outfits,
+                    ui::MakeText(panel, "OutfitName", w["OutfitName"]),
+                    ui::MakeText(panel, "OutfitStats", w["OutfitStats"]),
+                    nullptr,
+                    MakeIcon(buy->transform(), "Coin", w["BuyCoin"])->gameObject()};
+    card.price = ui::MakeText(buy->transform(), "Price", w["BuyLabel"]);
+    menu->buyBtn = buy;
+    buy->onClick.AddListener(menu, [card] {
+        card.menu->Buy();
+        card.Refresh();
+        card.menu->PowerupInfo();
+    });
+    menu->leftArr = BuildArrow(panel, w, "LeftArrow", menu, [card] {
+        card.menu->LeftArr();
+        card.Refresh();
+    });
+    menu->rightArr = BuildArrow(panel, w, "RightArrow", menu, [card] {
+        card.menu->RightArr();
+        card.Refresh();
+    });
+    return card;
+}
+
+void BuildUpgradeRows(MenuBuild& b, Transform* board, const OutfitCard& card) {
+    const HudLayout& w = b.content->store;
+    const UpgradesDef& rows = b.content->upgrades;
+    MainMenu* menu = b.menu;
+    menu->haveCoin = rows.haveCoin;
+    menu->lessCoin = rows.lessCoin;
+    for (int i = 0; i < MainMenu::kUpgradeRows; ++i) {
+        const UpgradeRowDef& def = rows.rows[static_cast<size_t>(i)];
+        const std::string name = "Row" + std::to_string(i);
+        Transform* row = MakeIcon(board, name, w[name])->transform();
+        ui::MakeImage(row, "Icon", def.icon, def.iconColor, w["RowIcon"].at)->raycastTarget = false;
+        ui::MakeText(row, "Name", w["RowName"])->text = def.name;
+        MakeIcon(row, "Track", w["RowTrack"]);
+        MainMenu::PowerupItem item;
+        item.progress = MakeIcon(row, "Fill", w["RowFill"]);
+        item.progress->fillMethod = Image::FillMethod::Horizontal;
+        item.progress->fillAmount = 0;
+        item.upgrade = ui::MakeButton(row, "Upgrade", w["RowUpgrade"]);
+        item.cost = ui::MakeText(item.upgrade->transform(), "Cost", w["RowCost"]);
+        // A bought upgrade may leave the outfit on show out of reach.
+        item.upgrade->onClick.AddListener(menu, [card, i] {
+            card.menu->PowerUpgrade(i);
+            card.Refresh();
+        });
+        menu->powerups.push_back(item);
+    }
+}
 
 }  // namespace
 
@@ -17,9 +130,13 @@ std::span<const HudLayout::Spec> StoreScreenWidgets() { return kWidgets; }
 void BuildStoreScreen(MenuBuild& b, Transform* panel) {
     const HudLayout& w = b.content->store;
     MainMenu* menu = b.menu;
+    const OutfitCard card = BuildOutfitControls(b, panel);
     Transform* board = ui::MakeImage(panel, "Board", w["Board"])->transform();
     ui::MakeText(board, "Title", w["Title"]);
+    BuildUpgradeRows(b, board, card);
     Button* close = ui::MakeButton(board, "Close", w["Close"]);
     ui::MakeImage(close->transform(), "Icon", w["CloseIcon"])->raycastTarget = false;
     close->onClick.AddListener(menu, [menu] { menu->ShowStore(false); });
+    // The store opens on the selected outfit: its label and buttons are made current then.
+    b.storeButton->onClick.AddListener(menu, [card] { card.Refresh(); });
 }

@@ -7,6 +7,7 @@ namespace {
 OutfitDef ReadOutfit(const DataNode& n) {
     OutfitDef o;
     o.name = n.String("name");
+    o.price = n.IntIn("price", 0, 1000000);
     o.fireRate = n.FloatIn("fireRate", 0.05f, 10);
     o.speedMove = n.FloatIn("speedMove", 0, 50);
     o.damage = n.FloatIn("damage", 0, 10000);

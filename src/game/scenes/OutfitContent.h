@@ -13,6 +13,7 @@ struct OutfitDef {
     float protection = 1;
     float range = 8;
     std::vector<std::string> clothes;  // parts of the "archer" model
+    int price = 0;                     // coins in the store; 0: free
 };
 
 /// Outfit numbers the profile can hold: 0 to 6.
