@@ -172,6 +172,24 @@ TEST_F(RenderTest, ModelsAreTreesOfNamedPartsWithTheirRenderers) {
     EXPECT_EQ(tint->material().name, "Frozen");
 }
 
+// A scene's sky and fog stay with its game: the next game starts from the default look.
+TEST(RenderLook, EachGameStartsFromTheDefaultLook) {
+    const Color top = [] {
+        test::Harness first;
+        return RenderSettings::skyTop();
+    }();
+    {
+        test::Harness h;
+        RenderSettings::SetSky({0.1f, 0.2f, 0.3f, 1}, {0.4f, 0.5f, 0.6f, 1});
+        RenderSettings::SetAmbient({0.7f, 0.7f, 0.7f, 1});
+        EXPECT_EQ(RenderSettings::skyTop(), Color(0.1f, 0.2f, 0.3f, 1));
+        EXPECT_EQ(RenderSettings::ambient(), Color(0.7f, 0.7f, 0.7f, 1));
+    }
+    test::Harness next;
+    EXPECT_EQ(RenderSettings::skyTop(), top);
+    EXPECT_NE(RenderSettings::ambient(), Color(0.7f, 0.7f, 0.7f, 1));
+}
+
 TEST_F(RenderTest, ScreenshotsNeedAWindow) {
     h.LoadScene([] {});
     h.Step();
