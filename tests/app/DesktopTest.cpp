@@ -59,7 +59,8 @@ TEST_F(DesktopLaunchTest, WithoutADisplayAWindowedStartSaysSoInOneLineAndExits2)
 // Libraries' own messages (the sound system probing for a card, the GL driver) go to the log file;
 // what the terminal shows is the game's own lines, each of which the log holds too.
 TEST_F(DesktopLaunchTest, AWindowedStartShowsOnlyTheGamesOwnLines) {
-    Outcome r = Launch(dir, "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen", "--frames 3");
+    // A window's GL driver leaves blocks of its own behind; the leak checker looks away from them.
+    Outcome r = Launch(dir, "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", "--frames 3");
     if (r.status != 0 && r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> logged = Lines(dir / "save" / "arrowguard.log");

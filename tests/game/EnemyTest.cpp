@@ -229,7 +229,8 @@ TEST_F(PlacedEnemyTest, BossWithThirtyHealthDiesOnTheThirdTick) {
     boss->health = 30;
     boss->FireDamage();
     float lit = Time::time();
-    ASSERT_TRUE(h.StepUntil([&] { return boss->died; }, 3));
+    Ref<Enemy> alive(boss);  // the boss is removed in the frame it dies
+    ASSERT_TRUE(h.StepUntil([&] { return !alive.Get() || alive->died; }, 3));
     EXPECT_NEAR(Time::time() - lit, 1.5f, 0.05f);
     EXPECT_EQ(test::Harness::FindComponent<Enemy>(), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("Coin"), nullptr);
