@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ReplaySession.h"
 #include "engine/Setup.h"
@@ -102,6 +103,7 @@ int Run(const LaunchOptions& o) {
     RegisterGameContent();
     const std::string scene = replay ? replay->header.scene : o.scene;
     if (replay) StartReplay(engine, *replay, !o.frames);
+    if (o.autoplay) StartAutoplay(engine);
     if (!o.recordFile.empty()) StartRecording(engine, o.recordFile, scene);
     engine.LoadSceneImmediately(ReplaySceneIndex(scene));
     RunLoop(engine, o);

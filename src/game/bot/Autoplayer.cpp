@@ -1,0 +1,268 @@
+#include "game/bot/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/battle/GameController.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/PlayerController.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int kSettleFrames = 20;        // the build view's camera and interface coming in
+constexpr float kRowSpacing = 6;         // between two walls of the zigzag
+constexpr float kGap = 4;                // the opening at one end of each wall
+constexpr float kDanger = 9;             // zombies nearer than this push the archer away
+constexpr float kClose = 5;              // with a zombie this near, drops wait
+constexpr float kWallMargin = 3.5f;      // the arena's walls push back from this far
+constexpr float kJoystickReach = 70;     // pixels from where the finger went down
+constexpr float kPowerupReach = 7;       // bombs and mines only with a zombie this near
+constexpr float kHealBelow = 0.6f;       // the health bar's fill under which healing is pressed
+
+const char* const kPowerups[] = {"Bomb", "ExploreMine", "FreezMine", "IceBow", "FireBow"};
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+Vector3 NormalOr0(Vector3 v) {
+    float length = glm::length(v);
+    return length > 1e-4f ? v / length : Vector3(0.0f);
+}
+
+Button* ShownButton(const std::string& name) {
+    GameObject* o = GameObject::Find(name);
+    if (!o) return nullptr;
+    Button* b = o->GetComponent<Button>();
+    return b && b->isActiveAndEnabled() && b->interactable() ? b : nullptr;
+}
+
+std::vector<Vector3> Positions(std::string_view tag) {
+    std::vector<Vector3> out;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag(tag)) out.push_back(o->transform()->position());
+    return out;
+}
+
+// Zombies still standing: a dying one shows no health bar.
+std::vector<Vector3> LivingZombies() {
+    std::vector<Vector3> out;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Enemy")) {
+        auto* e = o->GetComponent<Enemy>();
+        if (e && !e->died) out.push_back(o->transform()->position());
+    }
+    return out;
+}
+
+// The arena of the level on screen, from the battle's content.
+const ArenaDef* ArenaOf(const GameController& gc) {
+    const BattleContent* content = gc.sceneData().content;
+    if (!content || gc.currentLevel() < 0 || gc.currentLevel() >= static_cast<int>(content->levels.size()))
+        return nullptr;
+    return content->FindArena(content->levels[static_cast<size_t>(gc.currentLevel())].arena);
+}
+
+}  // namespace
+
+Autoplayer::Input Autoplayer::Decide() {
+    if (!plan_.empty()) {
+        Planned& p = plan_.front();
+        std::optional<Vector2> pointer = p.pointer;
+        if (--p.frames <= 0) plan_.pop_front();
+        held_ = pointer;
+        return {pointer, false};
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return {held_, false};
+    }
+    const std::string scene = SceneManager::ActiveSceneName();
+    if (scene == "menu") {
+        OnMenu();
+    } else if (scene == "main") {
+        GameObject* o = GameObject::FindWithTag("GameController");
+        if (GameController* gc = o ? o->GetComponent<GameController>() : nullptr) OnBattle(*gc);
+    }
+    return {held_, false};
+}
+
+void Autoplayer::OnMenu() {
+    if (ClickButton("PlayButton")) {
+        waitFrames_ = 30;  // the battle loads behind its bar
+        return;
+    }
+    ClickButton("Close");  // a screen over the menu's own
+}
+
+void Autoplayer::OnBattle(GameController& gc) {
+    const int scene = SceneManager::ActiveSceneIndex() * 100000 + static_cast<int>(gc.currentLevel());
+    if (scene != sceneSeen_ || !seenController_.Get() || seenController_.Get() != &gc) {
+        sceneSeen_ = scene;
+        seenController_ = &gc;
+        battleFrames_ = 0;
+        built_ = false;
+        ReleaseJoystick();
+    }
+    ++battleFrames_;
+    Camera* camera = Camera::main();
+    switch (gc.gameState()) {
+        case GameState::CREATING:
+            if (battleFrames_ < kSettleFrames || !camera) return;
+            if (!built_) {
+                built_ = true;
+                PlanBuild(gc, *camera);
+            }
+            return;
+        case GameState::WIN:
+            ReleaseJoystick();
+            ClickButton("NextButton");
+            return;
+        case GameState::GAMEOVER:
+            ReleaseJoystick();
+            ClickButton("RetryButton");
+            return;
+        default: Fight(gc);
+    }
+}
+
+// Walls across the build area from the zombies' side towards the archer's, each leaving a gap at
+// the other end from the last, painted by dragging along each one, then START.
+void Autoplayer::PlanBuild(GameController& gc, const Camera& camera) {
+    const ArenaDef* arena = ArenaOf(gc);
+    const GameController::Level& level = gc.Current();
+    if (!arena || level.spawnPoints.empty() || !level.playerSpawnPoint) {
+        ClickButton("StartButton");
+        return;
+    }
+    float spawnZ = 0;
+    for (Transform* t : level.spawnPoints) spawnZ += t->position().z;
+    spawnZ /= static_cast<float>(level.spawnPoints.size());
+    const float playerZ = level.playerSpawnPoint->position().z;
+    const float toward = playerZ < spawnZ ? -1.0f : 1.0f;
+    const float left = arena->buildAreaCenter.x - arena->buildAreaSize.x * 0.5f + 1;
+    const float right = arena->buildAreaCenter.x + arena->buildAreaSize.x * 0.5f - 1;
+    bool gapRight = true;
+    for (float z = spawnZ + toward * 4; (playerZ - z) * toward > 6; z += toward * kRowSpacing) {
+        const float from = gapRight ? left : left + kGap;
+        const float to = gapRight ? right - kGap : right;
+        for (float x = from; x <= to + 1e-3f; x += 1) {
+            Vector3 s = camera.WorldToScreenPoint({x, 0, z});
+            plan_.push_back({Vector2(s.x, s.y), 1});
+        }
+        plan_.push_back({std::nullopt, 2});
+        gapRight = !gapRight;
+    }
+    plan_.push_back({std::nullopt, 5});
+    if (Button* start = ShownButton("StartButton")) {
+        Vector2 at = start->gameObject()->GetComponent<RectTransform>()->screenRect().center();
+        plan_.push_back({at, 1});
+        plan_.push_back({std::nullopt, 1});
+    }
+}
+
+void Autoplayer::Fight(GameController& gc) {
+    GameObject* archerObject = GameObject::FindWithTag("Player");
+    if (!archerObject) return ReleaseJoystick();
+    const Vector3 archer = archerObject->transform()->position();
+    const std::vector<Vector3> zombies = LivingZombies();
+    if (UsePowerups(archer, zombies)) return;
+    Steer(SteeringDirection(gc, archer, zombies));
+}
+
+// Bombs and mines with a zombie near; healing once the health bar runs low.
+bool Autoplayer::UsePowerups(Vector3 archer, const std::vector<Vector3>& zombies) {
+    auto* player = GameObject::FindWithTag("Player")->GetComponent<PlayerController>();
+    const float healthShown = player && player->healthValue ? player->healthValue->fillAmount : 1.0f;
+    if (healthShown < kHealBelow && ShownButton("Healing")) {
+        ReleaseJoystick();
+        return ClickButton("Healing");
+    }
+    const bool near = std::any_of(zombies.begin(), zombies.end(),
+                                  [&](Vector3 z) { return glm::distance(Flat(z), Flat(archer)) < kPowerupReach; });
+    if (!near) return false;
+    for (const char* name : kPowerups)
+        if (ShownButton(name)) {
+            ReleaseJoystick();
+            return ClickButton(name);
+        }
+    return false;
+}
+
+Vector3 Autoplayer::SteeringDirection(GameController& gc, Vector3 archer, const std::vector<Vector3>& zombies) const {
+    Vector3 push(0.0f);
+    float nearest = 1e9f;
+    for (Vector3 z : zombies) {
+        Vector3 away = Flat(archer - z);
+        float d = glm::length(away);
+        nearest = std::min(nearest, d);
+        if (d < kDanger) push += NormalOr0(away) * (kDanger - d) / kDanger * 2.0f;
+    }
+    if (const ArenaDef* arena = ArenaOf(gc)) {
+        const Vector3 c = arena->buildAreaCenter;
+        const float halfX = arena->buildAreaSize.x * 0.5f, halfZ = arena->buildAreaSize.y * 0.5f;
+        auto wall = [](float toWall) { return toWall < kWallMargin ? (kWallMargin - toWall) / kWallMargin * 2.5f : 0.0f; };
+        push.x += wall(archer.x - (c.x - halfX)) - wall((c.x + halfX) - archer.x);
+        push.z += wall(archer.z - (c.z - halfZ)) - wall((c.z + halfZ) - archer.z);
+    }
+    for (Vector3 block : Positions("Obstracle")) {
+        Vector3 away = Flat(archer - block);
+        float d = glm::length(away);
+        if (d < 2.2f) push += NormalOr0(away) * (2.2f - d);
+    }
+    if (nearest > kClose) {
+        std::vector<Vector3> drops = Positions("Coin");
+        for (Vector3 h : Positions("Heal")) drops.push_back(h);
+        const Vector3* best = nullptr;
+        for (const Vector3& p : drops)
+            if (!best || glm::distance(p, archer) < glm::distance(*best, archer)) best = &p;
+        if (best && glm::distance(*best, archer) < 14) push += NormalOr0(Flat(*best - archer)) * 1.2f;
+        else if (nearest > kDanger) push += HomePull(gc, archer);
+    }
+    return push;
+}
+
+// With nothing near, back to the open ground where the archer started, away from corners.
+Vector3 Autoplayer::HomePull(const GameController& gc, Vector3 archer) {
+    const Transform* spawn = gc.Current().playerSpawnPoint;
+    if (!spawn) return Vector3(0.0f);
+    Vector3 toHome = Flat(spawn->position() - archer);
+    float d = glm::length(toHome);
+    return d < 1.5f ? Vector3(0.0f) : NormalOr0(toHome) * std::min(1.0f, d / 6);
+}
+
+// The joystick maps the screen's right to the arena's +x and the screen's up to +z.
+// Starts walking on a clear push and stops only on a faint one, so a push near the threshold does
+// not make the archer stutter.
+void Autoplayer::Steer(Vector3 direction) {
+    const float strength = glm::length(direction);
+    moving_ = moving_ ? strength > 0.1f : strength > 0.35f;
+    if (!moving_) return ReleaseJoystick();
+    const Vector2 base(Screen::width() * 0.5f, Screen::height() * 0.55f);
+    if (!held_ || !anchor_) {
+        anchor_ = base;
+        held_ = base;
+        return;
+    }
+    Vector2 d = glm::normalize(Vector2(direction.x, direction.z));
+    held_ = *anchor_ + d * kJoystickReach;
+}
+
+bool Autoplayer::ClickButton(const std::string& name) {
+    Button* b = ShownButton(name);
+    if (!b) return false;
+    Click(b->gameObject()->GetComponent<RectTransform>()->screenRect().center());
+    return true;
+}
+
+void Autoplayer::Click(Vector2 at) {
+    ReleaseJoystick();
+    plan_.push_back({std::nullopt, 1});
+    plan_.push_back({at, 1});
+    plan_.push_back({std::nullopt, 1});
+}
+
+void Autoplayer::ReleaseJoystick() {
+    held_.reset();
+    anchor_.reset();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The playtesting bot: a player inside the game that uses only the pointer and the back key, as a
+// person does. Once a frame, before the frame's input is read, it looks at what a player sees (the
+// buttons on screen, the arena, the archer, the zombies, the drops, the power-up bar) and says where
+// the pointer is held. It never reads the random generator or any state the screen does not show.
+//
+// Its plan: on the menu, PLAY; in the build phase, walls across the arena with gaps at alternate
+// ends, so the zombies walk a long zigzag; START; in the fight, steer away from the nearest zombies
+// and the walls, pick up drops when nothing is close, press ready power-ups; NEXT after a win, RETRY
+// after a defeat.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class Camera;
+class GameController;
+
+class Autoplayer {
+public:
+    struct Input {
+        std::optional<Vector2> pointer;  // screen pixels, origin bottom-left; empty: released
+        bool back = false;
+    };
+
+    /// This frame's input.
+    Input Decide();
+
+private:
+    struct Planned {
+        std::optional<Vector2> pointer;
+        int frames = 1;
+    };
+
+    void OnMenu();
+    void OnBattle(GameController& gc);
+    void PlanBuild(GameController& gc, const Camera& camera);
+    void Fight(GameController& gc);
+    bool UsePowerups(Vector3 archer, const std::vector<Vector3>& zombies);
+    void Steer(Vector3 direction);
+    Vector3 SteeringDirection(GameController& gc, Vector3 archer, const std::vector<Vector3>& zombies) const;
+    static Vector3 HomePull(const GameController& gc, Vector3 archer);
+
+    /// Press and release over `name` when it shows as an active, interactable button.
+    bool ClickButton(const std::string& name);
+    void Click(Vector2 at);
+    void ReleaseJoystick();
+
+    std::deque<Planned> plan_;
+    std::optional<Vector2> held_;     // where the joystick's finger is now
+    std::optional<Vector2> anchor_;   // where the joystick's finger went down
+    Ref<GameController> seenController_;  // the battle scene being played
+    int sceneSeen_ = -1;
+    int battleFrames_ = 0;                // frames seen of it
+    bool built_ = false;                  // its walls are planned
+    int waitFrames_ = 0;                  // frames to leave alone (a scene coming in)
+    bool moving_ = false;                 // the archer is being steered
+};
