@@ -200,7 +200,7 @@ TEST_F(HazardTest, TheArcherAndPickupsDoNotSetOffAMineTheFirstZombiesDoOnce) {
     // Two zombies step on it in the same frame, one more stands within its radius, one beyond.
     Enemy* first = Spawn(at);
     Enemy* second = Spawn(at + Vector3(0.6f, 0, 0));
-    Enemy* inside = Spawn(at + Vector3(-2, 0, 0));
+    Enemy* inside = Spawn(at + Vector3(-2.6f, 0, 0));
     Enemy* beyond = Spawn(at + Vector3(4.5f, 0, 0));
     h.Step(2);
     EXPECT_TRUE(mine->explosion->activeSelf());
@@ -218,6 +218,18 @@ TEST_F(HazardTest, TheArcherAndPickupsDoNotSetOffAMineTheFirstZombiesDoOnce) {
     EXPECT_TRUE(mineObject);
     h.StepSeconds(0.2f);
     EXPECT_FALSE(mineObject);
+}
+
+// The archer plants a mine under its feet and stays: the zombie that comes to swing at it steps in.
+TEST_F(HazardTest, AZombieComingToSwingAtTheArcherSetsOffTheMineItStandsOn) {
+    player->PlantMine(3, 0);
+    Mine* mine = Planted<Mine>(templates::kExplosiveMine);
+    ASSERT_NE(mine, nullptr);
+    Enemy* zombie = Spawn(Pos() + Vector3(0, 0, 8), "zombie");
+    zombie->Angry();
+    Ref<GameObject> zombieObject = zombie->gameObject();
+    EXPECT_TRUE(h.StepUntil([&] { return mine->explosion->activeSelf(); }, 10));
+    EXPECT_FALSE(zombieObject);  // 100 points: an ordinary zombie dies
 }
 
 TEST_F(HazardTest, AFreezeMineFreezesWithoutDamageEveryOtherTypeHits) {

@@ -32,6 +32,7 @@ BlastDef ReadBlast(const DataNode& n) {
     BlastDef b;
     b.timers = ReadTimers(n);
     b.particles = n.String("particles");
+    b.ring = n.String("ring", "");
     b.scale = n.Has("scale") ? n.FloatIn("scale", 0.1f, 20) : b.scale;
     b.flashColor = n["flashColor"].AsColor();
     b.waveColor = n["waveColor"].AsColor();

@@ -33,10 +33,12 @@ struct EffectTimersDef {
     float shockwave = 0.35f;
 };
 
-/// A blast's look: its particles (scaled by `scale`), a flash and a flat shockwave on the ground.
+/// A blast's look: its particles (scaled by `scale`), an optional ring of particles running out
+/// over the ground, a flash and a flat shockwave on the ground.
 struct BlastDef {
     EffectTimersDef timers;
     std::string particles;
+    std::string ring;
     float scale = 1;
     Vector4 flashColor{1.0f};
     Vector4 waveColor{1.0f};

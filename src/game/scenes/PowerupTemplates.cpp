@@ -13,7 +13,9 @@
 namespace {
 
 constexpr float kBombLift = 1;          // the bomb is planted this high above the archer's feet
-constexpr float kMineTrigger = 0.6f;    // radius of the volume a zombie walks into
+// Radius of the volume a zombie walks into: wide enough that zombies swinging at an archer who
+// stands on the mine are inside it.
+constexpr float kMineTrigger = 1.4f;
 constexpr float kWaveThickness = 0.04f;
 
 // An unlit shape that hides itself after `seconds`.
@@ -34,7 +36,8 @@ GameObject* BuildBombExplosion(const BlastDef& def, float reach) {
     particles->SetEffect(def.particles);
     particles->scale = def.scale;
     root->AddComponent<Lifetime>()->lifetime = def.timers.lifetime;
-    Glow(root->transform(), "Flash", Primitive::Sphere, Vector3(2.5f), def.flashColor, def.timers.flash);
+    if (!def.ring.empty()) GameObject::Create("Ring", root->transform())->AddComponent<ParticleSystem>()->SetEffect(def.ring);
+    Glow(root->transform(), "Flash", Primitive::Sphere, Vector3(2), def.flashColor, def.timers.flash);
     GameObject* wave = Glow(root->transform(), "Shockwave", Primitive::Cylinder, {2 * reach, kWaveThickness, 2 * reach},
                             def.waveColor, def.timers.shockwave);
     wave->transform()->SetLocalPosition({0, 0.05f - kBombLift, 0});
