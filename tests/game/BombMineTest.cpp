@@ -245,6 +245,7 @@ TEST_F(HazardTest, AFreezeMineFreezesWithoutDamageEveryOtherTypeHits) {
         player->PlantMine(3, c.type);
         Mine* mine = Planted<Mine>(c.mine);
         ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->minetype, c.type);
         // Moved ahead of the archer, so that the zombie can stand on it.
         const Vector3 at = Pos() + Vector3(0, 0.1f, 6);
         mine->transform()->SetPosition(at);
