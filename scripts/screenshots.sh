@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's pictures from the game itself: the menu, the build phase and a fight, each from a
+# Makes the README's pictures from the game itself: the menu, the store, the build phase and a fight, each from a
 # fresh save in a real window (Xvfb when there is no display), driven by replays kept in the tree.
 # Usage: scripts/screenshots.sh [output-dir] [arrowguard-binary]
 set -euo pipefail
@@ -26,5 +26,8 @@ shot() {
 
 blocks=tests/replays/first-level-blocks-and-joystick.jsonl
 shot menu --scene menu --frames 40
+# The store with coins given beforehand: ice arrows upgraded, an outfit bought, the next one on show.
+"$(dirname "$bin")/arrowguard-prefs" set mob.ads.activityHandler 400 --int --data-dir "$saves/store"
+shot store --replay tests/replays/menu-store.jsonl --frames 60
 shot build --replay "$blocks" --frames 118   # a row of blocks painted, before START
 shot fight --replay "$blocks" --frames 760   # the first wave at the archer

@@ -41,6 +41,9 @@ TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
         {[](json& d) { d["maps"].erase(7); }, "menu.json: maps: needs at least 8 map areas, has 7"},
         {[](json& d) { d["stage"]["props"][0]["model"] = "castle"; }, "menu.json: stage.props[0].model: no model \"castle\""},
         {[](json& d) { d["stage"]["cameraPitch"] = 120; }, "menu.json: stage.cameraPitch: must be in"},
+        {[](json& d) { d["upgrades"]["rows"].erase(5); }, "menu.json: upgrades.rows: needs 6 rows, has 5"},
+        {[](json& d) { d["upgrades"].erase("lessCoin"); }, "menu.json: upgrades.lessCoin: missing"},
+        {[](json& d) { d["screens"]["store"].erase("BuyButton"); }, "menu.json: screens.store: missing the widget \"BuyButton\""},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.message);

@@ -8,11 +8,14 @@
 #include <functional>
 #include <optional>
 
+#include "game/enemies/PowerupController.h"
 #include "game/menu/MainMenu.h"
+#include "game/player/PlayerController.h"
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/animation.h"
+#include "game/scenes/OutfitContent.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
 
@@ -267,6 +270,49 @@ TEST_F(StoreTest, AnOutfitTheBalanceDoesNotCoverIsNeitherBoughtNorSelected) {
     EXPECT_EQ(Balance(), 10);
     EXPECT_FALSE(menu->IsBuyed(5));
     EXPECT_EQ(GameSetup::instance->CurrentSkin(), 0);
+}
+
+// From the store to the fight: the archer wears the bought outfit with its values, and the power-up
+// bar has the bought upgrade.
+TEST_F(StoreTest, TheNextBattleUsesWhatWasBought) {
+    OpenStore(400);
+    ClickUpgrade(0);
+    Browse(1);
+    Click("StorePanel/BuyButton");
+    Click("StorePanel/Board/Close");
+    h.Step();
+    Click("MainScreen/PlayButton");
+    ASSERT_TRUE(h.StepUntil([] { return SceneManager::ActiveSceneName() == "main"; }, 5));
+    h.Step(2);
+    auto* player = test::Harness::FindComponent<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->currentSkin, 1);
+    const OutfitDef bought = LoadOutfits()[1];
+    EXPECT_EQ(player->CurrentOutfit().damage, bought.damage);
+    EXPECT_EQ(player->CurrentOutfit().range, bought.range);
+    EXPECT_EQ(player->CurrentOutfit().speedMove, bought.speedMove);
+    for (size_t i = 0; i < player->skins.size(); ++i)
+        for (GameObject* piece : player->skins[i].clothes) EXPECT_EQ(piece->activeSelf(), i == 1) << piece->name;
+    auto* bar = test::Harness::FindComponent<PowerupController>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->icebowFactor, 1.2f);
+    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 400 - 25 - bought.price);
+}
+
+// Played from the menu with 400 coins: STORE, the first ice-arrow upgrade, the next outfit, BUY, and
+// on to the outfit after it.
+TEST(StoreReplayTest, AnUpgradeAndAnOutfitBoughtThroughTheScreen) {
+    test::Harness h({.replayFile = test::TreeReplay("menu-store.jsonl")});
+    ProtectedPrefs::SetInt(kBalanceKey, 400);
+    h.PlayReplay();
+    auto* menu = test::Harness::FindComponent<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuAnimator->GetInteger("Menu"), MainMenu::kStoreScreen);
+    EXPECT_FLOAT_EQ(GameSetup::instance->IcebowFactor(), 1.2f);
+    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 1);
+    EXPECT_TRUE(menu->IsBuyed(1));
+    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 400 - 25 - menu->skins[1].price);
+    EXPECT_EQ(menu->currentCharacter, 2);
 }
 
 // ---- A purchase is one stored change
