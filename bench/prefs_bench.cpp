@@ -1,8 +1,10 @@
-// One protected write and one protected read on the real SQLite store, in microseconds.
+// One protected write and one protected read on the real SQLite store, in microseconds; and the
+// writes of a purchase, one by one and as one transaction.
 // Each call hashes the key and runs DES afresh; the write is committed before it returns.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "engine/core/Engine.h"
@@ -45,6 +47,22 @@ void GetInt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ProtectedPrefs::GetInt("mob.ads.activityHandler", 0));
 }
 BENCHMARK(GetInt)->Unit(benchmark::kMicrosecond);
+
+// The three writes of an outfit bought in the store (selection, balance, owned marker), one commit
+// each against one transaction for all three.
+void Purchase(benchmark::State& state, bool together) {
+    Store store;
+    int value = 0;
+    for (auto _ : state) {
+        std::optional<ProtectedPrefs::Transaction> purchase;
+        if (together) purchase.emplace();
+        ProtectedPrefs::SetInt("mob.ads.activity", ++value % 7);
+        ProtectedPrefs::SetInt("mob.ads.activityHandler", value);
+        ProtectedPrefs::SetInt("mob.ads.activity" + std::to_string(value % 7), 1);
+    }
+}
+BENCHMARK_CAPTURE(Purchase, separate_writes, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Purchase, one_transaction, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
