@@ -86,14 +86,15 @@ TEST(SecureIntTest, KeepsNoPlainValueAndReadsBackEveryInteger) {
     }
 }
 
-TEST_F(ProfileTest, AFirstRunStoresAndAnnouncesABalanceOfZero) {
+// Starting writes nothing: a missing balance reads as 0 until the balance really changes.
+TEST_F(ProfileTest, AFirstRunAnnouncesABalanceOfZeroWithoutStoringIt) {
     LoadProfileScene();
     EXPECT_FALSE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
     h.Step();
     EXPECT_EQ(ProfileManager::instance->CoinsCount(), 0);
-    EXPECT_TRUE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
+    EXPECT_FALSE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
     EXPECT_EQ(listener->got, std::vector<int>{0});
-    EXPECT_EQ(BalanceWrites(), 1);
+    EXPECT_EQ(BalanceWrites(), 0);
     EXPECT_FALSE(ProfileManager::instance->Mute());
     GameSetup& setup = *GameSetup::instance;
     for (float f : {setup.HealFactor(), setup.BombFactor(), setup.IcebowFactor(), setup.FirebowFactor(),
@@ -102,14 +103,14 @@ TEST_F(ProfileTest, AFirstRunStoresAndAnnouncesABalanceOfZero) {
     EXPECT_EQ(setup.CurrentSkin(), 0);
 }
 
-TEST_F(ProfileTest, TheStoredBalanceIsLoadedBeforeTheFirstFrameStoredAgainAndAnnounced) {
+TEST_F(ProfileTest, TheStoredBalanceIsLoadedBeforeTheFirstFrameAndAnnouncedNotRewritten) {
     ProtectedPrefs::SetInt("mob.ads.activityHandler", 345);
     LoadProfileScene();
     EXPECT_EQ(ProfileManager::instance->CoinsCount(), 0);  // not before Start
     h.Step();
     EXPECT_EQ(ProfileManager::instance->CoinsCount(), 345);
     EXPECT_EQ(listener->got, std::vector<int>{345});
-    EXPECT_EQ(BalanceWrites(), 2);
+    EXPECT_EQ(BalanceWrites(), 1);  // the test's own
 }
 
 // A balance that fails to decipher shows 0 but stays in the store until the balance really changes.
@@ -249,16 +250,14 @@ TEST(ProfileSceneTest, CopiesInAReloadedSceneDestroyThemselvesAndTheServicesStar
     EXPECT_EQ(socialStarts, 1);
 }
 
-TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneWritesTheBalanceAndAnalytics) {
+TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneStartsAnalyticsAndStoresNothing) {
     {
         test::Harness h({.registerGameContent = true});
         h.LoadScene("main");
         h.Step(2);
-        bool balanceWritten = false;
-        for (auto& line : h.TraceLines())
-            balanceWritten |= line.find("\"prefsSet\"") != std::string::npos &&
-                              line.find("\"key\":\"mob.ads.activityHandler\"") != std::string::npos;
-        EXPECT_TRUE(balanceWritten);
+        int writes = 0;
+        for (auto& line : h.TraceLines()) writes += line.find("\"prefsSet\"") != std::string::npos;
+        EXPECT_EQ(writes, 0);
         EXPECT_TRUE(fs::exists(h.dataDir() / "analytics.jsonl"));
         EXPECT_TRUE(h.LogContains("social: app activated"));
     }

@@ -1,5 +1,7 @@
 #include "game/profile/ProfileManager.h"
 
+#include <optional>
+
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -15,8 +17,12 @@ int ProfileManager::CoinsCount() const {
 }
 
 void ProfileManager::SetCoinsCount(int v) {
-    coinsCount = SecureInt(v);
     ProtectedPrefs::SetInt(kBalanceKey, v);
+    Announce(v);
+}
+
+void ProfileManager::Announce(int v) {
+    coinsCount = SecureInt(v);
     if (!CoinsUpdate.Empty()) CoinsUpdate.Invoke(v);
 }
 
@@ -48,15 +54,14 @@ void ProfileManager::Awake() {
     DontDestroyOnLoad(gameObject());
 }
 
-// Loads the balance once, and stores and announces it again through the property. A stored balance
-// that cannot be read shows as 0 but is not overwritten by that 0: it may be the player's coins.
+// Loads the balance once and announces it. Nothing is written back: the store already holds that
+// value (a missing key reads as 0), and a stored balance that cannot be read shows as 0 but is
+// kept, since it may be the player's coins.
 void ProfileManager::Start() {
     if (CoinsCount() != 0) return;
-    if (!ProtectedPrefs::HasKey(kBalanceKey)) return SetCoinsCount(0);
-    if (auto stored = ProtectedPrefs::TryGetInt(kBalanceKey)) return SetCoinsCount(*stored);
-    Debug::Log("profile: the stored coin balance cannot be read; it is kept as it is and 0 is shown");
-    coinsCount = SecureInt(0);
-    if (!CoinsUpdate.Empty()) CoinsUpdate.Invoke(0);
+    std::optional<int> stored = ProtectedPrefs::HasKey(kBalanceKey) ? ProtectedPrefs::TryGetInt(kBalanceKey) : 0;
+    if (!stored) Debug::Log("profile: the stored coin balance cannot be read; it is kept as it is and 0 is shown");
+    Announce(stored.value_or(0));
 }
 
 void ProfileManager::OnDestroy() {

@@ -28,6 +28,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Masks `v` anew and tells the listeners, without storing it.
+    void Announce(int v);
     bool mute = false;
     SecureInt coinsCount;
 };
