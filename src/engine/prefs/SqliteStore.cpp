@@ -80,6 +80,8 @@ void SqliteStore::Open() {
 
 // Checks before it changes anything, so that a file that is not ours is moved aside untouched.
 std::optional<SqliteStore::OpenFailure> SqliteStore::TryOpen() {
+    std::error_code ec;
+    const bool empty = !std::filesystem::exists(file_, ec) || std::filesystem::file_size(file_, ec) == 0;
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failed(rc);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -87,15 +89,17 @@ std::optional<SqliteStore::OpenFailure> SqliteStore::TryOpen() {
         Close();
         return failure;
     }
+    // WAL with NORMAL sync: a committed write survives a crash or a kill of the game. A new file
+    // holds nothing to lose, so its creation is not synced; a torn one is moved aside next time.
+    rc = sqlite3_exec(db_, empty ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=WAL",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
     rc = sqlite3_exec(db_,
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
-                      " WITHOUT ROWID",
+                      " WITHOUT ROWID; PRAGMA synchronous=NORMAL",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failed(rc);
     if (auto failure = Prepare()) return failure;
-    // WAL with NORMAL sync: a committed write survives a crash or a kill of the game.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Failed(rc);
     return std::nullopt;
 }
 
