@@ -89,17 +89,20 @@ std::optional<SqliteStore::OpenFailure> SqliteStore::TryOpen() {
         Close();
         return failure;
     }
-    // WAL with NORMAL sync: a committed write survives a crash or a kill of the game. A new file
-    // holds nothing to lose, so its creation is not synced; a torn one is moved aside next time.
-    rc = sqlite3_exec(db_, empty ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=WAL",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Failed(rc);
+    // A new file holds nothing to lose: it is made in WAL mode at once and without syncs (a torn one
+    // is moved aside next time), instead of as a rollback journal first.
+    if (empty && (rc = sqlite3_exec(db_, "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL", nullptr, nullptr,
+                                    nullptr)) != SQLITE_OK)
+        return Failed(rc);
     rc = sqlite3_exec(db_,
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
-                      " WITHOUT ROWID; PRAGMA synchronous=NORMAL",
+                      " WITHOUT ROWID",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failed(rc);
     if (auto failure = Prepare()) return failure;
+    // WAL with NORMAL sync: a committed write survives a crash or a kill of the game.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
     return std::nullopt;
 }
 
