@@ -75,6 +75,30 @@ TEST_F(BattleTest, StoredLevelThreeStartsTheFourthLevelWithoutTutorialCues) {
     EXPECT_TRUE(stateZero);
 }
 
+// Every level reloads the scene, so it holds its own level's map only; a level changed while the
+// scene loaded still gets its map, shown alone.
+TEST_F(BattleTest, TheSceneHoldsOnlyThePlayedLevelsMap) {
+    auto maps = [] {
+        std::vector<GameObject*> out;
+        for (auto& o : engine::Engine::Current().objects())
+            if (o->name.rfind("Map ", 0) == 0 && !o->destroyed()) out.push_back(o.get());
+        return out;
+    };
+    Load(2);
+    ASSERT_EQ(maps().size(), 1u);
+    EXPECT_EQ(maps()[0]->name, "Map graveyard");
+    EXPECT_EQ(gc->Current().map, maps()[0]);
+
+    ProtectedPrefs::SetInt("activityplay", 4);
+    h.LoadScene("main");
+    gc = test::Harness::FindComponent<GameController>();
+    ProtectedPrefs::SetInt("activityplay", 6);  // after the assembly, before the controller's start
+    h.Step();
+    ASSERT_EQ(maps().size(), 2u);
+    EXPECT_EQ(gc->Current().map->name, "Map orchard");
+    for (GameObject* m : maps()) EXPECT_EQ(m->activeSelf(), m == gc->Current().map) << m->name;
+}
+
 TEST_F(BattleTest, FirstLevelWithoutAStoredIndexSetsTheTutorialCues) {
     Load();
     EXPECT_EQ(gc->currentLevel(), 0);

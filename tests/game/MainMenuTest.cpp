@@ -290,11 +290,11 @@ TEST_F(MainMenuTest, PlayLoadsTheBattleWhileTheLoadingBarFollowsTheAssembly) {
     while (SceneManager::ActiveSceneIndex() == 0 && fills.size() < 100) {
         fills.push_back(menu->progress->fillAmount);
         // The cover takes a second press, so the load is not started over.
-        if (fills.size() == 3) h.Click(CenterOf("PlayButton"));
+        if (fills.size() == 2) h.Click(CenterOf("PlayButton"));
         else h.Step();
     }
     EXPECT_EQ(SceneManager::ActiveSceneName(), "main");
-    EXPECT_GT(fills.size(), 3u);
+    EXPECT_GT(fills.size(), 2u);
     EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
     EXPECT_GT(fills.back(), fills.front());
     EXPECT_LT(fills.back(), 1.0f);

@@ -30,6 +30,7 @@ constexpr int kGiftLevel = 7;  // winning the eighth level gives the gift outfit
 
 void GameController::Start() {
     currentLevel_ = StoredLevel();
+    EnsureArenaOf(currentLevel_);
     current_ = DeriveLevel(currentLevel_);
     StartBuilder();
     if (currentLevel_ == 0) SetTutorial(2);
@@ -42,14 +43,30 @@ void GameController::OnDestroy() {
     if (ProfileManager::instance) ProfileManager::instance->CoinsUpdate.Unsubscribe(this);
 }
 
-int GameController::StoredLevel() const {
+int GameController::LevelToPlay(const BattleContent& content) {
     int stored = ProtectedPrefs::HasKey("activityplay") ? ProtectedPrefs::GetInt("activityplay", 0) : 0;
-    const int count = static_cast<int>(scene_.content->levels.size());
+    const int count = static_cast<int>(content.levels.size());
     if (stored >= 0 && stored < count) return stored;
-    // A damaged store: play the first repeating level rather than index past the list.
-    Debug::Log("stored level " + std::to_string(stored) + " is not in the level list; playing level " +
-               std::to_string(kLevelAfterLast + 1));
     return std::min(kLevelAfterLast, count - 1);
+}
+
+int GameController::StoredLevel() const {
+    const int level = LevelToPlay(*scene_.content);
+    int stored = ProtectedPrefs::HasKey("activityplay") ? ProtectedPrefs::GetInt("activityplay", 0) : 0;
+    // A damaged store: play the first repeating level rather than index past the list.
+    if (stored != level)
+        Debug::Log("stored level " + std::to_string(stored) + " is not in the level list; playing level " +
+                   std::to_string(level + 1));
+    return level;
+}
+
+// The scene builds the map of the level it expects; should the stored level have changed while it
+// loaded, the map needed is built here.
+void GameController::EnsureArenaOf(int index) {
+    const BattleContent& content = *scene_.content;
+    const size_t arena = static_cast<size_t>(content.ArenaIndex(content.levels[static_cast<size_t>(index)].arena));
+    scene_.arenas.resize(content.arenas.size());
+    if (!scene_.arenas[arena].map) scene_.arenas[arena] = BuildArena(content.arenas[arena]);
 }
 
 // The content holds every level once; only the one being played takes the shape of a Level.
@@ -84,7 +101,8 @@ void GameController::StartBuilder() {
 
 // Only the played level's map is shown; levels sharing an arena share its map.
 void GameController::ShowMapOf(const Level& level) {
-    for (const ArenaObjects& arena : scene_.arenas) arena.map->SetActive(arena.map == level.map);
+    for (const ArenaObjects& arena : scene_.arenas)
+        if (arena.map) arena.map->SetActive(arena.map == level.map);
 }
 
 void GameController::Building(int id) {

@@ -62,8 +62,13 @@ public:
         int buildLayer = 0;
         std::vector<Image*> slotPanel;
         const BattleContent* content = nullptr;  // the levels in play order; outlives the scene
-        std::vector<ArenaObjects> arenas;        // one per entry of content->arenas, in that order
+        std::vector<ArenaObjects> arenas;        // one per entry of content->arenas, in that order;
+                                                 // only the played level's is built
     };
+
+    /// The index of the level a battle scene plays: the stored one, or for a stored index outside
+    /// the list the first repeating level.
+    static int LevelToPlay(const BattleContent& content);
 
     CallbackList<> playerWin;
     CallbackList<Transform*> playerReset;
@@ -109,6 +114,7 @@ private:
     friend struct GameControllerProbe;  // tests set up situations directly
 
     int StoredLevel() const;
+    void EnsureArenaOf(int index);
     Level DeriveLevel(int index) const;
     void StartBuilder();
     void ShowMapOf(const Level& level);

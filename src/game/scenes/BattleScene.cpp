@@ -69,7 +69,13 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const Batt
         BuildWorld(*b);
         BuildController(*b);
     });
-    for (const ArenaDef& arena : content.arenas) steps.push_back([b, &arena] { b->scene.arenas.push_back(BuildArena(arena)); });
+    // Each level reloads the scene, so only the map of the level to be played is built.
+    steps.push_back([b] {
+        const BattleContent& c = *b->content;
+        const auto arena = static_cast<size_t>(c.ArenaIndex(c.levels[static_cast<size_t>(GameController::LevelToPlay(c))].arena));
+        b->scene.arenas.resize(c.arenas.size());
+        b->scene.arenas[arena] = BuildArena(c.arenas[arena]);
+    });
     steps.push_back([b] {
         b->buildPanel = BuildBattleHud(*b->hud, *b->controller, b->scene);
         BuildPowerupBar(b->controller->gameObject(), b->buildPanel->transform()->Find("BattleView"), b->content->powerups);
