@@ -136,6 +136,30 @@ TEST_F(BattleTest, WaveOfThreeEveryTwoSecondsThenTheBoss) {
     EXPECT_TRUE(gc->enemys().back()->gameObject()->GetComponent<Enemy>() != nullptr);
 }
 
+// Zombies of one portal come out around it, each clear of the others' bodies, not stacked on its point.
+TEST_F(BattleTest, AWaveFromOnePortalComesOutWithoutOverlapping) {
+    Load(5);
+    OnlyWave({"w", Template{"zombie"}, 12, 0.0f, {}}, 0.0f);
+    auto& points = GameControllerProbe::Level(*gc).spawnPoints;
+    points.resize(1);
+    gc->StartLevel();
+    std::vector<Vector3> placed;
+    ASSERT_TRUE(h.StepUntil([&] {
+        for (size_t n = placed.size(); n < gc->enemys().size(); ++n) placed.push_back(gc->enemys()[n]->position());
+        return placed.size() == 12;
+    }, 5));
+    float nearest = 1e9f, farthest = 0;
+    for (size_t a = 0; a < placed.size(); ++a) {
+        farthest = std::max(farthest, Math::Distance(placed[a], points[0]->position()));
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            Vector3 d = placed[a] - placed[b];
+            nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+        }
+    }
+    EXPECT_GE(nearest, 1.2f);  // two bodies of radius 0.6
+    EXPECT_LT(farthest, 3.0f);  // still at the portal
+}
+
 TEST_F(BattleTest, FirstEnemyComesTimeBetweenWavesAfterTheStartButton) {
     Load(5);
     OnlyWave({"w", Template{"zombie"}, 2, 3.0f, {}});

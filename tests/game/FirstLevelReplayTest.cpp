@@ -1,6 +1,7 @@
 // The first level played from replay files: the whole fight, from the build view to the won level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,12 +46,17 @@ struct ReplayRun {
 // it shoots; the replay ends on the frame the last wave is cleared.
 TEST(FirstLevelReplayTest, BlocksAndTheJoystickClearEveryWave) {
     ReplayRun r("first-level-blocks-and-joystick.jsonl");
+    float farthest = 0;  // the square walked, wherever on it the fight ends
+    r.h.StepUntil([&] {
+        farthest = std::max(farthest, glm::distance(r.player->transform()->position(), r.spawn));
+        return r.gc->gameState() == GameState::WIN;
+    }, 60);
     r.h.PlayReplay();
     EXPECT_EQ(r.gc->gameState(), GameState::WIN);
     EXPECT_GE(Blocks(*r.gc), 5);
     EXPECT_FALSE(r.player->death);
     EXPECT_TRUE(r.gc->enemys().empty());
-    EXPECT_GT(glm::distance(r.player->transform()->position(), r.spawn), 1);
+    EXPECT_GT(farthest, 1);
 }
 
 // No input after START: the archer stands at its spawn point and shoots every zombie dead.

@@ -24,6 +24,22 @@ namespace {
 constexpr int kBattleFrameRate = 30;
 constexpr int kLevelAfterLast = 40;
 constexpr int kGiftLevel = 7;  // winning the eighth level gives the gift outfit
+
+// Zombies come out around their portal's point, in front of it, not all on it: a crowd stacked on
+// one point never spreads while it stands, and costs the physics a contact for every pair. Rings
+// of 1, 4 and 7 places 1.3 apart, more than two zombies' bodies; the 13th takes the first again.
+struct SpawnPlace {
+    float radius;
+    float degrees;  // from the portal's forward
+};
+constexpr SpawnPlace kSpawnPlaces[] = {{0, 0},      {1.3f, -90}, {1.3f, -30}, {1.3f, 30}, {1.3f, 90}, {2.6f, -90},
+                                       {2.6f, -60}, {2.6f, -30}, {2.6f, 0},   {2.6f, 30}, {2.6f, 60}, {2.6f, 90}};
+
+Vector3 SpawnPosition(const Transform& point, int spawned) {
+    const SpawnPlace& p = kSpawnPlaces[static_cast<size_t>(spawned) % std::size(kSpawnPlaces)];
+    Vector3 local = Math::Euler(0, p.degrees, 0) * Vector3(0, 0, p.radius);
+    return point.position() + point.rotation() * local;
+}
 }  // namespace
 
 // ---- Scene start and build phase
@@ -177,7 +193,7 @@ void GameController::SpawnEnemy(const Template& enemy) {
     if (gameState_ == GameState::GAMEOVER) return;
     const auto& points = current_.spawnPoints;
     Transform* point = points[static_cast<size_t>(Random::Range(0, static_cast<int>(points.size())))];
-    GameObject* spawned = Instantiate(enemy, point->position(), point->rotation());
+    GameObject* spawned = Instantiate(enemy, SpawnPosition(*point, spawnedCount_++), point->rotation());
     if (!spawned) return;
     if (auto* e = spawned->GetComponent<Enemy>()) e->Controller(this);
     enemys_.emplace_back(spawned->transform());

@@ -138,6 +138,7 @@ private:
     BuildPhase build_;
     GameState gameState_ = GameState::CREATING;
     std::vector<Ref<Transform>> enemys_;
+    int spawnedCount_ = 0;  // picks each zombie's place around its portal
     int currentLevel_ = 0;
     int currentEnemyCount_ = 0;
     int maxEnemyCount_ = 0;
