@@ -11,4 +11,6 @@ struct GameControllerProbe {
     static void SetSearchCountdown(GameController& gc, float seconds) { gc.serchCountdown_ = seconds; }
     /// Lists a zombie as alive, as a spawn does.
     static void AddEnemy(GameController& gc, Transform* enemy) { gc.enemys_.emplace_back(enemy); }
+    /// Spawns one zombie at a portal of the level, as a wave does.
+    static void Spawn(GameController& gc, const Template& enemy) { gc.SpawnEnemy(enemy); }
 };

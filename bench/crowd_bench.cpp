@@ -1,0 +1,88 @@
+// Headless battle frames with a crowd of 200 zombies out of the portals: standing (frozen) and
+// walking at the archer, who neither shoots nor dies. Prints the median and 99th percentile of one
+// frame for each.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Setup.h"
+#include "engine/core/Engine.h"
+#include "game/battle/GameController.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/PlayerController.h"
+#include "game/profile/ProtectedPrefs.h"
+#include "game/scenes/GameContent.h"
+#include "platform/animation.h"
+#include "support/GameControllerProbe.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kZombies = 200;
+constexpr int kOpenLevel = 4;  // an arena without inner walls
+constexpr int kSettleFrames = 60;
+constexpr int kMeasuredFrames = 300;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+template <class T>
+T* Find(engine::Engine& e) {
+    for (auto& o : e.objects())
+        if (auto* c = o->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+void Crowd(bool walking) {
+    auto dir = std::filesystem::temp_directory_path() / ("arrowguard-crowd-bench-" + std::to_string(std::random_device{}()));
+    {
+        engine::EngineOptions o;
+        o.dataDir = dir;
+        o.seed = 1;
+        o.logToStderr = false;
+        engine::Engine e(o);
+        engine::InstallSystems(e);
+        RegisterGameContent();
+        ProtectedPrefs::SetInt("activityplay", kOpenLevel);
+        e.LoadSceneImmediately(1);
+        e.RunFrame();
+        GameController* gc = Find<GameController>(e);
+        PlayerController* player = Find<PlayerController>(e);
+        gc->StartLevel();
+        GameControllerProbe::SetWaveCountdown(*gc, 1e6f);  // only the crowd below
+        player->anim->SetEnabled(false);                    // holds its fire
+        for (int i = 0; i < kZombies; ++i) GameControllerProbe::Spawn(*gc, Template{"zombie"});
+        e.RunFrame();
+        if (!walking)
+            for (auto& t : gc->enemys())
+                if (auto* z = t->gameObject()->GetComponent<Enemy>()) z->Freezing(1e6f);
+        std::vector<double> frames;
+        for (int i = 0; i < kSettleFrames + kMeasuredFrames; ++i) {
+            player->health = 100;
+            auto t0 = Clock::now();
+            e.RunFrame();
+            if (i >= kSettleFrames) frames.push_back(Ms(Clock::now() - t0));
+        }
+        std::printf("%d zombies %s (%zu at the end): frame median %.3f ms, p99 %.3f ms over %zu frames\n", kZombies,
+                    walking ? "walking" : "standing", gc->enemys().size(), Percentile(frames, 0.5),
+                    Percentile(frames, 0.99), frames.size());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+int main() {
+    Crowd(false);
+    Crowd(true);
+    return 0;
+}
