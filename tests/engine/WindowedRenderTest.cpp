@@ -7,8 +7,10 @@
 #include <set>
 
 #include "engine/Setup.h"
+#include "engine/ads/AdsSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/ads.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
@@ -130,6 +132,37 @@ TEST_F(WindowedRenderTest, ModelsDrawLitInManyColours) {
             colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
         }
     EXPECT_GT(colours.size(), 12u) << "lit and shaded faces of many colours";
+}
+
+// The house advertisement hides the green interface under it, shows its countdown, and leaves
+// the screen as it was once it closes.
+TEST_F(WindowedRenderTest, HouseAdvertisementCoversTheScreenUntilItCloses) {
+    Load([] {
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* panel = GameObject::Create("Panel", canvas->transform());
+        panel->AddComponent<RectTransform>()->Stretch();
+        panel->AddComponent<Image>()->color = {0.1f, 0.8f, 0.2f, 1};
+    });
+    Ads::SetClientSideCallbacks(true);
+    Ads::Init(Ads::ApplicationKey());
+    Ads::ShowRewardedVideo();
+    engine_->RunFrame();
+    engine::Image8 img = Capture();
+    int green = 0, white = 0;
+    for (int y = 0; y < img.height; y += 4)
+        for (int x = 0; x < img.width; x += 4) {
+            Rgb p = PixelAt(img, x, y);
+            green += p.g > 150 && p.r < 80 ? 1 : 0;
+            white += y >= 100 && y < 160 && p.r > 240 && p.g > 240 && p.b > 240 ? 1 : 0;  // the countdown's band
+        }
+    EXPECT_EQ(green, 0);
+    EXPECT_GT(white, 20);
+    Rgb corner = PixelAt(img, 10, 10);
+    EXPECT_LT(corner.r + corner.g + corner.b, 120);
+    engine_->GetSystem<engine::AdsSystem>()->CloseEarly();
+    engine_->RunFrame();
+    EXPECT_GT(PixelAt(Capture(), 10, 10).g, 150);
 }
 
 }  // namespace

@@ -313,11 +313,11 @@ TEST_F(OutcomeTest, TwoRewardReportsForOneVideoPayOnce) {
     gc->CoinsAbserb(12);
     const int balance = Balance();
     gc->RequestReward();
+    Ads().ReportRewarded();
     gc->CoinsAbserb(12);  // as if the coins came back: only a second payout could take them
     Ads().ReportRewarded();
-    Ads().ReportRewarded();
     EXPECT_EQ(Balance(), balance + 12);
-    EXPECT_EQ(gc->CoinsAbserb(), 0);
+    EXPECT_EQ(gc->CoinsAbserb(), 12);
 }
 
 // The video goes on over the scene change; its reward reaches neither the gone battle nor the

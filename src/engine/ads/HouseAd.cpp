@@ -68,7 +68,7 @@ HouseAd::HouseAd(float seconds, std::function<void()> onClose) {
     // A backdrop that takes every press, so nothing under the advertisement can be hit.
     GameObject* backdrop = GameObject::Create("Backdrop", root->transform());
     backdrop->AddComponent<RectTransform>()->Stretch();
-    backdrop->AddComponent<Image>()->color = Rgb(0x101820, 0.97f);
+    backdrop->AddComponent<Image>()->color = Rgb(0x101820);
     AddCreative(backdrop->transform());
     AddText(backdrop->transform(), "AdTag", "AD", 40, Rgb(0x9aa7b4), {-440, 860}, {120, 60});
     countdown_ = AddText(backdrop->transform(), "Countdown", SecondsText(seconds), 64, Rgb(0xffffff), {0, -700},
