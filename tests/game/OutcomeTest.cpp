@@ -205,9 +205,9 @@ TEST_F(OutcomeTest, TapOnTheWonScreenCollectsTheCoinOrHealthPickupUnderThePress)
     Win();
     PlayerController* archer = test::Harness::FindComponent<PlayerController>();
     const Vector3 far = archer->transform()->position() + Vector3(6, 0, 6);  // beyond the win's pull
-    GameObject* coin = Instantiate(Template{templates::kCoin}, far, Math::Identity());
-    GameObject* other = Instantiate(Template{templates::kCoin}, far + Vector3(3, 0, 0), Math::Identity());
-    GameObject* heal = Instantiate(Template{templates::kHealth}, far + Vector3(-3, 0, 0), Math::Identity());
+    Ref<GameObject> coin = Instantiate(Template{templates::kCoin}, far, Math::Identity());
+    Ref<GameObject> other = Instantiate(Template{templates::kCoin}, far + Vector3(3, 0, 0), Math::Identity());
+    Ref<GameObject> heal = Instantiate(Template{templates::kHealth}, far + Vector3(-3, 0, 0), Math::Identity());
     h().StepSeconds(3);  // the camera settles on the close view
     gc->CoinsAbserb(12);
     const int balance = Balance();
@@ -218,14 +218,16 @@ TEST_F(OutcomeTest, TapOnTheWonScreenCollectsTheCoinOrHealthPickupUnderThePress)
     h().MoveTo(ScreenOf(other->transform()->position() + Vector3(0, 0.5f, 0)));
     h().Step(3);
     h().Release(ScreenOf(other->transform()->position()));
-    EXPECT_TRUE(coin->destroyed());
+    EXPECT_FALSE(coin);
+    ASSERT_TRUE(other);
     EXPECT_FALSE(other->destroyed());
     EXPECT_EQ(Balance(), balance + 1);
     EXPECT_EQ(gc->CoinsAbserb(), 12);
     EXPECT_EQ(Plays("Pickup"), pickups + 1);
     const int heals = Plays("Heal");
     h().Click(ScreenOf(heal->transform()->position() + Vector3(0, 0.5f, 0)));
-    EXPECT_TRUE(heal->destroyed());
+    h().Step();
+    EXPECT_FALSE(heal);
     EXPECT_EQ(Plays("Heal"), heals + 1);
     EXPECT_EQ(archer->health, health);
     EXPECT_EQ(Balance(), balance + 1);
