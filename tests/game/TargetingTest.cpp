@@ -15,10 +15,10 @@
 #include "game/player/PlayerController.h"
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/scenes/EnemyBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
-#include "support/GameControllerProbe.h"
 #include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 #include "support/RecordingHaptics.h"
@@ -189,6 +189,23 @@ TEST_F(TargetingTest, NearestIsChosenAndAmongEqualDistancesTheFirstAdded) {
         for (Transform* t : added) player->Target(t, TargetAction::Remove);
         EXPECT_TRUE(player->enemyTargets.empty());
     }
+}
+
+// A dying zombie leaves the list in its own call, before its removal completes with the frame.
+TEST_F(TargetingTest, ADyingZombieLeavesTheListAtOnceAndTheLastOneStopsTheShooting) {
+    Enemy* near = Spawn("zombie", Pos() + Vector3(0, 0, 4));
+    Enemy* far = Spawn("zombie", Pos() + Vector3(0, 0, 7));
+    h.Step(2);
+    ASSERT_EQ(player->tEnemy.Get(), near->transform());
+    ASSERT_TRUE(Shooting());
+    near->Die();
+    ASSERT_EQ(player->enemyTargets.size(), 1u);
+    EXPECT_EQ(player->tEnemy.Get(), far->transform());
+    EXPECT_TRUE(Shooting());
+    far->Die();
+    EXPECT_TRUE(player->enemyTargets.empty());
+    EXPECT_FALSE(player->tEnemy);
+    EXPECT_FALSE(Shooting());
 }
 
 TEST_F(TargetingTest, TheTargetStaysUntilTheListChangesOrTheArcherIsHit) {
@@ -448,11 +465,16 @@ TEST_F(TargetingTest, ACrowdOfMoreThanTenCollidersTurnsThePlainHitIntoLightningF
         const float damage = player->CurrentOutfit().damage;
         h.Step();
         EXPECT_FALSE(arrow->gameObject()->activeSelf());
+        GameObject* blood = test::Harness::Find(EffectTemplateName("blood"));
         if (colliders == 10) {
             EXPECT_FLOAT_EQ(touched->health, 100 - damage);
             EXPECT_FLOAT_EQ(beside->health, 100);
             EXPECT_FALSE(touched->ligthEffect->activeSelf());
+            ASSERT_NE(blood, nullptr);
+            Vector3 spurt = touched->transform()->position() + Vector3(0, touched->effectSpawnHeight, 0);
+            EXPECT_LT(Math::Distance(blood->transform()->position(), spurt), 1e-3f);
         } else {
+            EXPECT_EQ(blood, nullptr);
             for (Enemy* e : {touched, beside}) {
                 EXPECT_GE(100 - e->health, 0.4f * damage);
                 EXPECT_LE(100 - e->health, 0.7f * damage);
@@ -462,6 +484,7 @@ TEST_F(TargetingTest, ACrowdOfMoreThanTenCollidersTurnsThePlainHitIntoLightningF
         }
         for (Enemy* e : {touched, beside}) Destroy(e->gameObject());
         for (GameObject* f : fillers) Destroy(f);
+        if (blood) Destroy(blood);
         player->enemyTargets.clear();
         h.Step();
     }
