@@ -123,6 +123,10 @@ public:
     /// Also scale new particles by the object's world scale (its largest axis), so an effect grows
     /// with the object it sits on (a mine's blast scaled to its radius).
     bool scaleWithObject = false;
+    /// What becomes of the object once a burst effect is over and its last particle gone: nothing,
+    /// or it is deactivated, so that activating it again plays the effect again.
+    enum class StopAction { None, Disable };
+    StopAction stopAction = StopAction::None;
 
     void Play();
     /// Stops emitting; particles already out fade as usual.

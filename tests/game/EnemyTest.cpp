@@ -196,6 +196,22 @@ TEST_F(PlacedEnemyTest, DeathLeavesTheFallingBodyForTheLengthOfItsClip) {
     EXPECT_FALSE(drop->destroyed());
 }
 
+// The lightning of a crowd hit plays out and hides itself, so the next crowd hit shows it again.
+TEST_F(PlacedEnemyTest, EveryCrowdHitFlashesItsLightning) {
+    Fight();
+    Enemy* e = Place("zombie", Archer() + Vector3(0, 0, 12));
+    auto* bolt = e->ligthEffect->GetComponent<ParticleSystem>();
+    for (int hit = 0; hit < 3; ++hit) {
+        SCOPED_TRACE(hit);
+        e->Hit(1, true);
+        h.Step();
+        EXPECT_TRUE(e->ligthEffect->activeSelf());
+        EXPECT_GT(bolt->particleCount(), 0);
+        h.StepSeconds(1);
+        EXPECT_FALSE(e->ligthEffect->activeSelf());
+    }
+}
+
 TEST_F(PlacedEnemyTest, FireDamageBurnsOnlyABossAndABurningBossIsNotLitAgain) {
     Fight();
     Enemy* zombie = Place("zombie", Archer() + Vector3(-4, 0, 12));

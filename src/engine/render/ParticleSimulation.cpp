@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/ParticleState.h"
 #include "engine/render/Registry.h"
@@ -103,11 +104,16 @@ void StepMotion(ParticleState& s, float dt) {
 }  // namespace
 
 void StepParticles(float dt) {
+    std::vector<ParticleSystem*> over;
     for (ParticleSystem* ps : Registry<ParticleSystem>::All()) {
         if (!ps->isActiveAndEnabled()) continue;
+        const bool wasPlaying = ps->isPlaying();
         StepMotion(ps->state(), dt);
         StepEmission(*ps, dt);
+        if (wasPlaying && !ps->isPlaying() && ps->stopAction == ParticleSystem::StopAction::Disable) over.push_back(ps);
     }
+    // After the walk: deactivating runs OnDisable hooks, which may touch the registry.
+    for (ParticleSystem* ps : over) ps->gameObject()->SetActive(false);
 }
 
 }  // namespace engine

@@ -114,6 +114,8 @@ GameObject* BuildEnemy(const EnemyDef& def) {
     enemy->meshRenderer->SetMaterial(enemy->defaultMaterial);
     enemy->fireEffect = AddEffect(root, "FireEffect", def.fireEffect, 0.4f * size, false);
     enemy->ligthEffect = AddEffect(root, "LightningEffect", def.ligthEffect, 0.2f * size, false);
+    // Hidden again once played out, so every crowd hit flashes anew.
+    enemy->ligthEffect->GetComponent<ParticleSystem>()->stopAction = ParticleSystem::StopAction::Disable;
     if (def.isBoss) {
         auto* hit = AddEffect(root, "HitEffect", def.hitEffect, 0.1f, true)->GetComponent<ParticleSystem>();
         hit->playOnAwake = false;
