@@ -246,6 +246,7 @@ TEST_F(HazardTest, AFreezeMineFreezesWithoutDamageEveryOtherTypeHits) {
         Mine* mine = Planted<Mine>(c.mine);
         ASSERT_NE(mine, nullptr);
         EXPECT_EQ(mine->minetype, c.type);
+        Ref<GameObject> mineObject = mine->gameObject();
         // Moved ahead of the archer, so that the zombie can stand on it.
         const Vector3 at = Pos() + Vector3(0, 0.1f, 6);
         mine->transform()->SetPosition(at);
@@ -262,7 +263,7 @@ TEST_F(HazardTest, AFreezeMineFreezesWithoutDamageEveryOtherTypeHits) {
             EXPECT_FALSE(zombie->freezed);
         }
         Destroy(zombie->gameObject());
-        Destroy(mine->gameObject());
+        if (mineObject) Destroy(mineObject.Get());  // a mine that went off goes by itself
         h.Step();
     }
 }

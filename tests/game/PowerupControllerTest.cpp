@@ -203,6 +203,22 @@ TEST_F(PowerupTest, UseInGameOverAndUnknownIdsChangeNothing) {
     EXPECT_EQ(player->bowType, BowType::Normal);
 }
 
+// An archer without its controller takes no effect, but the bar still empties what was pressed.
+TEST_F(PowerupTest, WithoutAnArcherAUseOnlyEmptiesThePowerup) {
+    Load();
+    ChargeAll();
+    bar->playerController = nullptr;
+    for (int id = 0; id < P::kCount; ++id) bar->UsePowerup(id);
+    h.Step();
+    for (int id = 0; id < P::kCount; ++id) {
+        EXPECT_EQ(Charge(id), 0) << id;
+        EXPECT_FALSE(ButtonOf(id)->interactable()) << id;
+        EXPECT_TRUE(Overlay(id)->enabled()) << id;
+    }
+    EXPECT_EQ(test::Harness::Find("bomb"), nullptr);
+    EXPECT_EQ(player->bowType, BowType::Normal);
+}
+
 TEST_F(PowerupTest, AfterAUseTheOverlayShowsAtOnceAndTheFillEmptiesOnTheNextPass) {
     Load();
     ChargeAll();
