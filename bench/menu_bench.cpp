@@ -19,9 +19,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 MainMenu* Menu(engine::Engine& e) {
     for (auto& o : e.objects())
@@ -45,26 +45,26 @@ int main() {
         // Processor time too: on a busy machine the wall clock says more about the neighbours.
         const auto maps = MenuContent::Load().maps;
         for (size_t count : {size_t{2}, maps.size()}) {
-            auto t0 = Clock::now();
+            auto t0 = WallClock::now();
             std::clock_t c0 = std::clock();
             engine::PictureAtlas atlas;
             atlas.Sync();
             for (size_t i = 0; i < count; ++i) atlas.Find(MapPictureName(maps[i]));
-            std::printf("paint %zu map pictures: %.1f ms (processor %.1f ms)\n", count, Ms(Clock::now() - t0),
+            std::printf("paint %zu map pictures: %.1f ms (processor %.1f ms)\n", count, Ms(WallClock::now() - t0),
                         1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         }
 
-        auto t1 = Clock::now();
+        auto t1 = WallClock::now();
         e.LoadSceneImmediately(0);
-        std::printf("assemble the menu scene: %.1f ms\n", Ms(Clock::now() - t1));
+        std::printf("assemble the menu scene: %.1f ms\n", Ms(WallClock::now() - t1));
         e.RunFrame();
 
         Menu(e)->Play();
         std::vector<double> frames;
         while (e.activeSceneIndex() == 0 && frames.size() < 1000) {
-            auto f0 = Clock::now();
+            auto f0 = WallClock::now();
             e.RunFrame();
-            frames.push_back(Ms(Clock::now() - f0));
+            frames.push_back(Ms(WallClock::now() - f0));
         }
         std::printf("battle load from the menu: %zu frames, longest %.1f ms, total %.1f ms\n", frames.size(),
                     *std::max_element(frames.begin(), frames.end()), [&] {

@@ -2,12 +2,14 @@
 // Web requests: an HTTP(S) GET that yields the answer's text or an error.
 //
 //   auto request = Http::Get(Http::WorldTime().url);
-//   co_await WaitUntil([request] { return request->isDone(); });
+//   WaitUntil answered{[request] { return request->isDone(); }};  // named: see below
+//   co_await answered;
 //   if (!request->isError()) Use(request->text());
 //
 // The transfer (connecting, loading the TLS certificate store, reading) runs off the main loop; its
 // outcome is handed to the game in the outside-callbacks stage of a later frame, never in the frame
 // that asked, so no frame waits for the network. TLS peers and host names are always verified.
+// Await a named WaitUntil: GCC 12 destroys a temporary awaiter that holds a capture twice.
 
 #include <cstddef>
 #include <memory>

@@ -44,6 +44,9 @@ TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
         {[](json& d) { d["upgrades"]["rows"].erase(5); }, "menu.json: upgrades.rows: needs 6 rows, has 5"},
         {[](json& d) { d["upgrades"].erase("lessCoin"); }, "menu.json: upgrades.lessCoin: missing"},
         {[](json& d) { d["screens"]["store"].erase("BuyButton"); }, "menu.json: screens.store: missing the widget \"BuyButton\""},
+        {[](json& d) { d["rewardDays"].erase(4); }, "menu.json: rewardDays: needs 5 reward days, has 4"},
+        {[](json& d) { d["rewardDays"][1] = 0; }, "menu.json: rewardDays[1]: must be 1 to 1000000 coins"},
+        {[](json& d) { d["rewardDays"][3] = "forty"; }, "menu.json: rewardDays[3]: expected"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.message);

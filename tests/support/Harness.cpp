@@ -6,9 +6,12 @@
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ReplaySession.h"
 #include "engine/Setup.h"
 #include "game/scenes/GameContent.h"
+#include "support/Settings.h"
 
 namespace test {
 
@@ -60,6 +63,10 @@ Harness::Harness(HarnessOptions options) {
     e.seed = options.seed;
     e.dataDir = dataDir_;
     e.settingsFile = options.settingsFile;
+    if (e.settingsFile.empty()) {
+        settingsDir_ = MakeTempDir("settings");
+        e.settingsFile = WriteSettings(settingsDir_, {{"/worldTime/url", nlohmann::json(options.worldTimeUrl).dump()}});
+    }
     e.contentDir = options.contentDir;
     e.logToStderr = false;
     if (options.clock) e.clockStart = options.clock->milliseconds();
@@ -81,10 +88,9 @@ Harness::Harness(HarnessOptions options) {
 
 Harness::~Harness() {
     engine_.reset();
-    if (ownsDataDir_) {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
+    std::error_code ec;
+    if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ec);
+    if (!settingsDir_.empty()) std::filesystem::remove_all(settingsDir_, ec);
 }
 
 void Harness::LoadScene(std::function<void()> build, int index, std::string name) {

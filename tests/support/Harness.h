@@ -18,7 +18,10 @@ struct HarnessOptions {
     std::uint64_t seed = 7;
     bool registerGameContent = false;   // the game's scenes and templates
     bool installSystems = true;         // physics, navigation, ... as the game has them
-    std::filesystem::path settingsFile; // empty: the shipped settings
+    std::filesystem::path settingsFile; // empty: the shipped settings with worldTimeUrl
+    /// The world-time service the menu asks (when settingsFile is empty). By default a port of
+    /// this machine where nothing listens: no test reaches out to the internet.
+    std::string worldTimeUrl = "http://127.0.0.1:9/api/timezone/Europe/London";
     std::filesystem::path dataDir;      // empty: a fresh temporary directory
     std::filesystem::path contentDir;   // empty: the shipped data/
     bool traceToFile = true;
@@ -87,6 +90,7 @@ private:
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     std::filesystem::path traceFile_;
+    std::filesystem::path settingsDir_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

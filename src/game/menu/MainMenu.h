@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -57,6 +58,8 @@ public:
     static constexpr int kMapAreas = 8;
     /// Upgrade rows of the store: ice arrows, fire arrows, bomb, healing, explosive mine, freeze mine.
     static constexpr int kUpgradeRows = 6;
+    /// Days of the daily reward's ladder, DAY1 to DAY5.
+    static constexpr int kRewardDays = 5;
 
     // Scene data.
     Animator* menuAnimator = nullptr;
@@ -76,9 +79,11 @@ public:
     Color lessCoin{1.0f};
 
     // Daily reward (MainMenuDailyReward.cpp).
+    DateTime lastGiftDateTime;  // the minimum date until a stored one is read
     int dayCount = 0;
     std::vector<DaySetting> giftDays;
     bool gifted = false;
+    DateTime today = Clock::Now();  // the world-time service's answer replaces it
 
     int currentLevel = 0;
 
@@ -110,6 +115,19 @@ public:
     Routine _wait(float seconds, std::function<void()> action);
     /// Sets the screen parameter "Menu".
     void ShowScreen(int screen);
+
+    // ---- Daily reward (MainMenuDailyReward.cpp)
+    /// Asks the world-time service for the time; `action` learns whether a usable time arrived
+    /// (then in `today`). The answer comes in a later frame: no frame waits for it.
+    Routine CheckInternetConnection(std::function<void(bool)> action);
+    /// Fills the ladder's rows from dayCount and opens the reward panel 0.2 s later.
+    void CheckGift();
+    /// The take buttons: pays the day's reward once, stores it and schedules the reminder. Nothing
+    /// before the service has told the date, nothing a second time.
+    void Claim();
+    void CreateNotificationChannel();
+    /// Schedules the reminder, 22 hours from the device's current local time.
+    void ShowNotification();
 
     // ---- Store (MainMenuStore.cpp)
     /// Opens (true) or closes (false) the store; closing dresses the model in the selected outfit.
@@ -143,4 +161,7 @@ private:
     void ReadRewardState();
     /// Before the first frame: the world-time check that decides whether a reward is offered.
     void StartRewardCheck();
+    /// The check's answer: opens the ladder on the day that can be taken, if any.
+    void TimeChecked(bool isConnected);
+    bool timeKnown_ = false;  // today is the service's date
 };

@@ -1,19 +1,125 @@
 // The daily reward of the main menu: a ladder of reward days, offered once the world-time service
-// has said which day it is.
-#include "game/menu/MainMenu.h"
+// has said which day it is, and the reminder scheduled when a reward is taken.
+#include <memory>
 
+#include "game/menu/MainMenu.h"
+#include "game/menu/WorldTimeAnswer.h"
+#include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/notifications.h"
+#include "platform/ui.h"
 
 namespace {
+
 const char* const kRewardDateKey = "playinfo";
 const char* const kRewardDaysKey = "activity";
+const char* const kChannelId = "channel_id";
+const char* const kLargeIcon = "large_icon_1";
+constexpr float kPanelDelay = 0.2f;
+constexpr double kReminderHours = 22;
+
+bool SameDate(DateTime a, DateTime b) {
+    return a.Day() == b.Day() && a.Month() == b.Month() && a.Year() == b.Year();
+}
+
 }  // namespace
 
 void MainMenu::ReadRewardState() {
-    if (ProtectedPrefs::HasKey(kRewardDateKey)) dayCount = ProtectedPrefs::GetInt(kRewardDaysKey, 0);
+    if (ProtectedPrefs::HasKey(kRewardDateKey)) {
+        dayCount = ProtectedPrefs::GetInt(kRewardDaysKey, 0);
+        // Written in the culture of its day: after a change of the device's language it no longer
+        // reads, and the minimum date makes the ladder start again at day 1.
+        lastGiftDateTime = Clock::Parse(ProtectedPrefs::GetString(kRewardDateKey, ""));
+        if (lastGiftDateTime == DateTime::MinValue())
+            Debug::Log("daily reward: the date of the last reward does not read in this culture");
+    }
     // After the last day of the ladder the next reward starts it again.
     if (dayCount >= static_cast<int>(giftDays.size())) dayCount = 0;
 }
 
-// Nothing is offered until the world-time service has answered.
-void MainMenu::StartRewardCheck() {}
+void MainMenu::StartRewardCheck() {
+    StartRoutine(CheckInternetConnection([this](bool isConnected) { TimeChecked(isConnected); }));
+}
+
+Routine MainMenu::CheckInternetConnection(std::function<void(bool)> action) {
+    const Http::ServiceSettings& service = Http::WorldTime();
+    std::shared_ptr<const WebRequest> request = Http::Get(service.url, service.timeoutMs);
+    // A named awaiter: this compiler destroys a temporary one twice when the routine ends.
+    WaitUntil answered{[request] { return request->isDone(); }};
+    co_await answered;
+    if (request->isError()) {
+        action(false);
+        co_return;
+    }
+    today = WorldTimeAnswer::Today(request->text());
+    timeKnown_ = today != DateTime::MinValue();
+    action(timeKnown_);
+}
+
+// Only the calendar dates count, never the time of day.
+void MainMenu::TimeChecked(bool isConnected) {
+    if (!isConnected) return;
+    if (SameDate(today.AddDays(-1), lastGiftDateTime)) {
+        gifted = false;
+        CheckGift();
+    } else if (SameDate(today, lastGiftDateTime)) {
+        gifted = true;
+    } else {
+        dayCount = 0;
+        gifted = false;
+        CheckGift();
+    }
+    CreateNotificationChannel();
+}
+
+void MainMenu::CheckGift() {
+    for (size_t i = 0; i < giftDays.size(); ++i) {
+        const DaySetting& d = giftDays[i];
+        const int index = static_cast<int>(i);
+        d.checker->SetInteractable(index < dayCount);
+        d.rewardInfo->text = "+" + std::to_string(d.rewardCount);
+        d.takeReward->SetInteractable(index == dayCount);
+        d.dayInfo->text = "DAY " + std::to_string(static_cast<int>(d.day));
+    }
+    StartRoutine(_wait(kPanelDelay, [this] { ShowScreen(kRewardScreen); }));
+}
+
+void MainMenu::Claim() {
+    if (gifted || !timeKnown_) return;
+    if (dayCount >= static_cast<int>(giftDays.size())) dayCount = 0;
+    const DaySetting& d = giftDays[static_cast<size_t>(dayCount)];
+    d.checker->SetInteractable(true);
+    // The day is paid: its button no longer offers it.
+    d.takeReward->SetInteractable(false);
+    ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + d.rewardCount);
+    gifted = true;
+    lastGiftDateTime = today;
+    dayCount = dayCount + 1;
+    ProtectedPrefs::SetInt(kRewardDaysKey, dayCount);
+    ProtectedPrefs::SetString(kRewardDateKey, Clock::LongDateText(lastGiftDateTime));
+    ShowScreen(kMainScreen);
+    ShowNotification();
+}
+
+// The service keeps the channel; a failure costs one log line and nothing else.
+void MainMenu::CreateNotificationChannel() {
+    NotificationChannel channel;
+    channel.id = kChannelId;
+    channel.name = "Default Channel";
+    channel.description = "Generic notifications";
+    channel.importance = NotificationImportance::High;
+    Notifications::RegisterChannel(channel);
+}
+
+// Every reward schedules a reminder of its own; earlier ones stay. The reward is already paid and
+// stored, so a failure here only costs the reminder.
+void MainMenu::ShowNotification() {
+    LocalNotification reminder;
+    reminder.title = giftTitle;
+    reminder.text = giftDescription;
+    reminder.fireTime = Clock::Now().AddHours(kReminderHours);
+    reminder.largeIcon = kLargeIcon;
+    Notifications::SendNotification(reminder, kChannelId);
+}

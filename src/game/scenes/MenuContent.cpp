@@ -60,6 +60,20 @@ UpgradesDef ReadUpgrades(const DataNode& n) {
     return u;
 }
 
+// One reward per day of the ladder, in day order.
+std::vector<int> ReadRewardDays(const DataNode& n) {
+    constexpr int kMostCoins = 1'000'000;
+    std::vector<int> rewards;
+    for (const DataNode& day : n.Items()) {
+        const int coins = day.AsInt();
+        if (coins < 1 || coins > kMostCoins) day.Fail("must be 1 to " + std::to_string(kMostCoins) + " coins");
+        rewards.push_back(coins);
+    }
+    if (rewards.size() != static_cast<size_t>(MainMenu::kRewardDays))
+        n.Fail("needs " + std::to_string(MainMenu::kRewardDays) + " reward days, has " + std::to_string(rewards.size()));
+    return rewards;
+}
+
 }  // namespace
 
 const std::vector<std::string>& MapFeatures() {
@@ -76,6 +90,7 @@ MenuContent MenuContent::Load() {
     c.main = HudLayout::Read(screens["main"], MainScreenWidgets());
     c.reward = HudLayout::Read(screens["reward"], RewardScreenWidgets());
     c.store = HudLayout::Read(screens["store"], StoreScreenWidgets());
+    c.rewardDays = ReadRewardDays(file["rewardDays"]);
     DataNode maps = file["maps"];
     for (const DataNode& n : maps.Items()) c.maps.push_back(ReadArea(n));
     if (c.maps.size() < static_cast<size_t>(MainMenu::kMapAreas))

@@ -61,6 +61,8 @@ struct MenuContent {
     HudLayout store;
     std::vector<MapAreaDef> maps;
     UpgradesDef upgrades;
+    std::vector<int> rewardDays;  // the daily reward's coins, day 1 first
+
 
     /// Reads and checks menu.json; throws DataError naming file, field and fault.
     static MenuContent Load();

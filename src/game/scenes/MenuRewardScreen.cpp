@@ -1,4 +1,5 @@
-// The menu's daily reward panel.
+// The menu's daily reward panel: the ladder of five days, each row with its day, its coins, the
+// check mark of a day taken and the button that takes it.
 #include "game/menu/MainMenu.h"
 #include "game/scenes/MenuScreens.h"
 #include "platform/ui.h"
@@ -8,7 +9,36 @@ namespace {
 using Kind = HudLayout::Kind;
 
 constexpr HudLayout::Spec kWidgets[] = {
-    {"Board", Kind::Image}, {"Title", Kind::Text}, {"Close", Kind::Button}, {"CloseIcon", Kind::Image}};
+    {"Board", Kind::Image},      {"Title", Kind::Text},       {"Close", Kind::Button},
+    {"CloseIcon", Kind::Image},  {"Days", Kind::Rect},        {"Row", Kind::Image},
+    {"DayInfo", Kind::Text},     {"RewardCoin", Kind::Image}, {"RewardInfo", Kind::Text},
+    {"Checker", Kind::Button},   {"CheckIcon", Kind::Image},  {"TakeReward", Kind::Button}};
+
+// Row i of the ladder takes the i-th fifth of the days' area, from the top.
+Transform* MakeSlot(Transform* days, int i, Vector2 area) {
+    const float height = area.y / static_cast<float>(MainMenu::kRewardDays);
+    const ui::Placement slot{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -height * static_cast<float>(i)}, {area.x, height}};
+    return ui::MakeRect(days, "Day" + std::to_string(i + 1), slot)->transform();
+}
+
+// Nothing is ticked or takeable until the menu has heard which day it is.
+MainMenu::DaySetting BuildDay(const HudLayout& w, Transform* slot, int i, int coins) {
+    MainMenu::DaySetting d;
+    d.day = static_cast<MainMenu::Day>(i + 1);
+    d.rewardCount = coins;
+    Transform* row = ui::MakeImage(slot, "Row", w["Row"])->transform();
+    d.dayInfo = ui::MakeText(row, "DayInfo", w["DayInfo"]);
+    d.dayInfo->text = "DAY " + std::to_string(i + 1);
+    ui::MakeImage(row, "RewardCoin", w["RewardCoin"])->raycastTarget = false;
+    d.rewardInfo = ui::MakeText(row, "RewardInfo", w["RewardInfo"]);
+    d.rewardInfo->text = "+" + std::to_string(coins);
+    d.checker = ui::MakeButton(row, "Checker", w["Checker"]);
+    ui::MakeImage(d.checker->transform(), "Icon", w["CheckIcon"])->raycastTarget = false;
+    d.takeReward = ui::MakeButton(row, "TakeReward", w["TakeReward"]);
+    d.checker->SetInteractable(false);
+    d.takeReward->SetInteractable(false);
+    return d;
+}
 
 }  // namespace
 
@@ -19,6 +49,13 @@ void BuildRewardScreen(MenuBuild& b, Transform* panel) {
     MainMenu* menu = b.menu;
     Transform* board = ui::MakeImage(panel, "Board", w["Board"])->transform();
     ui::MakeText(board, "Title", w["Title"]);
+    Transform* days = ui::MakeRect(board, "Days", w["Days"])->transform();
+    for (size_t i = 0; i < b.content->rewardDays.size(); ++i) {
+        const int day = static_cast<int>(i);
+        Transform* slot = MakeSlot(days, day, w["Days"].at.size);
+        menu->giftDays.push_back(BuildDay(w, slot, day, b.content->rewardDays[i]));
+        menu->giftDays.back().takeReward->onClick.AddListener(menu, [menu] { menu->Claim(); });
+    }
     Button* close = ui::MakeButton(board, "Close", w["Close"]);
     ui::MakeImage(close->transform(), "Icon", w["CloseIcon"])->raycastTarget = false;
     close->onClick.AddListener(menu, [menu] { menu->ShowScreen(MainMenu::kMainScreen); });
