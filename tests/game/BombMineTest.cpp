@@ -10,6 +10,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/Mine.h"
 #include "game/enemies/PowerupController.h"
+#include "game/player/Bow.h"
 #include "game/player/PlayerController.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "game/scenes/PlayerTemplates.h"
@@ -230,6 +231,28 @@ TEST_F(HazardTest, AZombieComingToSwingAtTheArcherSetsOffTheMineItStandsOn) {
     Ref<GameObject> zombieObject = zombie->gameObject();
     EXPECT_TRUE(h.StepUntil([&] { return mine->explosion->activeSelf(); }, 10));
     EXPECT_FALSE(zombieObject);  // 100 points: an ordinary zombie dies
+}
+
+// Arrows leave from above the mine the archer stands on and fly on over it.
+TEST_F(HazardTest, TheArcherShootsOverTheMineItStandsOn) {
+    player->PlantMine(3, 0);
+    Mine* mine = Planted<Mine>(templates::kExplosiveMine);
+    ASSERT_NE(mine, nullptr);
+    GameObject* marker = GameObject::Create("marker");
+    marker->tag = "Enemy";
+    marker->transform()->SetPosition(Pos() + Vector3(0, 0, 30));
+    player->Target(marker->transform(), TargetAction::Add);
+    h.Step();
+    player->BowDisable();
+    Bow* arrow = nullptr;
+    for (auto& o : engine::Engine::Current().objects())
+        if (Bow* b = o->GetComponent<Bow>(); b && o->activeSelf()) arrow = b;
+    ASSERT_NE(arrow, nullptr);
+    const Vector3 from = arrow->transform()->position();
+    h.Step(4);
+    EXPECT_TRUE(arrow->gameObject()->activeSelf());
+    EXPECT_GT(Math::Distance(arrow->transform()->position(), from), 3);
+    EXPECT_TRUE(mine->coll->enabled());
 }
 
 TEST_F(HazardTest, AFreezeMineFreezesWithoutDamageEveryOtherTypeHits) {

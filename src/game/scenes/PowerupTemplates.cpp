@@ -13,9 +13,10 @@
 namespace {
 
 constexpr float kBombLift = 1;          // the bomb is planted this high above the archer's feet
-// Radius of the volume a zombie walks into: wide enough that zombies swinging at an archer who
-// stands on the mine are inside it.
-constexpr float kMineTrigger = 1.4f;
+// The volume a zombie walks into: wide enough that zombies swinging at an archer who stands on
+// the mine are inside it, and low enough that the archer's arrows fly over it.
+constexpr float kMineTriggerHalfWidth = 1.4f;
+constexpr float kMineTriggerHeight = 0.6f;
 constexpr float kWaveThickness = 0.04f;
 
 // An unlit shape that hides itself after `seconds`.
@@ -77,10 +78,10 @@ GameObject* BuildMineBlast(Transform* mine, const BlastDef& def) {
 GameObject* BuildMine(const char* name, const std::string& model, const BlastDef& blast) {
     GameObject* root = GameObject::Create(name);
     GameObject* body = BuildModel(model, root->transform());
-    auto* trigger = root->AddComponent<SphereCollider>();
+    auto* trigger = root->AddComponent<BoxCollider>();
     trigger->isTrigger = true;
-    trigger->SetRadius(kMineTrigger);
-    trigger->SetCenter({0, 0.2f, 0});
+    trigger->SetSize({2 * kMineTriggerHalfWidth, kMineTriggerHeight, 2 * kMineTriggerHalfWidth});
+    trigger->SetCenter({0, kMineTriggerHeight / 2, 0});
     auto* mine = root->AddComponent<Mine>();
     mine->mesh = body->GetComponent<MeshRenderer>();
     mine->coll = trigger;
