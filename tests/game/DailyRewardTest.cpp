@@ -18,6 +18,7 @@
 #include "support/Harness.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedEnv.h"
+#include "support/Settings.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     void Store(const Stored& s) {
         h.reset();
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::create_directories(dir / "run");
         test::Harness prefs({.dataDir = dir});
         if (s.playinfo) ProtectedPrefs::SetString("playinfo", s.playinfo);
         if (s.activity) ProtectedPrefs::SetInt("activity", *s.activity);
@@ -260,7 +261,6 @@ TEST_F(DailyRewardTest, TheReminderIsDeliveredFromTheCommandLineOnceItIsDue) {
     ClickTake(0);
     h.reset();
     const fs::path run = dir / "run";
-    fs::create_directories(run);
     auto deliver = [&](const char* clock) {
         return test::RunGame(run, {"--deliver-notifications", "--data-dir", dir.string(), "--clock", clock}).status;
     };
@@ -374,6 +374,23 @@ TEST_F(DailyRewardTest, WhileTheServiceIsSilentTheMenuPlaysOnAndNoTapPays) {
     EXPECT_EQ(Coins(), 5);
     EXPECT_FALSE(ProtectedPrefs::HasKey("playinfo"));
     EXPECT_TRUE(Notifications::Scheduled().empty());
+}
+
+// The check gives up after worldTime.timeoutMs of the settings, not after the built-in 10 s.
+TEST_F(DailyRewardTest, ASilentServiceIsGivenUpAfterTheSettingsTimeout) {
+    server.SetReply({.mode = test::HttpReply::Mode::Silent});
+    Store({});
+    const fs::path settings = test::WriteSettings(
+        dir / "run", {{"/worldTime/url", "\"" + server.Url() + "\""}, {"/worldTime/timeoutMs", "300"}});
+    test::Harness game({.registerGameContent = true, .settingsFile = settings, .dataDir = dir});
+    game.LoadScene("menu");
+    game.Step();
+    ASSERT_TRUE(game.StepUntilReal([] { return engine::HttpSystem::Find()->pending() == 0; }, 5));
+    EXPECT_TRUE(game.LogContains("http: GET " + server.Url() + " failed"));
+    game.StepSeconds(0.5f);
+    menu = test::Harness::FindComponent<MainMenu>();
+    EXPECT_EQ(menu->menuAnimator->GetInteger("Menu"), MainMenu::kMainScreen);
+    EXPECT_TRUE(Notifications::Channels().empty());
 }
 
 struct AnswerCase {
