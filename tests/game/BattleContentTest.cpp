@@ -54,6 +54,8 @@ TEST(BattleContentTest, DamagedFilesNameTheFileAndTheField) {
          "powerups.json: buttons: expected 6 buttons"},
         {"powerups.json", [](json& d) { d["tuning"]["bombRange"] = -1; },
          "powerups.json: tuning.bombRange:"},
+        {"powerups.json", [](json& d) { d["effects"]["freezMineBlast"].erase("particles"); },
+         "powerups.json: effects.freezMineBlast.particles:"},
     };
     for (const Damage& c : cases) ExpectStops(c, [] { BattleContent::Load(); });
 }
