@@ -68,6 +68,8 @@ TEST(ContentCheckTest, BadNumbersTypesAndSizesStopTheStartNamingFileAndField) {
              while (levels.size() <= 1000) levels.push_back(levels[0]);
          }),
          "levels.json: levels: at most 1000 entries, has 1001"},
+        {"outfits.json", Json([](json& d) { d["outfits"][2]["clothes"][0] = "NoSuchPart"; }),
+         "outfits.json: outfits[2].clothes[0]: the archer model has no part named \"NoSuchPart\""},
     };
     fs::path dir = test::MakeTempDir("content-check");
     for (const Case& c : cases) {
@@ -79,6 +81,19 @@ TEST(ContentCheckTest, BadNumbersTypesAndSizesStopTheStartNamingFileAndField) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "arrowguard: " + c.says + "\n");
     }
+    fs::remove_all(dir);
+}
+
+// The menu dresses its archer in every outfit while it is built, before its first frame.
+TEST(ContentCheckTest, AnOutfitOfUnknownClothesStopsAMenuStart) {
+    fs::path dir = test::MakeTempDir("content-check");
+    fs::path content = test::ContentCopy(dir, "outfits.json", Json([](json& d) {
+        d["outfits"][6]["clothes"].push_back("Cape9");
+    }));
+    test::ProcessResult r = test::RunGame(dir, {"--headless", "--frames", "2", "--scene", "menu", "--data-dir",
+                                                (dir / "save").string(), "--content-dir", content.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("outfits.json: outfits[6].clothes["), std::string::npos) << r.err;
     fs::remove_all(dir);
 }
 

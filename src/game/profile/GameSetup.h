@@ -30,7 +30,7 @@ public:
     /// Stored under "mob.ads.activity"; no range check.
     void SetCurrentSkin(int n);
 
-    /// Loads the stored values as they are, without the clamp of the setters.
+    /// Loads the stored values, bounded as the setters bound them.
     void Init();
     /// Selects the gift outfit and marks it owned.
     void UnlockGift();
