@@ -183,7 +183,7 @@ Routine GameController::SpawnWave(Wave wave) {
     gameState_ = GameState::SPAWNING;
     for (int i = 0; i < wave.count; ++i) {
         SpawnEnemy(wave.enemy);
-        co_await WaitForSeconds(wave.rate);
+        co_await WaitForSeconds{wave.rate};
     }
     if (wave.boss) SpawnEnemy(wave.boss);
     if (gameState_ != GameState::GAMEOVER) gameState_ = GameState::WAITING;
@@ -304,12 +304,12 @@ void GameController::Wait(float seconds, std::function<void()> action) {
 }
 
 Routine GameController::_wait(float time, std::function<void()> callback) {
-    co_await WaitForSeconds(time);
+    co_await WaitForSeconds{time};
     callback();
 }
 
 Routine GameController::TutorialEnd() {
-    co_await WaitForSeconds(3);
+    co_await WaitForSeconds{3};
     SetTutorial(0);
 }
 
