@@ -1,0 +1,71 @@
+#include "SaveModel.h"
+
+#include <string>
+
+#include "game/profile/GameSetup.h"
+#include "game/profile/ProfileManager.h"
+#include "game/profile/ProtectedPrefs.h"
+
+namespace {
+
+using Setter = void (GameSetup::*)(float);
+const Setter kSetters[6] = {&GameSetup::SetHealFactor,   &GameSetup::SetBombFactor, &GameSetup::SetIcebowFactor,
+                            &GameSetup::SetFirebowFactor, &GameSetup::SetFreezFactor, &GameSetup::SetExploreFactor};
+using Getter = float (GameSetup::*)() const;
+const Getter kGetters[6] = {&GameSetup::HealFactor,   &GameSetup::BombFactor, &GameSetup::IcebowFactor,
+                            &GameSetup::FirebowFactor, &GameSetup::FreezFactor, &GameSetup::ExploreFactor};
+
+// Write kinds in turn: a balance, an upgrade, an outfit bought and put on.
+int Kind(std::int64_t n) { return static_cast<int>(n % 3); }
+int Slot(std::int64_t n, int count) { return static_cast<int>((n / 3) % count); }
+// One rounding, as the stored text "1.379" reads back.
+float Factor(std::int64_t n) { return static_cast<float>(1000 + n % 1000) / 1000.0f; }
+
+std::string OwnedKey(int outfit) { return "mob.ads.activity" + std::to_string(outfit); }
+
+}  // namespace
+
+void ApplyWrite(std::int64_t n, SaveState& s) {
+    switch (Kind(n)) {
+        case 0: s.coins = static_cast<int>(n % 1'000'000'007); break;
+        case 1: s.factors[Slot(n, 6)] = Factor(n); break;
+        default:
+            s.owned[Slot(n, 7)] = true;
+            s.skin = Slot(n, 7);
+    }
+}
+
+void MakeWrite(std::int64_t n) {
+    switch (Kind(n)) {
+        case 0: ProfileManager::instance->SetCoinsCount(static_cast<int>(n % 1'000'000'007)); break;
+        case 1: (GameSetup::instance->*kSetters[Slot(n, 6)])(Factor(n)); break;
+        default:
+            ProtectedPrefs::SetInt(OwnedKey(Slot(n, 7)), ProtectedPrefs::OwnedMarker());
+            GameSetup::instance->SetCurrentSkin(Slot(n, 7));
+    }
+}
+
+SaveState ReadBack() {
+    SaveState s;
+    s.coins = ProfileManager::instance->CoinsCount();
+    for (int i = 0; i < 6; ++i) s.factors[i] = (GameSetup::instance->*kGetters[i])();
+    s.skin = GameSetup::instance->CurrentSkin();
+    for (int i = 0; i < 7; ++i) s.owned[i] = ProtectedPrefs::GetInt(OwnedKey(i), 0) == ProtectedPrefs::OwnedMarker();
+    return s;
+}
+
+bool OneOf(const SaveState& found, const SaveState& before, const SaveState& after) {
+    auto either = [](auto f, auto b, auto a) { return f == b || f == a; };
+    bool ok = either(found.coins, before.coins, after.coins) && either(found.skin, before.skin, after.skin);
+    for (int i = 0; i < 6; ++i) ok = ok && either(found.factors[i], before.factors[i], after.factors[i]);
+    for (int i = 0; i < 7; ++i) ok = ok && either(found.owned[i], before.owned[i], after.owned[i]);
+    return ok;
+}
+
+std::string Describe(const SaveState& s) {
+    std::string text = "coins " + std::to_string(s.coins) + ", factors";
+    for (float f : s.factors) text += " " + std::to_string(f);
+    text += ", outfit " + std::to_string(s.skin) + ", owned";
+    for (bool o : s.owned) text += o ? " y" : " n";
+    return text;
+}
