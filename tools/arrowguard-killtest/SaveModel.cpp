@@ -15,8 +15,10 @@ using Getter = float (GameSetup::*)() const;
 const Getter kGetters[6] = {&GameSetup::HealFactor,   &GameSetup::BombFactor, &GameSetup::IcebowFactor,
                             &GameSetup::FirebowFactor, &GameSetup::FreezFactor, &GameSetup::ExploreFactor};
 
-// Write kinds in turn: a balance, an upgrade, an outfit bought and put on.
+// Write kinds in turn: a balance, an upgrade, an outfit bought and put on (the store's purchase:
+// selection, coins and outfit in one transaction).
 int Kind(std::int64_t n) { return static_cast<int>(n % 3); }
+int Coins(std::int64_t n) { return static_cast<int>(n % 1'000'000'007); }
 int Slot(std::int64_t n, int count) { return static_cast<int>((n / 3) % count); }
 // One rounding, as the stored text "1.379" reads back.
 float Factor(std::int64_t n) { return static_cast<float>(1000 + n % 1000) / 1000.0f; }
@@ -27,21 +29,25 @@ std::string OwnedKey(int outfit) { return "mob.ads.activity" + std::to_string(ou
 
 void ApplyWrite(std::int64_t n, SaveState& s) {
     switch (Kind(n)) {
-        case 0: s.coins = static_cast<int>(n % 1'000'000'007); break;
+        case 0: s.coins = Coins(n); break;
         case 1: s.factors[Slot(n, 6)] = Factor(n); break;
         default:
-            s.owned[Slot(n, 7)] = true;
             s.skin = Slot(n, 7);
+            s.coins = Coins(n);
+            s.owned[Slot(n, 7)] = true;
     }
 }
 
 void MakeWrite(std::int64_t n) {
     switch (Kind(n)) {
-        case 0: ProfileManager::instance->SetCoinsCount(static_cast<int>(n % 1'000'000'007)); break;
+        case 0: ProfileManager::instance->SetCoinsCount(Coins(n)); break;
         case 1: (GameSetup::instance->*kSetters[Slot(n, 6)])(Factor(n)); break;
-        default:
-            ProtectedPrefs::SetInt(OwnedKey(Slot(n, 7)), ProtectedPrefs::OwnedMarker());
+        default: {
+            ProtectedPrefs::Transaction purchase;
             GameSetup::instance->SetCurrentSkin(Slot(n, 7));
+            ProfileManager::instance->SetCoinsCount(Coins(n));
+            ProtectedPrefs::SetInt(OwnedKey(Slot(n, 7)), ProtectedPrefs::OwnedMarker());
+        }
     }
 }
 
@@ -54,12 +60,8 @@ SaveState ReadBack() {
     return s;
 }
 
-bool OneOf(const SaveState& found, const SaveState& before, const SaveState& after) {
-    auto either = [](auto f, auto b, auto a) { return f == b || f == a; };
-    bool ok = either(found.coins, before.coins, after.coins) && either(found.skin, before.skin, after.skin);
-    for (int i = 0; i < 6; ++i) ok = ok && either(found.factors[i], before.factors[i], after.factors[i]);
-    for (int i = 0; i < 7; ++i) ok = ok && either(found.owned[i], before.owned[i], after.owned[i]);
-    return ok;
+bool operator==(const SaveState& a, const SaveState& b) {
+    return a.coins == b.coins && a.factors == b.factors && a.skin == b.skin && a.owned == b.owned;
 }
 
 std::string Describe(const SaveState& s) {

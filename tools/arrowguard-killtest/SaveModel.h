@@ -1,6 +1,6 @@
 #pragma once
 // What the kill test writes: the coin balance, the six power-up factors, the selected outfit and the
-// owned outfits, each write numbered. Write n always stores the same value, so the state after any
+// owned outfits, each write numbered and each stored whole or not at all. Write n always stores the same value, so the state after any
 // prefix of the writes is known without reading the store.
 
 #include <array>
@@ -26,6 +26,4 @@ SaveState ReadBack();
 /// One line for a report.
 std::string Describe(const SaveState& state);
 
-/// Whether every part of `found` equals the same part of `before` or of `after` (the write in flight
-/// at the kill may have landed, partly or wholly, or not at all).
-bool OneOf(const SaveState& found, const SaveState& before, const SaveState& after);
+bool operator==(const SaveState& a, const SaveState& b);

@@ -2,7 +2,7 @@
 // store in DIR and makes numbered writes through the game's profile (coins, upgrades, outfits),
 // reporting each one once its call has returned; it is killed with SIGKILL at a random moment, in
 // its start or among the writes. A checker process then starts the store again the way the game does
-// and must find every reported write; the one in flight may or may not have landed.
+// and must find every reported write; the one in flight has landed whole or not at all.
 // Usage: arrowguard-killtest DIR [kills (1000)] [seed (1)]. Prints the figures; exit 1 on a loss.
 #include <signal.h>
 #include <sys/wait.h>
@@ -58,7 +58,8 @@ std::unique_ptr<engine::Engine> StartGame(const fs::path& dir) {
     SaveState found = ReadBack();
     if (write(stateFd, &found, sizeof found) != sizeof found) _exit(3);
     game.reset();
-    if (!OneOf(found, before, after)) {
+    // The write in flight at the kill has landed whole or not at all.
+    if (found != before && found != after) {
         std::cerr << "found " << Describe(found) << "\nbefore " << Describe(before) << "\nafter " << Describe(after) << "\n";
         _exit(1);
     }
@@ -135,8 +136,7 @@ int main(int argc, char** argv) {
             std::cerr << "round " << round << ": a reported write is missing (writes " << next << ".." << last << ")\n";
             if (!got) return 1;
         } else {
-            f.inFlightLanded += found.coins != before.coins || found.skin != before.skin ||
-                                found.factors != before.factors || found.owned != before.owned;
+            f.inFlightLanded += found != before;
         }
         confirmed = found;
         next = last + 2;  // write last+1 is settled by what was found
