@@ -18,6 +18,7 @@
 #include "game/scenes/EnemyBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "platform/animation.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "support/GameControllerProbe.h"
 #include "support/Harness.h"
@@ -205,6 +206,21 @@ TEST_F(TargetingTest, ADyingZombieLeavesTheListAtOnceAndTheLastOneStopsTheShooti
     far->Die();
     EXPECT_TRUE(player->enemyTargets.empty());
     EXPECT_FALSE(player->tEnemy);
+    EXPECT_FALSE(Shooting());
+}
+
+// Killed on its way into the sphere: its entry goes with it at the end of the frame.
+TEST_F(TargetingTest, AZombieKilledAsItEntersTheSphereLeavesNoEntryBehind) {
+    Enemy* e = Spawn("zombie", Pos() + Vector3(0, 0, 25));
+    e->agent->SetEnabled(false);
+    h.Step();
+    ASSERT_TRUE(player->enemyTargets.empty());
+    e->Die();
+    e->transform()->SetPosition(Pos() + Vector3(0, 0, 4));
+    h.Step();
+    EXPECT_TRUE(player->enemyTargets.empty());
+    EXPECT_FALSE(player->tEnemy);
+    h.Step(2);
     EXPECT_FALSE(Shooting());
 }
 
