@@ -3,7 +3,8 @@
 // the contact pass driven straight through Detour and Bullet. One line per size on stdout:
 //   zombies=N ms_per_frame=X raw_ms_per_frame=Y
 // where X is a whole headless battle frame (every component, crowd, contacts, animation) and Y the
-// raw paths, crowd and contacts alone; the layer's paths, crowd and contacts alone go to stderr.
+// raw paths, crowd and contacts alone, both medians; each size's surface polygons and X / Y go to
+// stderr. Run it on one core: taskset -c 3 build/battle_sim_bench
 #include <algorithm>
 #include <chrono>
 #include <cmath>
