@@ -77,6 +77,18 @@ TEST_F(EnemyTest, ZombieWalksFromItsSpawnToTheArcher) {
     EXPECT_EQ(e->path->status, NavMeshPathStatus::PathComplete);
 }
 
+TEST_F(EnemyTest, AboutHalfTheZombiesMoveWithTheSecondSetOfAnimations) {
+    Fight();
+    std::map<std::string, int> sets;
+    for (int i = 0; i < 60; ++i) {
+        Enemy* e = Spawn("zombie", {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i / 10) * 2 + 4});
+        ++sets[e->anim->controllerName()];
+    }
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_GE(sets["zombieAlternative"], 18);
+    EXPECT_GE(sets["zombie"], 18);
+}
+
 TEST_F(EnemyTest, DeathAtExactlyZeroLeavesOneDropAndOneKillEvenWhenHitAgain) {
     Fight();
     Enemy* e = Spawn("zombie", {0, 0, 10});
