@@ -121,7 +121,7 @@ TEST(BattleContentTest, ShippedContentHasEveryLevelTheStoreCanAskFor) {
     EXPECT_GE(content.arenas.size(), 6u);
     EXPECT_EQ(content.levels[0].waves.size(), 1u);
     EXPECT_TRUE(content.levels[0].waves[0].boss.empty());
-    EXPECT_FALSE(content.levels[4].waves.back().boss.empty());  // bosses from the fifth level
+    EXPECT_GT(content.levels.back().waves.size(), content.levels[1].waves.size());  // a ramp
 }
 
 }  // namespace

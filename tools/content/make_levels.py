@@ -1,30 +1,48 @@
 #!/usr/bin/env python3
-"""Writes data/levels.json: the 56 levels of the battle, a steady ramp from a few slow zombies to
-crowded late levels. Run it again after changing the ramp; the output is deterministic."""
+"""Writes data/levels.json: the 56 levels of the battle. The first level is a short lesson; from
+the second on a steady ramp, tuned with the playtesting bot's report (tools/bot-report): slow
+shamblers that pay well while the first upgrade is saved for, then ordinary zombies, fast ones
+and big ones mixed in, waves growing and coming quicker. Bosses are left to hand-made levels: the
+first outfit cannot outlast one together with a wave. Run it again after changing the
+ramp; the output is deterministic."""
 import json
 import pathlib
 
 ARENAS = ["courtyard", "graveyard", "crossroads", "orchard", "ruins", "causeway"]
 BLOCKS = ["blockCrate", "blockStone", "blockHay", "blockMetal"]
+LEVELS = 56
+RAMP_TOP = 0.56   # how far along the kinds and sizes below the last level goes
+# Arenas that are harder to hold (the narrow causeway with open sides) get smaller waves.
+ARENA_EASE = {"causeway": 0.75, "crossroads": 0.85}
 
 
-def waves_for(i):
+def wave_enemy(t, w):
+    """The kind of wave w at ramp position t (0 at the second level, 1 at the last)."""
+    d = t + 0.08 * w
+    if d < 0.25:
+        return "shambler"
+    if d < 0.5:
+        return "zombie" if w % 2 == 1 else "shambler"
+    if d < 0.8:
+        return ["zombie", "zombieFast", "shambler"][w % 3]
+    return ["zombie", "zombieFast", "zombieBig", "zombie"][w % 4]
+
+
+def waves_for(i, arena):
     """Waves of level index i."""
     if i == 0:
         return [{"name": "first steps", "enemy": "zombie", "count": 3, "rate": 3.0}]
-    if i < 4:
-        return [{"name": f"wave {w + 1}", "enemy": "zombie", "count": 3 + i + w, "rate": 2.5 - 0.2 * i}
-                for w in range(2)]
-    count_waves = min(2 + i // 8, 6)
+    along = (i - 1) / (LEVELS - 2)
+    t = RAMP_TOP * along
+    count_waves = 3 if t < 0.4 else 4
+    ease = ARENA_EASE.get(arena, 1.0)
     waves = []
     for w in range(count_waves):
-        enemy = "zombieFast" if (i + w) % 3 == 0 and i >= 6 else ("zombieBig" if (i + w) % 4 == 0 and i >= 10 else "zombie")
-        count = min(4 + i // 3 + 2 * w, 24)
-        rate = round(max(0.5, 2.0 - i * 0.03 - w * 0.1), 2)
+        enemy = wave_enemy(t, w)
+        size = {"shambler": 1.0, "zombie": 0.8, "zombieFast": 0.7, "zombieBig": 0.5}[enemy]
+        count = max(2, round((3 + 3 * t + 0.5 * w) * size * ease))
+        rate = round(max(1.2, 3.0 - 1.6 * t), 2)
         wave = {"name": f"wave {w + 1}", "enemy": enemy, "count": count, "rate": rate}
-        # Bosses come from the fifth level on, at the end of a level, later in more waves.
-        if w == count_waves - 1 or (i >= 24 and w % 2 == 1):
-            wave["boss"] = "boss"
         waves.append(wave)
     return waves
 
@@ -36,13 +54,13 @@ def level(i):
         "arena": arena,
         "obstracles": kinds,
         "timeBetwenWaves": 5.0 if i < 20 else 4.0,
-        "waves": waves_for(i),
+        "waves": waves_for(i, arena),
     }
 
 
 def main():
     root = pathlib.Path(__file__).resolve().parents[2]
-    levels = [level(i) for i in range(56)]
+    levels = [level(i) for i in range(LEVELS)]
     out = root / "data" / "levels.json"
     out.write_text(json.dumps({"levels": levels}, indent=1) + "\n")
     print(f"wrote {len(levels)} levels to data/levels.json")

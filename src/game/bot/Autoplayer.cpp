@@ -143,7 +143,8 @@ void Autoplayer::PlanBuild(GameController& gc, const Camera& camera) {
     const float left = arena->buildAreaCenter.x - arena->buildAreaSize.x * 0.5f + 1;
     const float right = arena->buildAreaCenter.x + arena->buildAreaSize.x * 0.5f - 1;
     bool gapRight = true;
-    for (float z = spawnZ + toward * 4; (playerZ - z) * toward > 6; z += toward * kRowSpacing) {
+    for (float z = spawnZ + toward * FirstRowOffset(*arena, spawnZ, playerZ, toward); (playerZ - z) * toward > 6;
+         z += toward * kRowSpacing) {
         const float from = gapRight ? left : left + kGap;
         const float to = gapRight ? right - kGap : right;
         for (float x = from; x <= to + 1e-3f; x += 1) {
@@ -159,6 +160,28 @@ void Autoplayer::PlanBuild(GameController& gc, const Camera& camera) {
         plan_.push_back({at, 1});
         plan_.push_back({std::nullopt, 1});
     }
+}
+
+// How far from the spawn line the first wall goes: the offset that leaves the fewest trees and rocks
+// standing in a corridor, where zombies would squeeze past them and stick.
+float Autoplayer::FirstRowOffset(const ArenaDef& arena, float spawnZ, float playerZ, float toward) {
+    float best = 4;
+    int bestInCorridors = 1 << 30;
+    for (int step = 0; step < static_cast<int>(kRowSpacing); ++step) {
+        const float offset = 3 + std::fmod(1.0f + static_cast<float>(step), kRowSpacing);  // 4 first
+        int inCorridors = 0;
+        for (const PropDef& prop : arena.props) {
+            const float along = (prop.position.z - spawnZ) * toward;
+            if (along < offset - 1.5f || (playerZ - prop.position.z) * toward < 0) continue;
+            const float fromRow = std::fmod(along - offset, kRowSpacing);
+            if (fromRow > 1.5f && fromRow < kRowSpacing - 1.5f) ++inCorridors;
+        }
+        if (inCorridors < bestInCorridors) {
+            bestInCorridors = inCorridors;
+            best = offset;
+        }
+    }
+    return best;
 }
 
 void Autoplayer::Fight(GameController& gc) {
@@ -198,28 +221,42 @@ Vector3 Autoplayer::SteeringDirection(GameController& gc, Vector3 archer, const 
         nearest = std::min(nearest, d);
         if (d < kDanger) push += NormalOr0(away) * (kDanger - d) / kDanger * 2.0f;
     }
-    if (const ArenaDef* arena = ArenaOf(gc)) {
-        const Vector3 c = arena->buildAreaCenter;
-        const float halfX = arena->buildAreaSize.x * 0.5f, halfZ = arena->buildAreaSize.y * 0.5f;
-        auto wall = [](float toWall) { return toWall < kWallMargin ? (kWallMargin - toWall) / kWallMargin * 2.5f : 0.0f; };
-        push.x += wall(archer.x - (c.x - halfX)) - wall((c.x + halfX) - archer.x);
-        push.z += wall(archer.z - (c.z - halfZ)) - wall((c.z + halfZ) - archer.z);
-    }
+    if (const ArenaDef* arena = ArenaOf(gc)) push = KeepOnField(*arena, archer, push);
     for (Vector3 block : Positions("Obstracle")) {
         Vector3 away = Flat(archer - block);
         float d = glm::length(away);
         if (d < 2.2f) push += NormalOr0(away) * (2.2f - d);
     }
-    if (nearest > kClose) {
-        std::vector<Vector3> drops = Positions("Coin");
-        for (Vector3 h : Positions("Heal")) drops.push_back(h);
-        const Vector3* best = nullptr;
-        for (const Vector3& p : drops)
-            if (!best || glm::distance(p, archer) < glm::distance(*best, archer)) best = &p;
-        if (best && glm::distance(*best, archer) < 14) push += NormalOr0(Flat(*best - archer)) * 1.2f;
-        else if (nearest > kDanger) push += HomePull(gc, archer);
-    }
+    if (nearest > kClose) push += DropPull(archer, nearest > kDanger ? HomePull(gc, archer) : Vector3(0.0f));
     return push;
+}
+
+// The edges of the field push back, and near one the archer never steps outward: where no wall
+// stands, that step is a fall.
+Vector3 Autoplayer::KeepOnField(const ArenaDef& arena, Vector3 archer, Vector3 push) {
+    const Vector3 c = arena.buildAreaCenter;
+    const float halfX = arena.buildAreaSize.x * 0.5f, halfZ = arena.buildAreaSize.y * 0.5f;
+    auto wall = [](float toWall) { return toWall < kWallMargin ? (kWallMargin - toWall) / kWallMargin * 2.5f : 0.0f; };
+    const float west = archer.x - (c.x - halfX), east = (c.x + halfX) - archer.x;
+    const float south = archer.z - (c.z - halfZ), north = (c.z + halfZ) - archer.z;
+    push.x += wall(west) - wall(east);
+    push.z += wall(south) - wall(north);
+    if (west < kWallMargin) push.x = std::max(push.x, 0.0f);
+    if (east < kWallMargin) push.x = std::min(push.x, 0.0f);
+    if (south < kWallMargin) push.z = std::max(push.z, 0.0f);
+    if (north < kWallMargin) push.z = std::min(push.z, 0.0f);
+    return push;
+}
+
+// Towards the nearest drop in reach, else `otherwise`.
+Vector3 Autoplayer::DropPull(Vector3 archer, Vector3 otherwise) {
+    std::vector<Vector3> drops = Positions("Coin");
+    for (Vector3 h : Positions("Heal")) drops.push_back(h);
+    const Vector3* best = nullptr;
+    for (const Vector3& p : drops)
+        if (!best || glm::distance(p, archer) < glm::distance(*best, archer)) best = &p;
+    if (best && glm::distance(*best, archer) < 14) return NormalOr0(Flat(*best - archer)) * 1.2f;
+    return otherwise;
 }
 
 // With nothing near, back to the open ground where the archer started, away from corners.

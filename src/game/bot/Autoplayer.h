@@ -19,6 +19,7 @@
 
 class Camera;
 class GameController;
+struct ArenaDef;
 
 class Autoplayer {
 public:
@@ -39,10 +40,13 @@ private:
     void OnMenu();
     void OnBattle(GameController& gc);
     void PlanBuild(GameController& gc, const Camera& camera);
+    static float FirstRowOffset(const ArenaDef& arena, float spawnZ, float playerZ, float toward);
     void Fight(GameController& gc);
     bool UsePowerups(Vector3 archer, const std::vector<Vector3>& zombies);
     void Steer(Vector3 direction);
     Vector3 SteeringDirection(GameController& gc, Vector3 archer, const std::vector<Vector3>& zombies) const;
+    static Vector3 KeepOnField(const ArenaDef& arena, Vector3 archer, Vector3 push);
+    static Vector3 DropPull(Vector3 archer, Vector3 otherwise);
     static Vector3 HomePull(const GameController& gc, Vector3 archer);
 
     /// Press and release over `name` when it shows as an active, interactable button.

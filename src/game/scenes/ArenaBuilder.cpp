@@ -7,6 +7,7 @@
 
 #include "game/battle/BuildGrid.h"
 #include "game/battle/Layers.h"
+#include "game/battle/SeeThroughWall.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -30,6 +31,14 @@ GameObject* SolidBox(Transform* parent, const std::string& name, Vector3 base, V
     return o;
 }
 
+// A wall the follow camera sees through when it stands in front of the fight.
+void Wall(Transform* map, const std::string& name, Vector3 base, Vector3 size, Color color) {
+    GameObject* wall = SolidBox(map, name, base, size, color, layers::kWall);
+    auto* seeThrough = wall->AddComponent<SeeThroughWall>();
+    seeThrough->body = wall->transform()->children().front()->gameObject()->GetComponent<MeshRenderer>();
+    seeThrough->size = size;
+}
+
 void BuildWalls(const ArenaDef& def, Transform* map) {
     const float hw = def.floorSize.x * 0.5f, hl = def.floorSize.y * 0.5f, t = def.wallThickness;
     for (const std::string& side : def.wallSides) {
@@ -37,11 +46,11 @@ void BuildWalls(const ArenaDef& def, Transform* map) {
         float sign = (side == "north" || side == "east") ? 1.0f : -1.0f;
         Vector3 base = alongX ? Vector3(0, 0, sign * (hl + t * 0.5f)) : Vector3(sign * (hw + t * 0.5f), 0, 0);
         Vector3 size = alongX ? Vector3(def.floorSize.x + 2 * t, def.wallHeight, t) : Vector3(t, def.wallHeight, def.floorSize.y);
-        SolidBox(map, "Wall" + side, base, size, def.wallColor, layers::kWall);
+        Wall(map, "Wall" + side, base, size, def.wallColor);
     }
     int i = 0;
     for (const BoxDef& w : def.innerWalls)
-        SolidBox(map, "InnerWall" + std::to_string(i++), w.center, w.size, w.color, layers::kWall);
+        Wall(map, "InnerWall" + std::to_string(i++), w.center, w.size, w.color);
 }
 
 void BuildProps(const ArenaDef& def, Transform* map) {

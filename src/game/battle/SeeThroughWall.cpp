@@ -1,0 +1,62 @@
+#include "game/battle/SeeThroughWall.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kAimHeight = 0.9f;  // a character's middle; the feet and head follow from it
+
+}  // namespace
+
+void SeeThroughWall::Start() {
+    if (body) solid_ = body->material();
+}
+
+void SeeThroughWall::LateUpdate() {
+    Camera* camera = Camera::main();
+    const bool follow = camera && !camera->orthographic;
+    Show(follow && HidesTheFight(camera->transform()->position()));
+}
+
+bool SeeThroughWall::HidesTheFight(Vector3 eye) const {
+    GameObject* archer = GameObject::FindWithTag("Player");
+    if (!archer) return false;
+    const Vector3 at = archer->transform()->position();
+    auto hidden = [&](Vector3 p) { return Blocks(eye, p + Vector3(0, kAimHeight, 0)) || Blocks(eye, p); };
+    if (hidden(at)) return true;
+    for (GameObject* zombie : GameObject::FindGameObjectsWithTag("Enemy")) {
+        const Vector3 z = zombie->transform()->position();
+        if (Math::Distance(z, at) < kNearArcher && hidden(z)) return true;
+    }
+    return false;
+}
+
+// The slab test against the box, in world axes: arena walls are never turned.
+bool SeeThroughWall::Blocks(Vector3 from, Vector3 to) const {
+    const Vector3 base = transform()->position();
+    const Vector3 lo = base - Vector3(size.x * 0.5f, 0, size.z * 0.5f);
+    const Vector3 hi = base + Vector3(size.x * 0.5f, size.y, size.z * 0.5f);
+    const Vector3 d = to - from;
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+            continue;
+        }
+        float t0 = (lo[axis] - from[axis]) / d[axis], t1 = (hi[axis] - from[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+void SeeThroughWall::Show(bool seeThrough) {
+    if (!body || seeThrough == seeThrough_) return;
+    seeThrough_ = seeThrough;
+    Material look = solid_;
+    if (seeThrough) look.color.a = kSeeThroughAlpha;
+    body->SetMaterial(look);
+}
