@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/battle/GameController.h"
 #include "game/enemies/Bomb.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/PowerupController.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "platform/ui.h"
+#include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 
 namespace {
@@ -48,6 +50,14 @@ TEST(PowerupReplayTest, TheBarFillsInTheFightAndAPressedBombGoesOffAmongTheZombi
     Bomb* bomb = test::Harness::FindComponent<Bomb>();
     ASSERT_NE(bomb, nullptr);
     EXPECT_FLOAT_EQ(bomb->radius, 9);
+
+    // However the waves are tuned, one zombie at least comes up beside the bomb as the fuse ends.
+    h.StepSeconds(Bomb::kFuseSeconds - 0.3f);
+    ASSERT_NE(test::Harness::FindComponent<Bomb>(), nullptr);
+    GameObject* comer = Instantiate(Template{"zombieBig"}, bomb->transform()->position() + Vector3(2, -1, 0), Math::Identity());
+    auto* gc = test::Harness::FindComponent<GameController>();
+    comer->GetComponent<Enemy>()->Controller(gc);
+    GameControllerProbe::AddEnemy(*gc, comer->transform());
 
     std::vector<Caught> caught;
     ASSERT_TRUE(h.StepUntil([&] {
