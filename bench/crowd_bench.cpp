@@ -1,7 +1,10 @@
 // Headless battle frames with a crowd of 200 zombies out of the portals: standing (frozen) and
 // walking at the archer, who neither shoots nor dies. Prints the median and 99th percentile of one
-// frame for each.
+// frame for each, and the heap allocations a frame makes (all stages, and the contact stage alone).
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +14,7 @@
 
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/battle/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/PlayerController.h"
@@ -18,6 +22,18 @@
 #include "game/scenes/GameContent.h"
 #include "platform/animation.h"
 #include "support/GameControllerProbe.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,15 +82,25 @@ void Crowd(bool walking) {
             for (auto& t : gc->enemys())
                 if (auto* z = t->gameObject()->GetComponent<Enemy>()) z->Freezing(1e6f);
         std::vector<double> frames;
+        long frameAllocations = 0;
         for (int i = 0; i < kSettleFrames + kMeasuredFrames; ++i) {
             player->health = 100;
+            long before = allocations.load();
             auto t0 = Clock::now();
             e.RunFrame();
-            if (i >= kSettleFrames) frames.push_back(Ms(Clock::now() - t0));
+            if (i < kSettleFrames) continue;
+            frames.push_back(Ms(Clock::now() - t0));
+            frameAllocations += allocations.load() - before;
         }
-        std::printf("%d zombies %s (%zu at the end): frame median %.3f ms, p99 %.3f ms over %zu frames\n", kZombies,
-                    walking ? "walking" : "standing", gc->enemys().size(), Percentile(frames, 0.5),
-                    Percentile(frames, 0.99), frames.size());
+        auto* physics = e.GetSystem<engine::PhysicsWorld>();
+        long before = allocations.load();
+        for (int i = 0; i < kMeasuredFrames; ++i) physics->StepPhysics();
+        const double contactAllocations = double(allocations.load() - before) / kMeasuredFrames;
+        std::printf("%d zombies %s (%zu at the end): frame median %.3f ms, p99 %.3f ms over %zu frames; "
+                    "%.1f allocations a frame, %.1f of them in the contact stage\n",
+                    kZombies, walking ? "walking" : "standing", gc->enemys().size(), Percentile(frames, 0.5),
+                    Percentile(frames, 0.99), frames.size(), double(frameAllocations) / kMeasuredFrames,
+                    contactAllocations);
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The engine's access to the protected hooks of components and the private state of objects.
 
+#include <array>
+#include <vector>
+
 #include "platform/scene.h"
 
 namespace engine {
@@ -22,10 +25,23 @@ struct Dispatch {
     template <class Hook>
     static void ToObject(GameObject* object, Hook&& hook) {
         if (!object) return;
-        std::vector<Ref<Component>> snapshot;
-        for (auto& c : object->components_) snapshot.emplace_back(c.get());
-        for (auto& ref : snapshot)
-            if (Component* c = ref.Get(); c && c->awoken_ && !c->destroyQueued_) hook(*c);
+        // The components as they were when the call began; an object rarely has more than a few,
+        // so the list lives on the stack and a hook costs no allocation.
+        constexpr size_t kOnStack = 8;
+        const size_t n = object->components_.size();
+        if (n > kOnStack) {
+            std::vector<Ref<Component>> snapshot;
+            for (auto& c : object->components_) snapshot.emplace_back(c.get());
+            for (auto& ref : snapshot) Call(ref, hook);
+            return;
+        }
+        std::array<Ref<Component>, kOnStack> snapshot;
+        for (size_t i = 0; i < n; ++i) snapshot[i] = object->components_[i].get();
+        for (size_t i = 0; i < n; ++i) Call(snapshot[i], hook);
+    }
+    template <class Hook>
+    static void Call(const Ref<Component>& ref, Hook& hook) {
+        if (Component* c = ref.Get(); c && c->awoken_ && !c->destroyQueued_) hook(*c);
     }
 
     static bool& awoken(Component& c) { return c.awoken_; }

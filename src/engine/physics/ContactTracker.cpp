@@ -53,8 +53,11 @@ void ContactTracker::Pass(std::vector<Touch>& touching) {
     std::sort(touching.begin(), touching.end(), [&](const Touch& x, const Touch& y) {
         return key(x) != key(y) ? key(x) < key(y) : x.time < y.time;
     });
-    std::vector<Pair> gone;
-    std::vector<Fresh> fresh;
+    // Taken from the scratch lists and handed back emptied, so that passes reuse their storage.
+    std::vector<Pair> gone = std::move(gone_);
+    std::vector<Fresh> fresh = std::move(fresh_);
+    gone.clear();
+    fresh.clear();
     next_.clear();
     auto old = pairs_.begin();
     auto leave = [&](Pair& p) {
@@ -75,6 +78,10 @@ void ContactTracker::Pass(std::vector<Touch>& touching) {
     std::swap(pairs_, next_);
     for (const Pair& p : gone) Exit(p);
     DeliverEnters(fresh);
+    gone.clear();
+    fresh.clear();
+    gone_ = std::move(gone);
+    fresh_ = std::move(fresh);
 }
 
 void ContactTracker::Exit(const Pair& p) {

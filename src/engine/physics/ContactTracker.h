@@ -60,6 +60,8 @@ private:
 
     std::vector<Pair> pairs_;  // sorted by key
     std::vector<Pair> next_;   // the next pass's pairs, kept to reuse its storage
+    std::vector<Pair> gone_;   // scratch of a pass, likewise
+    std::vector<Fresh> fresh_;
 };
 
 }  // namespace engine

@@ -172,7 +172,8 @@ void PhysicsWorld::StepPhysics() {
     Impl& w = *impl_;
     w.SyncAll(false);
     w.world->performDiscreteCollisionDetection();
-    std::vector<ContactTracker::Touch> touching;
+    std::vector<ContactTracker::Touch>& touching = w.touching;
+    touching.clear();
     w.CollectTouching(touching);
     w.CollectSweeps(touching);
     for (auto& body : w.bodies) {

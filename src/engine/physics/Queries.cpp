@@ -39,18 +39,20 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 };
 
 // Reports every body a swept shape meets, not only the first.
+// Every body along the path becomes a touch of this pass, at the fraction where it was met.
 struct SweepAllCallback final : btCollisionWorld::ConvexResultCallback {
-    explicit SweepAllCallback(const ColliderBody& s) : self(s) {}
+    SweepAllCallback(ColliderBody& s, std::vector<ContactTracker::Touch>& out) : self(s), touches(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* body = ColliderBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return body && body->owner != self.owner;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-        if (auto* body = ColliderBody::Of(r.m_hitCollisionObject)) hits.emplace_back(body, r.m_hitFraction);
+        if (auto* body = ColliderBody::Of(r.m_hitCollisionObject))
+            touches.push_back(ContactTracker::Ordered(&self, body, r.m_hitFraction));
         return m_closestHitFraction;  // unchanged: later bodies along the path still count
     }
-    const ColliderBody& self;
-    std::vector<std::pair<ColliderBody*, float>> hits;
+    ColliderBody& self;
+    std::vector<ContactTracker::Touch>& touches;
 };
 
 }  // namespace
@@ -75,9 +77,8 @@ void PhysicsWorld::Impl::CollectSweeps(std::vector<ContactTracker::Touch>& out) 
         const btTransform& to = body.object.getWorldTransform();
         float moved = (to.getOrigin() - body.passPose.getOrigin()).length();
         if (moved <= SweepThreshold(body)) continue;
-        SweepAllCallback sweep(body);
+        SweepAllCallback sweep(body, out);
         world->convexSweepTest(body.shape.get(), body.passPose, to, sweep);
-        for (auto& [other, fraction] : sweep.hits) out.push_back(ContactTracker::Ordered(&body, other, fraction));
     }
 }
 

@@ -29,6 +29,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderBody>> bodies;  // unordered; ColliderBody::index is the slot
     std::uint64_t nextSerial = 1;
     ContactTracker contacts;
+    std::vector<ContactTracker::Touch> touching;  // this pass's, kept to reuse its storage
 
     explicit Impl(Engine& e);
     ~Impl();
