@@ -149,7 +149,7 @@ public:
 
     Transform* transform() const { return transform_; }
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroyed() const { return destroyQueued_; }
 
@@ -206,7 +206,11 @@ public:
 private:
     friend struct engine::Dispatch;
     friend class engine::Engine;
+    friend class Transform;
     explicit GameObject(std::string objectName);
+    /// Brings the kept activity of this object and its descendants up to date after a change of
+    /// its own flag or of its parent.
+    void RefreshActiveTree();
     void Attach(std::unique_ptr<Component> component);
     GameObject* ParentObject() const;
     template <class T>
@@ -222,6 +226,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept: asked of every component every frame
     bool destroyQueued_ = false;
     int sceneId_ = 0;  // 0: survives scene loads
 };

@@ -226,4 +226,36 @@ TEST(TransformTest, SetParentKeepsTheWorldPoseAndLocalOnlyWhenAsked) {
     EXPECT_NEAR(e.z, 10, 1e-3);
 }
 
+// The activity an object keeps follows every change of its own flag and of its ancestors', also
+// when it is moved under another parent.
+TEST(TransformTest, ActivityFollowsTheFlagsOfTheWholeChainThroughReparenting) {
+    test::Harness h({.installSystems = false});
+    h.LoadScene([] {});
+    auto* root = GameObject::Create("root");
+    auto* middle = GameObject::Create("middle", root->transform());
+    auto* leaf = GameObject::Create("leaf", middle->transform());
+    auto* other = GameObject::Create("other");
+    auto active = [&] {
+        return std::vector<bool>{root->activeInHierarchy(), middle->activeInHierarchy(), leaf->activeInHierarchy(),
+                                 other->activeInHierarchy()};
+    };
+    using V = std::vector<bool>;
+    EXPECT_EQ(active(), (V{true, true, true, true}));
+    root->SetActive(false);
+    EXPECT_EQ(active(), (V{false, false, false, true}));
+    middle->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(active(), (V{true, false, false, true}));
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_EQ(active(), (V{true, false, true, true}));
+    other->SetActive(false);
+    EXPECT_EQ(active(), (V{true, false, false, false}));
+    leaf->transform()->SetParent(root->transform());
+    EXPECT_EQ(active(), (V{true, false, true, false}));
+    leaf->transform()->SetParent(middle->transform());
+    middle->SetActive(true);
+    EXPECT_EQ(active(), (V{true, true, true, false}));
+    EXPECT_TRUE(leaf->activeSelf());
+}
+
 }  // namespace

@@ -73,16 +73,19 @@ void GameObject::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->ParentObject())
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveTree() {
+    const GameObject* parent = ParentObject();
+    const bool active = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // then its descendants' are right too
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_->children()) child->gameObject()->RefreshActiveTree();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveTree();
     E().OnActiveChanged(this, was);
 }
 
