@@ -87,9 +87,18 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkMoved();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = glm::normalize(q);
+        MarkMoved();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        MarkMoved();
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -127,11 +136,22 @@ public:
 private:
     friend class GameObject;
     friend struct engine::Dispatch;
+    /// The world pose of this transform and its descendants is to be worked out again. A moved
+    /// transform's descendants are always marked too, so a clean one has a clean chain above it.
+    void MarkMoved();
+    /// Works out the world pose if it is out of date, the parent's first.
+    void UpdateWorld() const;
+
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The world pose, kept: asked many times a frame (drawing, physics, the game) and rarely changed.
+    mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 worldScale_{1.0f};
+    mutable bool moved_ = true;
 };
 
 class GameObject final : public Object {

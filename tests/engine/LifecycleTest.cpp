@@ -1,6 +1,9 @@
 // The lifecycle order of components and the frame's stage order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "support/Harness.h"
 
 namespace {
@@ -256,6 +259,56 @@ TEST(TransformTest, ActivityFollowsTheFlagsOfTheWholeChainThroughReparenting) {
     middle->SetActive(true);
     EXPECT_EQ(active(), (V{true, true, true, false}));
     EXPECT_TRUE(leaf->activeSelf());
+}
+
+// The world pose a transform keeps is worked out again after any change up its chain: each change
+// below is followed by a read of the leaf, which must match the pose composed afresh.
+TEST(TransformTest, TheKeptWorldPoseFollowsEveryChangeUpTheChain) {
+    test::Harness h({.installSystems = false});
+    h.LoadScene([] {});
+    auto* root = GameObject::Create("root")->transform();
+    auto* middle = GameObject::Create("middle", root)->transform();
+    auto* leaf = GameObject::Create("leaf", middle)->transform();
+    auto* other = GameObject::Create("other")->transform();
+    root->SetPositionAndRotation({1, 2, 3}, Math::Euler(0, 30, 0));
+    middle->SetLocalPosition({0, 1, 4});
+    middle->SetLocalScale({2, 1, 1});
+    leaf->SetLocalPosition({1, 0, 0});
+    leaf->SetLocalRotation(Math::Euler(10, 0, 0));
+    other->SetPosition({-5, 0, 0});
+    auto turned = [](const Transform* t) {
+        Quaternion q(1, 0, 0, 0);
+        for (; t; t = t->parent()) q = t->localRotation() * q;
+        return q;
+    };
+    auto composed = [](const Transform* t) {
+        Matrix4 m(1.0f);
+        for (; t; t = t->parent())
+            m = glm::translate(Matrix4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                glm::scale(Matrix4(1.0f), t->localScale()) * m;
+        return m;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"root moved", [&] { root->SetPosition({4, 0, -2}); }},
+        {"root turned", [&] { root->Rotate({0, 45, 0}); }},
+        {"middle scaled", [&] { middle->SetLocalScale({1, 3, 0.5f}); }},
+        {"middle turned", [&] { middle->SetLocalRotation(Math::Euler(0, 0, 20)); }},
+        {"leaf moved", [&] { leaf->SetLocalPosition({0, 2, 1}); }},
+        {"leaf to another parent", [&] { leaf->SetParent(other, false); }},
+        {"that parent moved", [&] { other->SetPosition({0, 0, 7}); }},
+        {"leaf back, pose kept", [&] { leaf->SetParent(middle, true); }},
+        {"root under the other", [&] { root->SetParent(other, false); }},
+        {"the other turned", [&] { other->SetRotation(Math::Euler(0, -60, 0)); }},
+    };
+    for (const auto& [name, change] : changes) {
+        (void)leaf->position();  // keep the pose before the change
+        change();
+        Matrix4 expected = composed(leaf);
+        EXPECT_NEAR(Math::Distance(leaf->position(), Vector3(expected[3])), 0, 1e-4) << name;
+        EXPECT_NEAR(Math::Distance(leaf->TransformPoint({0, 0, 1}), Vector3(expected * Vector4(0, 0, 1, 1))), 0, 1e-4)
+            << name;
+        EXPECT_NEAR(Math::Distance(leaf->forward(), turned(leaf) * Vector3(0, 0, 1)), 0, 1e-4) << name;
+    }
 }
 
 }  // namespace

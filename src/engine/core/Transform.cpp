@@ -13,25 +13,56 @@ void SetSceneOfTree(Transform& t, int sceneId) {
 }
 }  // namespace
 
+void Transform::MarkMoved() {
+    if (moved_) return;
+    moved_ = true;
+    for (Transform* child : children_) child->MarkMoved();
+}
+
+void Transform::UpdateWorld() const {
+    if (!moved_) return;
+    const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.0f), localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    moved_ = false;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    UpdateWorld();
+    return Vector3(world_[3]);
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    UpdateWorld();
+    return worldScale_;
 }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    MarkMoved();
 }
 
 void Transform::SetRotation(Quaternion world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    MarkMoved();
 }
 
 void Transform::SetPositionAndRotation(Vector3 world, Quaternion rot) {
@@ -51,17 +82,18 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
 
 void Transform::Rotate(Vector3 eulerDegrees) {
     localRotation_ = glm::normalize(localRotation_ * Math::Euler(eulerDegrees));
+    MarkMoved();
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return world_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * (local * localScale_) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    if (!parent_) return localRotation_ * (local * localScale_) + localPosition_;
+    UpdateWorld();
+    return Vector3(world_ * Vector4(local, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -91,6 +123,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
         localScale_ = worldScale / ps;
     }
+    MarkMoved();
     // A child belongs to the scene of its root, so it stays or goes with it on a scene load.
     if (parent_) SetSceneOfTree(*this, engine::Dispatch::sceneId(*parent_->gameObject()));
     if (engine::Engine::Exists()) engine::Engine::Current().OnActiveChanged(gameObject(), wasActive);
