@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kPressFrame = 695;  // of the replay: the bomb button goes down, and up a frame later
+constexpr int kPressFrame = 1030;  // of the replay: the bomb button goes down, and up a frame later
 
 struct Caught {
     Ref<GameObject> zombie;
