@@ -87,7 +87,11 @@ def summarise(results, levels):
 
 
 def table(rows, seeds):
-    lines = [f"Bot report: {seeds} seeds a level, first try from a fresh store.", "",
+    lines = ["# Bot report", "",
+             f"The playtesting bot's first try at each level from a fresh store, {seeds} seeds a level;",
+             "fight length from START to the outcome; coins as the balance at a win. Made by",
+             "`tools/bot-report/bot_report.py --table docs/bot-report.md --plot docs/bot-report.png`.", "",
+             "![win rate, fight length and coins per level](bot-report.png)", "",
              "| level | win % | mean s | mean s (won) | coins (won) | coins so far | unfinished |",
              "|---:|---:|---:|---:|---:|---:|---:|"]
     for r in rows:

@@ -13,7 +13,7 @@ BLOCKS = ["blockCrate", "blockStone", "blockHay", "blockMetal"]
 LEVELS = 56
 RAMP_TOP = 0.56   # how far along the kinds and sizes below the last level goes
 # Arenas that are harder to hold (the narrow causeway with open sides) get smaller waves.
-ARENA_EASE = {"causeway": 0.75, "crossroads": 0.85}
+ARENA_EASE = {"courtyard": 0.95, "graveyard": 0.95, "crossroads": 0.95, "orchard": 0.95, "causeway": 0.8}
 
 
 def wave_enemy(t, w):
@@ -33,7 +33,8 @@ def waves_for(i, arena):
     if i == 0:
         return [{"name": "first steps", "enemy": "zombie", "count": 3, "rate": 3.0}]
     along = (i - 1) / (LEVELS - 2)
-    t = RAMP_TOP * along
+    # Quick at first, gentle at the top, where a little more is a lot harder.
+    t = RAMP_TOP * along ** 0.5
     count_waves = 3 if t < 0.4 else 4
     ease = ARENA_EASE.get(arena, 1.0)
     waves = []

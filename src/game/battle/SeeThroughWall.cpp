@@ -6,6 +6,7 @@
 namespace {
 
 constexpr float kAimHeight = 0.9f;  // a character's middle; the feet and head follow from it
+constexpr float kShadowDepth = 3;   // how far behind a wall the follow camera loses sight of the ground
 
 }  // namespace
 
@@ -23,6 +24,7 @@ bool SeeThroughWall::HidesTheFight(Vector3 eye) const {
     GameObject* archer = GameObject::FindWithTag("Player");
     if (!archer) return false;
     const Vector3 at = archer->transform()->position();
+    if (FlatDistanceTo(at) > kNearArcher + kShadowDepth) return false;  // nothing near it can be behind this wall
     auto hidden = [&](Vector3 p) { return Blocks(eye, p + Vector3(0, kAimHeight, 0)) || Blocks(eye, p); };
     if (hidden(at)) return true;
     for (GameObject* zombie : GameObject::FindGameObjectsWithTag("Enemy")) {
@@ -30,6 +32,13 @@ bool SeeThroughWall::HidesTheFight(Vector3 eye) const {
         if (Math::Distance(z, at) < kNearArcher && hidden(z)) return true;
     }
     return false;
+}
+
+float SeeThroughWall::FlatDistanceTo(Vector3 p) const {
+    const Vector3 c = transform()->position();
+    const float dx = std::max(std::abs(p.x - c.x) - size.x * 0.5f, 0.0f);
+    const float dz = std::max(std::abs(p.z - c.z) - size.z * 0.5f, 0.0f);
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 // The slab test against the box, in world axes: arena walls are never turned.

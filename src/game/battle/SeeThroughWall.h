@@ -26,6 +26,7 @@ protected:
 
 private:
     bool HidesTheFight(Vector3 eye) const;
+    float FlatDistanceTo(Vector3 p) const;  // on the ground, from the wall's footprint
     void Show(bool seeThrough);
 
     Material solid_;
