@@ -19,7 +19,6 @@ protected:
     engine::UiMeshBuilder builder{glyphs, sprites};
     Transform* canvas = nullptr;
 
-    void SetUp() override { sprites.Build(); }
     void Build(const std::function<void()>& more) {
         h.LoadScene([&] {
             auto* go = GameObject::Create("Canvas");

@@ -253,26 +253,25 @@ const std::vector<std::pair<std::string, Field>>& Icons() {
 
 }  // namespace
 
-void SpriteSet::Build() {
-    icons_.clear();
+void SpriteSet::Forget() { icons_.clear(); }
+
+std::optional<AtlasRegion> SpriteSet::Draw(const std::function<float(Vector2)>& field) const {
     const int n = kIconSize;
+    auto region = atlas_.Allocate(n, n);
+    if (!region) return std::nullopt;
     std::vector<std::uint8_t> pixels(static_cast<size_t>(n) * n);
-    for (const auto& [name, field] : Icons()) {
-        auto region = atlas_.Allocate(n, n);
-        if (!region) return;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                // Icon units: [-1, 1] across the inner (n - 2 * range) texels, y up.
-                const float inner = static_cast<float>(n) - 2.0f * kFieldRange;
-                Vector2 p((static_cast<float>(x) + 0.5f - n * 0.5f) / (inner * 0.5f),
-                          (n * 0.5f - static_cast<float>(y) - 0.5f) / (inner * 0.5f));
-                float texels = field(p) * inner * 0.5f;
-                float v = Math::Clamp01(0.5f - texels / (2.0f * kFieldRange));
-                pixels[static_cast<size_t>(y) * n + static_cast<size_t>(x)] = static_cast<std::uint8_t>(std::lround(v * 255.0f));
-            }
-        atlas_.Write(*region, pixels.data(), n);
-        icons_[name] = *region;
-    }
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // Icon units: [-1, 1] across the inner (n - 2 * range) texels, y up.
+            const float inner = static_cast<float>(n) - 2.0f * kFieldRange;
+            Vector2 p((static_cast<float>(x) + 0.5f - n * 0.5f) / (inner * 0.5f),
+                      (n * 0.5f - static_cast<float>(y) - 0.5f) / (inner * 0.5f));
+            float texels = field(p) * inner * 0.5f;
+            float v = Math::Clamp01(0.5f - texels / (2.0f * kFieldRange));
+            pixels[static_cast<size_t>(y) * n + static_cast<size_t>(x)] = static_cast<std::uint8_t>(std::lround(v * 255.0f));
+        }
+    atlas_.Write(*region, pixels.data(), n);
+    return region;
 }
 
 SpriteInfo SpriteSet::Find(std::string_view name) const {
@@ -289,7 +288,14 @@ SpriteInfo SpriteSet::Find(std::string_view name) const {
         return s;
     }
     auto it = icons_.find(name);
-    if (it == icons_.end()) return s.known = false, s;
+    if (it == icons_.end()) {
+        const auto& icons = Icons();
+        auto icon = std::find_if(icons.begin(), icons.end(), [&](const auto& i) { return i.first == name; });
+        if (icon == icons.end()) return s.known = false, s;
+        auto region = Draw(icon->second);
+        if (!region) return s;  // a full atlas: a plain quad this frame, the atlas starts over next
+        it = icons_.emplace(icon->first, *region).first;
+    }
     s.kind = SpriteKind::Field;
     s.region = it->second;
     return s;

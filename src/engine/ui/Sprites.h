@@ -2,12 +2,15 @@
 // The UI's sprites, all drawn by our code: shapes the shader draws exactly (rectangles, rounded
 // rectangles, pills, circles, rings, soft discs) and icons stored as distance fields in the atlas.
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/ui/Pictures.h"
 #include "engine/ui/UiAtlas.h"
+#include "platform/math.h"
 
 namespace engine {
 
@@ -22,16 +25,18 @@ struct SpriteInfo {
 class SpriteSet {
 public:
     explicit SpriteSet(UiAtlas& atlas, PictureAtlas* pictures = nullptr) : atlas_(atlas), pictures_(pictures) {}
-    /// Draws every icon into the atlas (again after the atlas was cleared).
-    void Build();
-    SpriteInfo Find(std::string_view name) const;  // may paint a picture seen for the first time
+    /// Forgets the icons drawn (the atlas was cleared); each is drawn again when next asked for.
+    void Forget();
+    /// An icon is drawn into the atlas when first asked for, a picture painted when first seen.
+    SpriteInfo Find(std::string_view name) const;
     static constexpr int kIconSize = 96;
     static constexpr float kFieldRange = 10.0f;  // texels from the edge to the field's 0 or 1
 
 private:
     UiAtlas& atlas_;
     PictureAtlas* pictures_;  // painted on first use, hence not const
-    std::map<std::string, AtlasRegion, std::less<>> icons_;
+    std::optional<AtlasRegion> Draw(const std::function<float(Vector2)>& field) const;
+    mutable std::map<std::string, AtlasRegion, std::less<>> icons_;  // drawn so far
 };
 
 }  // namespace engine

@@ -108,7 +108,6 @@ UiPass::UiPass(bool gles)
       sprites_(std::make_unique<SpriteSet>(*atlas_, pictures_.get())),
       glyphs_(std::make_unique<GlyphCache>(*atlas_)),
       builder_(std::make_unique<UiMeshBuilder>(*glyphs_, *sprites_)) {
-    sprites_->Build();
     program_ = BuildProgram(gles, kVs, kFs, "ui");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -176,7 +175,7 @@ void UiPass::Prepare(const FrameView& view) {
     if (atlas_->overflowed()) {
         atlas_->Clear();
         glyphs_->Forget();
-        sprites_->Build();
+        sprites_->Forget();
     }
     pictures_->Sync();
     builder_->Build(view);
