@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "game/battle/GameController.h"
+#include "game/profile/ProtectedPrefs.h"
 #include "support/GameProcess.h"
 #include "support/Harness.h"
 
@@ -33,6 +34,25 @@ TEST(AutoplayTest, TheBotClearsTheFirstLevelFromAFreshStore) {
     EXPECT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WIN || gc->gameState() == GameState::GAMEOVER; }, 180));
     EXPECT_EQ(gc->gameState(), GameState::WIN);
 }
+
+// On every arena the bot's walls leave the zombies a way through (trees and rocks stand in its
+// walls, not in its corridors) and the archer stays on the field, so the level comes to an end.
+class AutoplayArenaTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayArenaTest, TheBotsLevelComesToAnEnd) {
+    test::Harness h{{.seed = 1, .registerGameContent = true}};
+    ProtectedPrefs::SetInt("activityplay", GetParam());
+    StartAutoplay(h.engine());
+    h.LoadScene("main");
+    h.Step();
+    auto* gc = test::Harness::FindComponent<GameController>();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WIN || gc->gameState() == GameState::GAMEOVER; }, 300));
+}
+
+// Stored level indices of a level on each arena: courtyard, graveyard, crossroads, orchard, ruins,
+// causeway.
+INSTANTIATE_TEST_SUITE_P(Arenas, AutoplayArenaTest, ::testing::Values(1, 2, 4, 6, 8, 10));
 
 class AutoplayRunTest : public ::testing::Test {
 protected:
