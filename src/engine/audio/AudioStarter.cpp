@@ -1,5 +1,7 @@
 #include "engine/audio/AudioStarter.h"
 
+#include <SDL.h>
+
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/StderrToLog.h"
 
@@ -26,6 +28,8 @@ void AudioStarter::Run() {
         StderrToLog quiet(logFile_);  // the sound system's probing is for the log, not the terminal
         result_.device = SdlAudioDevice::Open(mixer_, result_.deviceError);
     }
+    // SDL keeps per-thread state (its error text) that it frees only for threads it made itself.
+    SDL_TLSCleanup();
     done_.store(true, std::memory_order_release);
 }
 
