@@ -12,6 +12,7 @@ ARENAS = ["courtyard", "graveyard", "crossroads", "orchard", "ruins", "causeway"
 BLOCKS = ["blockCrate", "blockStone", "blockHay", "blockMetal"]
 LEVELS = 56
 RAMP_TOP = 0.56   # how far along the kinds and sizes below the last level goes
+TOP_PUSH = 0.03   # the last levels a step harder still, for the players who got that far
 # Arenas that are harder to hold (the narrow causeway with open sides) get smaller waves.
 ARENA_EASE = {"courtyard": 0.95, "graveyard": 0.95, "crossroads": 0.95, "orchard": 0.95, "causeway": 0.8}
 
@@ -34,7 +35,7 @@ def waves_for(i, arena):
         return [{"name": "first steps", "enemy": "zombie", "count": 3, "rate": 3.0}]
     along = (i - 1) / (LEVELS - 2)
     # Quick at first, gentle at the top, where a little more is a lot harder.
-    t = RAMP_TOP * along ** 0.5
+    t = RAMP_TOP * along ** 0.5 + TOP_PUSH * along ** 6
     count_waves = 3 if t < 0.4 else 4
     ease = ARENA_EASE.get(arena, 1.0)
     waves = []
