@@ -43,8 +43,7 @@ struct RunResult {
 // The game itself, headless, in its own data dir under `dir`.
 RunResult RunGame(const fs::path& dir, const std::vector<std::string>& args, const std::string& save = "save",
                   bool windowed = false) {
-    // A window's GL driver leaves blocks of its own behind; the leak checker looks away from them.
-    std::string command = windowed ? "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " : "";
+    std::string command = windowed ? "SDL_VIDEODRIVER=offscreen " : "";
     command += Quote((fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string()) + (windowed ? "" : " --headless");
     command += " --data-dir " + Quote((dir / save).string());
     for (const auto& a : args) command += " " + Quote(a);
@@ -221,6 +220,7 @@ TEST_F(ReplayTest, AWindowedRunReplaysHeadlessToTheSameTrace) {
     const fs::path recorded = dir / "window.jsonl";
     RunResult window = RunGame(dir, {"--scene", "main", "--record", recorded.string(), "--frames", "45", "--trace",
                                      (dir / "window-trace.jsonl").string()}, "window", true);
+    EXPECT_EQ(window.err.find("Sanitizer"), std::string::npos) << window.err;  // no leak report, windowed too
     if (window.status != 0) GTEST_SKIP() << "no window here: " << window.err;
     auto lines = ReadLines(recorded);
     ASSERT_GT(lines.size(), 3u) << "a window's frame times vary, so most frames get a line";

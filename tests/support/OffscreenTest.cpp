@@ -6,26 +6,7 @@
 #include "engine/Setup.h"
 #include "support/Harness.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace test {
-
-// Mesa keeps a few small blocks for the process (context, compiled shaders); they are the
-// driver's, not ours, so the leak checker looks away while a window is open.
-struct OffscreenTest::DriverAllocations {
-    DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-};
 
 OffscreenTest::OffscreenTest() = default;
 OffscreenTest::~OffscreenTest() = default;
@@ -40,7 +21,6 @@ void OffscreenTest::SetUp() {
     o.dataDir = dir_;
     o.logToStderr = false;
     engine_ = std::make_unique<engine::Engine>(o);
-    driver_ = std::make_unique<DriverAllocations>();
     try {
         engine::InstallSystems(*engine_);
     } catch (const std::runtime_error& e) {
@@ -51,7 +31,6 @@ void OffscreenTest::SetUp() {
 
 void OffscreenTest::TearDown() {
     engine_.reset();
-    driver_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }

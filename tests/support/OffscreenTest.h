@@ -20,10 +20,6 @@ protected:
 
     std::filesystem::path dir_;
     std::unique_ptr<engine::Engine> engine_;
-
-private:
-    struct DriverAllocations;
-    std::unique_ptr<DriverAllocations> driver_;
 };
 
 }  // namespace test
