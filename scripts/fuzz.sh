@@ -29,6 +29,9 @@ seed() {  # seed corpus of one harness
       printf '\0012026-12-23T18:35:24+05:30' >"$dir/offset"
       printf '\001Wednesday, 23 December 2026' >"$dir/long"
       printf '\00323.12.2026, 18:35' >"$dir/short" ;;
+    fuzz_world_time)
+      printf '\000{"abbreviation":"GMT","client_ip":"1.2.3.4","datetime":"2026-12-23T18:35:24.123456+00:00","day_of_week":3}' >"$dir/answer"
+      printf '\003"1"2"3"4"5"6"7"8"9"10"23.12.2026, 18:35"' >"$dir/short" ;;
     fuzz_prefs_value)
       printf '12' >"$dir/int"; printf ' -1,234.5 ' >"$dir/float"; printf 'NaN' >"$dir/nan"
       printf 'AAAAAAAAAAA=' >"$dir/base64" ;;

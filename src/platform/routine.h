@@ -75,6 +75,7 @@ void BeginWait(RoutineWait& wait, RoutineWait::Kind kind, double seconds, std::f
 
 /// Resume after this many seconds of game time.
 struct WaitForSeconds {
+    WaitForSeconds(float s) : seconds(s) {}  // WaitForSeconds(x) also where ()-init of aggregates is missing
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
