@@ -11,7 +11,7 @@ namespace {
 using Kind = HudLayout::Kind;
 
 // Every widget the battle's interface is built from; battle_hud.json gives each its look.
-constexpr HudLayout::Spec kWidgets[] = {
+constexpr HudLayout::Expected kWidgets[] = {
     {"Coins", Kind::Image},       {"CoinIcon", Kind::Image},     {"CoinsValue", Kind::Text},
     {"LevelBar", Kind::Rect},     {"Track", Kind::Image},        {"Fill", Kind::Image},
     {"LevelNow", Kind::Image},    {"LevelInfo", Kind::Text},     {"LevelNext", Kind::Image},

@@ -89,14 +89,14 @@ ui::WidgetDef ReadWidget(const DataNode& n, Kind kind) {
 
 }  // namespace
 
-HudLayout HudLayout::Read(const DataNode& widgets, std::span<const Spec> required) {
+HudLayout HudLayout::Read(const DataNode& widgets, std::span<const Expected> required) {
     HudLayout layout;
     for (const std::string& name : widgets.Keys()) {
-        auto spec = std::find_if(required.begin(), required.end(), [&](const Spec& s) { return s.name == name; });
-        if (spec == required.end()) widgets[name].Fail("no widget of this screen is named so");
-        layout.widgets_.emplace(name, ReadWidget(widgets[name], spec->kind));
+        auto expected = std::find_if(required.begin(), required.end(), [&](const Expected& s) { return s.name == name; });
+        if (expected == required.end()) widgets[name].Fail("no widget of this screen is named so");
+        layout.widgets_.emplace(name, ReadWidget(widgets[name], expected->kind));
     }
-    for (const Spec& s : required)
+    for (const Expected& s : required)
         if (!layout.widgets_.contains(s.name)) widgets.Fail("missing the widget \"" + std::string(s.name) + "\"");
     return layout;
 }

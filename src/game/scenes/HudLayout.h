@@ -15,14 +15,14 @@ class DataNode;
 class HudLayout {
 public:
     enum class Kind { Rect, Image, Text, Button };
-    struct Spec {
+    struct Expected {
         std::string_view name;
         Kind kind;
     };
 
     /// Reads the object `widgets`: it must hold exactly the widgets of `required`, each with the
     /// members of its kind only. Throws DataError naming the file, the field and the fault.
-    static HudLayout Read(const DataNode& widgets, std::span<const Spec> required);
+    static HudLayout Read(const DataNode& widgets, std::span<const Expected> required);
 
     /// A widget of the required list.
     const ui::WidgetDef& operator[](std::string_view name) const;

@@ -8,10 +8,10 @@ namespace {
 
 using Kind = HudLayout::Kind;
 
-constexpr HudLayout::Spec kTopWidgets[] = {
+constexpr HudLayout::Expected kTopWidgets[] = {
     {"Coins", Kind::Image}, {"CoinIcon", Kind::Image}, {"CoinsValue", Kind::Text}};
 
-constexpr HudLayout::Spec kMainWidgets[] = {
+constexpr HudLayout::Expected kMainWidgets[] = {
     {"Title", Kind::Text},          {"Mute", Kind::Button},         {"MuteIcon", Kind::Image},
     {"UnmuteIcon", Kind::Image},    {"ProgressMap", Kind::Image},   {"Map1", Kind::Rect},
     {"Map2", Kind::Rect},           {"MapArrow", Kind::Image},      {"LevelTrack", Kind::Image},
@@ -91,8 +91,8 @@ Button* BuildButtons(MenuBuild& b, Transform* panel) {
 
 }  // namespace
 
-std::span<const HudLayout::Spec> TopBarWidgets() { return kTopWidgets; }
-std::span<const HudLayout::Spec> MainScreenWidgets() { return kMainWidgets; }
+std::span<const HudLayout::Expected> TopBarWidgets() { return kTopWidgets; }
+std::span<const HudLayout::Expected> MainScreenWidgets() { return kMainWidgets; }
 
 void BuildTopBar(MenuBuild& b) {
     const HudLayout& w = b.content->top;

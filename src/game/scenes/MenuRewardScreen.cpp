@@ -8,7 +8,7 @@ namespace {
 
 using Kind = HudLayout::Kind;
 
-constexpr HudLayout::Spec kWidgets[] = {
+constexpr HudLayout::Expected kWidgets[] = {
     {"Board", Kind::Image},      {"Title", Kind::Text},       {"Close", Kind::Button},
     {"CloseIcon", Kind::Image},  {"Days", Kind::Rect},        {"Row", Kind::Image},
     {"DayInfo", Kind::Text},     {"RewardCoin", Kind::Image}, {"RewardInfo", Kind::Text},
@@ -42,7 +42,7 @@ MainMenu::DaySetting BuildDay(const HudLayout& w, Transform* slot, int i, int co
 
 }  // namespace
 
-std::span<const HudLayout::Spec> RewardScreenWidgets() { return kWidgets; }
+std::span<const HudLayout::Expected> RewardScreenWidgets() { return kWidgets; }
 
 void BuildRewardScreen(MenuBuild& b, Transform* panel) {
     const HudLayout& w = b.content->reward;

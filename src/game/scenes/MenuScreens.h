@@ -27,10 +27,10 @@ struct MenuBuild {
 
 // The widgets each part's layout in menu.json ("screens": "top", "main", "reward", "store") must
 // hold; each list sits beside its builder.
-std::span<const HudLayout::Spec> TopBarWidgets();
-std::span<const HudLayout::Spec> MainScreenWidgets();
-std::span<const HudLayout::Spec> RewardScreenWidgets();
-std::span<const HudLayout::Spec> StoreScreenWidgets();
+std::span<const HudLayout::Expected> TopBarWidgets();
+std::span<const HudLayout::Expected> MainScreenWidgets();
+std::span<const HudLayout::Expected> RewardScreenWidgets();
+std::span<const HudLayout::Expected> StoreScreenWidgets();
 
 /// The coin balance over every screen.
 void BuildTopBar(MenuBuild& b);

@@ -10,7 +10,7 @@ namespace {
 
 using Kind = HudLayout::Kind;
 
-constexpr HudLayout::Spec kWidgets[] = {
+constexpr HudLayout::Expected kWidgets[] = {
     {"Board", Kind::Image},         {"Title", Kind::Text},           {"Close", Kind::Button},
     {"CloseIcon", Kind::Image},     {"Row0", Kind::Image},           {"Row1", Kind::Image},
     {"Row2", Kind::Image},          {"Row3", Kind::Image},           {"Row4", Kind::Image},
@@ -125,7 +125,7 @@ void BuildUpgradeRows(MenuBuild& b, Transform* board, const OutfitCard& card) {
 
 }  // namespace
 
-std::span<const HudLayout::Spec> StoreScreenWidgets() { return kWidgets; }
+std::span<const HudLayout::Expected> StoreScreenWidgets() { return kWidgets; }
 
 void BuildStoreScreen(MenuBuild& b, Transform* panel) {
     const HudLayout& w = b.content->store;
