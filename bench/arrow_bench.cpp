@@ -4,38 +4,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <vector>
 
-#include "engine/Setup.h"
+#include "BenchGame.h"
 #include "engine/core/Engine.h"
 #include "game/battle/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Bow.h"
 #include "game/player/PlayerController.h"
-#include "game/profile/ProtectedPrefs.h"
-#include "game/scenes/GameContent.h"
 #include "platform/animation.h"
 #include "support/GameControllerProbe.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Find;
+using bench::Ms;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class T>
-T* Find(engine::Engine& e) {
-    for (auto& o : e.objects())
-        if (auto* c = o->GetComponent<T>()) return c;
-    return nullptr;
-}
+double Median(std::vector<double> v) { return bench::Percentile(std::move(v), 0.5); }
 
 // Zombies on a ring around `center`, held still and too tough to die during the run.
 std::vector<Enemy*> Cluster(Vector3 center, int n) {
@@ -51,18 +37,10 @@ std::vector<Enemy*> Cluster(Vector3 center, int n) {
 }
 
 void Measure(int zombies) {
-    auto dir = std::filesystem::temp_directory_path() / ("arrowguard-arrow-bench-" + std::to_string(std::random_device{}()));
     {
-        engine::EngineOptions o;
-        o.dataDir = dir;
-        o.seed = 1;
-        o.logToStderr = false;
-        engine::Engine e(o);
-        engine::InstallSystems(e);
-        RegisterGameContent();
-        ProtectedPrefs::SetInt("activityplay", 0);
-        e.LoadSceneImmediately(1);
-        e.RunFrame();
+        bench::Game game("arrow");
+        engine::Engine& e = game.engine();
+        game.LoadBattle(0);
         GameController* gc = Find<GameController>(e);
         PlayerController* player = Find<PlayerController>(e);
         gc->StartLevel();
@@ -92,7 +70,6 @@ void Measure(int zombies) {
         std::printf("%3d zombies: frame with an arrow hit median %.3f ms, without %.3f ms; pool %zu arrow(s)\n",
                     zombies, Median(hit), Median(idle), player->bowStorage.size());
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,51 +4,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <vector>
 
-#include "engine/Setup.h"
+#include "BenchGame.h"
 #include "engine/core/Engine.h"
 #include "game/battle/GameController.h"
 #include "game/player/Joystick.h"
-#include "game/profile/ProtectedPrefs.h"
-#include "game/scenes/GameContent.h"
 #include "support/GameControllerProbe.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-GameController* Controller(engine::Engine& e) {
-    for (auto& o : e.objects())
-        if (auto* gc = o->GetComponent<GameController>()) return gc;
-    return nullptr;
-}
+using bench::Clock;
+using bench::Ms;
+using bench::Percentile;
 
 }  // namespace
 
 int main() {
-    auto dir = std::filesystem::temp_directory_path() / ("arrowguard-battle-bench-" + std::to_string(std::random_device{}()));
     {
-        engine::EngineOptions o;
-        o.dataDir = dir;
-        o.seed = 1;
-        o.logToStderr = false;
-        engine::Engine e(o);
-        engine::InstallSystems(e);
-        RegisterGameContent();
-        ProtectedPrefs::SetInt("activityplay", 48);
-        e.LoadSceneImmediately(1);
-        e.RunFrame();
-        GameController* gc = Controller(e);
+        bench::Game game("battle");
+        engine::Engine& e = game.engine();
+        game.LoadBattle(48);
+        GameController* gc = bench::Find<GameController>(e);
         auto bakeStart = Clock::now();
         gc->StartLevel();
         double bake = Ms(Clock::now() - bakeStart);
@@ -65,6 +42,5 @@ int main() {
         std::printf("headless frame: median %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames\n",
                     Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0), frames.size());
     }
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -7,19 +7,15 @@
 #include <new>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "engine/Setup.h"
+#include "BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/battle/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/PlayerController.h"
-#include "game/profile/ProtectedPrefs.h"
-#include "game/scenes/GameContent.h"
 #include "platform/animation.h"
 #include "support/GameControllerProbe.h"
 
@@ -37,40 +33,21 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Find;
+using bench::Ms;
+using bench::Percentile;
 
 constexpr int kZombies = 200;
 constexpr int kOpenLevel = 4;  // an arena without inner walls
 constexpr int kSettleFrames = 60;
 constexpr int kMeasuredFrames = 300;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-template <class T>
-T* Find(engine::Engine& e) {
-    for (auto& o : e.objects())
-        if (auto* c = o->GetComponent<T>()) return c;
-    return nullptr;
-}
-
 void Crowd(bool walking) {
-    auto dir = std::filesystem::temp_directory_path() / ("arrowguard-crowd-bench-" + std::to_string(std::random_device{}()));
     {
-        engine::EngineOptions o;
-        o.dataDir = dir;
-        o.seed = 1;
-        o.logToStderr = false;
-        engine::Engine e(o);
-        engine::InstallSystems(e);
-        RegisterGameContent();
-        ProtectedPrefs::SetInt("activityplay", kOpenLevel);
-        e.LoadSceneImmediately(1);
-        e.RunFrame();
+        bench::Game game("crowd");
+        engine::Engine& e = game.engine();
+        game.LoadBattle(kOpenLevel);
         GameController* gc = Find<GameController>(e);
         PlayerController* player = Find<PlayerController>(e);
         gc->StartLevel();
@@ -102,7 +79,6 @@ void Crowd(bool walking) {
                     Percentile(frames, 0.99), frames.size(), double(frameAllocations) / kMeasuredFrames,
                     contactAllocations);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

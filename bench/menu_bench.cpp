@@ -5,42 +5,27 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <vector>
 
-#include "engine/Setup.h"
+#include "BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Pictures.h"
 #include "game/menu/MainMenu.h"
-#include "game/scenes/GameContent.h"
 #include "game/scenes/MapPictures.h"
 #include "game/scenes/MenuContent.h"
 
 namespace {
 
-using WallClock = std::chrono::steady_clock;
-
-double Ms(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-MainMenu* Menu(engine::Engine& e) {
-    for (auto& o : e.objects())
-        if (auto* m = o->GetComponent<MainMenu>()) return m;
-    return nullptr;
-}
+// platform/clock.h has a Clock of its own: the game's.
+using WallClock = bench::Clock;
+using bench::Ms;
 
 }  // namespace
 
 int main() {
-    auto dir = std::filesystem::temp_directory_path() / ("arrowguard-menu-bench-" + std::to_string(std::random_device{}()));
     {
-        engine::EngineOptions o;
-        o.dataDir = dir;
-        o.seed = 1;
-        o.logToStderr = false;
-        engine::Engine e(o);
-        engine::InstallSystems(e);
-        RegisterGameContent();
+        bench::Game game("menu");
+        engine::Engine& e = game.engine();
 
         // Processor time too: on a busy machine the wall clock says more about the neighbours.
         const auto maps = MenuContent::Load().maps;
@@ -59,7 +44,7 @@ int main() {
         std::printf("assemble the menu scene: %.1f ms\n", Ms(WallClock::now() - t1));
         e.RunFrame();
 
-        Menu(e)->Play();
+        bench::Find<MainMenu>(e)->Play();
         std::vector<double> frames;
         while (e.activeSceneIndex() == 0 && frames.size() < 1000) {
             auto f0 = WallClock::now();
@@ -73,5 +58,4 @@ int main() {
                         return s;
                     }());
     }
-    std::filesystem::remove_all(dir);
 }
