@@ -9,7 +9,7 @@
 #include "app/ReplaySession.h"
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
-#include "engine/window/SdlWindow.h"
+#include "engine/window/DesktopModule.h"
 #include "platform/clock.h"
 #include "game/scenes/GameContent.h"
 

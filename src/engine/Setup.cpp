@@ -15,7 +15,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/social/SocialSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/window/SdlWindow.h"
+#include "engine/window/DesktopModule.h"
+#include "engine/window/Screen.h"
 
 namespace engine {
 
@@ -23,8 +24,8 @@ void InstallSystems(Engine& engine) {
     // First: its settings (and the web client's) are checked before a window opens.
     engine.AddSystem(std::make_unique<PrefsSystem>(engine));
     ReadWorldTimeSettings(engine.settings());
-    SdlWindow* window = nullptr;
-    if (!engine.headless()) window = engine.AddSystem(std::make_unique<SdlWindow>(engine));
+    Screen* window = nullptr;
+    if (!engine.headless()) window = engine.AddSystem(Desktop().openWindow(engine));
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<AnimationSystem>(engine));

@@ -9,7 +9,7 @@
 
 #include "engine/Setup.h"
 #include "engine/window/Gamepads.h"
-#include "engine/window/SdlWindow.h"
+#include "engine/window/Screen.h"
 #include "game/battle/GameController.h"
 #include "game/player/Joystick.h"
 #include "game/scenes/UiBuilder.h"
@@ -157,7 +157,7 @@ TEST(GamepadPlayTest, AControllerPlaysFromTheMenuIntoTheFightAndBack) {
 
 class FullscreenTest : public test::OffscreenTest {
 protected:
-    engine::SdlWindow* Window() { return engine_->GetSystem<engine::SdlWindow>(); }
+    engine::Screen* Window() { return engine_->GetSystem<engine::Screen>(); }
     void Restart() {
         engine_.reset();
         engine::EngineOptions o;

@@ -27,6 +27,22 @@ exec_line=$(sed -n 's/^Exec=//p' "$entry")
 cd "$elsewhere"
 $exec_line --headless --frames 10 --data-dir "$elsewhere/save"
 
+# A window needs the installed window module; without it the start stops and says so.
+windowed() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a "$@"; fi; }
+windowed $exec_line --frames 3 --data-dir "$elsewhere/save" --screenshot "$elsewhere/shot.png"
+[ -s "$elsewhere/shot.png" ] || { echo "the installed game drew no window"; exit 1; }
+module=$(find "$prefix" -name 'libarrowguard-desktop.so')
+[ -n "$module" ] || { echo "the window module is not installed"; exit 1; }
+mv "$module" "$elsewhere/moved.so"
+if out=$(windowed $exec_line --frames 1 --data-dir "$elsewhere/save" 2>&1); then
+  echo "opened a window without the window module"; exit 1
+fi
+case "$out" in
+  *"window module is missing"*) ;;
+  *) echo "the error does not name the missing module: $out"; exit 1 ;;
+esac
+mv "$elsewhere/moved.so" "$module"
+
 # The installed content is what it reads: with the installed settings damaged (the sources' copy is
 # intact) the start stops on them.
 settings="$prefix/share/arrowguard/data/settings.json"

@@ -1,9 +1,8 @@
 #include "engine/audio/AudioStarter.h"
 
-#include <SDL.h>
-
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/StderrToLog.h"
+#include "engine/window/DesktopModule.h"
 
 namespace engine {
 
@@ -26,10 +25,9 @@ void AudioStarter::Run() {
     }
     {
         StderrToLog quiet(logFile_);  // the sound system's probing is for the log, not the terminal
-        result_.device = SdlAudioDevice::Open(mixer_, result_.deviceError);
+        result_.device = Desktop().openAudio(mixer_, result_.deviceError);
     }
-    // SDL keeps per-thread state (its error text) that it frees only for threads it made itself.
-    SDL_TLSCleanup();
+    Desktop().endThread();
     done_.store(true, std::memory_order_release);
 }
 

@@ -15,11 +15,11 @@
 
 namespace engine {
 
-class SdlAudioDevice;
+class AudioOutput;
 
 struct AudioStartResult {
     std::vector<std::shared_ptr<const ClipSamples>> clips;  // in the order of the recipes given
-    std::unique_ptr<SdlAudioDevice> device;                 // null when none opened
+    std::unique_ptr<AudioOutput> device;                    // null when none opened
     std::string deviceError;
 };
 

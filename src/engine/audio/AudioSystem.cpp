@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioStarter.h"
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"

@@ -19,7 +19,7 @@ namespace engine {
 
 class Engine;
 class AudioStarter;
-class SdlAudioDevice;
+class AudioOutput;
 
 struct PlayedSound {
     std::string clip;
@@ -79,7 +79,7 @@ private:
         std::shared_ptr<const ClipSamples> silent;   // stands in while the worker runs
     };
     std::map<std::string, Entry, std::less<>> clips_;
-    std::unique_ptr<SdlAudioDevice> device_;
+    std::unique_ptr<AudioOutput> device_;
     std::unique_ptr<AudioStarter> starter_;  // null once its result is taken
     std::deque<PlayedSound> played_;
     std::vector<float> scratch_;

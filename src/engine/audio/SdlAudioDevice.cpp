@@ -23,8 +23,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string& 
     SDL_AudioSpec have{};
     d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to the device's format
     if (d->device_ == 0) {
+        // The driver stays up: stopping it waits up to a tenth of a second for its card watcher,
+        // and the next open, or the end of the process, stops it anyway.
         error = SDL_GetError();
-        SDL_AudioQuit();
         return nullptr;
     }
     SDL_PauseAudioDevice(d->device_, 0);

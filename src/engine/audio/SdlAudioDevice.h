@@ -4,18 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioOutput.h"
+
 namespace engine {
 
 class Mixer;
 
-class SdlAudioDevice {
+class SdlAudioDevice final : public AudioOutput {
 public:
     /// Opens the default device; null with `error` set when there is none.
     static std::unique_ptr<SdlAudioDevice> Open(Mixer& mixer, std::string& error);
-    ~SdlAudioDevice();
+    ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
-    void SetPaused(bool paused);
+    void SetPaused(bool paused) override;
 
 private:
     explicit SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {}

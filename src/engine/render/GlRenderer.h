@@ -4,23 +4,24 @@
 #include <memory>
 
 #include "engine/render/FrameView.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderSettingsState.h"
 
 namespace engine {
 
 class MeshPass;
 class ParticlePass;
+class SdlWindow;
 class UiPass;
 
-class GlRenderer {
+class GlRenderer final : public FrameRenderer {
 public:
     /// Needs the window's context current; throws std::runtime_error when a shader does not build.
     explicit GlRenderer(SdlWindow& window);
-    ~GlRenderer();
-    void Draw(Engine& engine, const RenderSettingsState& look);
-    /// The back buffer as drawn by the last Draw, top row first.
-    Image8 ReadPixels() const;
-    int drawCalls() const;
+    ~GlRenderer() override;
+    void Draw(Engine& engine, const RenderSettingsState& look) override;
+    Image8 ReadPixels() const override;
+    int drawCalls() const override;
 
 private:
     FrameView MakeView(Engine& engine) const;

@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/ParticleState.h"
-#include "engine/window/SdlWindow.h"
+#include "engine/window/DesktopModule.h"
+#include "engine/window/Screen.h"
 
 namespace engine {
 
@@ -14,9 +14,9 @@ namespace {
 constexpr int kDefaultRate = 60;
 }
 
-RenderSystem::RenderSystem(Engine& engine, SdlWindow* window)
+RenderSystem::RenderSystem(Engine& engine, Screen* window)
     : engine_(engine), window_(window), content_(RenderContent::Load()) {
-    if (window_) renderer_ = std::make_unique<GlRenderer>(*window_);
+    if (window_) renderer_ = Desktop().makeRenderer(*window_);
 }
 
 RenderSystem::~RenderSystem() = default;

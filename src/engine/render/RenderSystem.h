@@ -2,32 +2,24 @@
 // The render facility's share of the frame: particles advance in the animation stage (headless
 // too); with a window, the frame is drawn in the render stage and shown on the next vertical blank.
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderSettingsState.h"
 
 namespace engine {
 
 class Engine;
-class SdlWindow;
-class GlRenderer;
-
-struct Image8 {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // top row first
-};
+class Screen;
 
 class RenderSystem final : public EngineSystem {
 public:
     /// Without a window the renderer is the null one: nothing is drawn. Reads effects.json and
     /// models.json; throws DataError when either is malformed.
-    RenderSystem(Engine& engine, SdlWindow* window);
+    RenderSystem(Engine& engine, Screen* window);
     ~RenderSystem() override;
     void StepAnimation(float dt) override;
     void Render() override;
@@ -47,10 +39,10 @@ public:
 
 private:
     Engine& engine_;
-    SdlWindow* window_;
+    Screen* window_;
     RenderContent content_;
     RenderSettingsState look_;
-    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<FrameRenderer> renderer_;
     double drawMs_ = 0.0;
     double swapMs_ = 0.0;
 };

@@ -25,14 +25,7 @@ int Multisampling(const DataNode& settings) {
     return samples == 1 ? 0 : samples;
 }
 constexpr const char* kWindowFile = "window.json";
-
-bool Set(const char* variable) {
-    const char* v = std::getenv(variable);
-    return v && *v;
-}
 }  // namespace
-
-bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
 SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
     StderrToLog quiet(engine.logPath());  // driver chatter while the window and context open

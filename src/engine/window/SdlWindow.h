@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/EngineSystem.h"
+#include "engine/window/Screen.h"
 #include "engine/window/PointerFeed.h"
 
 struct SDL_Window;
@@ -16,10 +16,7 @@ namespace engine {
 class Engine;
 class Gamepads;
 
-/// Whether a window can be opened at all: an X or Wayland display, or a video driver chosen by hand.
-bool DisplayAvailable();
-
-class SdlWindow final : public EngineSystem {
+class SdlWindow final : public Screen {
 public:
     /// Throws std::runtime_error when no window or no GL context can be had.
     explicit SdlWindow(Engine& engine);
@@ -27,17 +24,12 @@ public:
     void ReadInput() override;
     void ReadWhilePaused() override { ReadInput(); }
     SDL_Window* window() const { return window_; }
-    /// Full screen on or off; the choice is kept in the data dir and taken again at the next start.
-    void ToggleFullscreen();
-    bool fullscreen() const;
-
-    /// True for an OpenGL ES context, false for the desktop GL fallback.
-    bool gles() const { return gles_; }
-    /// Pixels of the drawable area (differs from the window size on high-density screens).
-    void DrawableSize(int& width, int& height) const;
-    /// Waits for the vertical blank every display-rate / fps frames where the driver can.
-    void PaceTo(int fps);
-    void Swap();
+    void ToggleFullscreen() override;
+    bool fullscreen() const override;
+    bool gles() const override { return gles_; }
+    void DrawableSize(int& width, int& height) const override;
+    void PaceTo(int fps) override;
+    void Swap() override;
 
 private:
     void Handle(const SDL_Event& e);

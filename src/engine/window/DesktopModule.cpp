@@ -1,0 +1,64 @@
+#include "engine/window/DesktopModule.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+// Programs that link the module's code in (the tests) have the entry point already; the game
+// loads it from a file.
+extern "C" const engine::DesktopModule* arrowguard_desktop_module() __attribute__((weak));
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kModuleFile = "libarrowguard-desktop.so";
+constexpr const char* kEntryPoint = "arrowguard_desktop_module";
+
+bool Set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+// Beside the binary in a build tree; under the prefix's library folder once installed.
+std::vector<std::filesystem::path> Candidates() {
+    std::error_code ec;
+    std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return {kModuleFile};
+    return {bin / kModuleFile, (bin / ARROWGUARD_INSTALLED_MODULE).lexically_normal() / kModuleFile};
+}
+
+const DesktopModule* LoadFromFile() {
+    std::string tried;
+    for (const auto& file : Candidates()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            tried += (tried.empty() ? "" : ", ") + file.string();
+            continue;
+        }
+        // Kept loaded: its threads and the window's driver outlive any point where it could go.
+        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) throw std::runtime_error(std::string("cannot load the window module: ") + dlerror());
+        auto entry = reinterpret_cast<const DesktopModule* (*)()>(dlsym(handle, kEntryPoint));
+        if (!entry) throw std::runtime_error(file.string() + ": not the window module (no " + kEntryPoint + ")");
+        return entry();
+    }
+    throw std::runtime_error("the window module is missing (looked for " + tried + ")");
+}
+
+}  // namespace
+
+bool DisplayAvailable() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+
+const DesktopModule& Desktop() {
+    static std::once_flag once;
+    static const DesktopModule* module = nullptr;
+    std::call_once(once, [] { module = arrowguard_desktop_module ? arrowguard_desktop_module() : LoadFromFile(); });
+    return *module;
+}
+
+}  // namespace engine
