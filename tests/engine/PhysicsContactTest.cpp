@@ -228,3 +228,28 @@ TEST_F(PhysicsContactTest, AnArrowTakenFromThePoolAndPlacedIsNotSweptFromWhereIt
 }
 
 }  // namespace
+
+namespace {
+
+// More touching pairs than the collision world keeps pooled: every one of them is still reported,
+// and leaving frees them all.
+TEST(PhysicsCrowdTest, ACrowdTouchingOneFloorHasEveryPairReportedBeyondThePool) {
+    journal.clear();
+    test::Harness h;
+    constexpr int kCrowd = 600;
+    std::vector<GameObject*> crowd;
+    h.LoadScene([&] {
+        Box("floor", Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
+        for (int i = 0; i < kCrowd; ++i)
+            crowd.push_back(Sphere("zombie", Vector3(static_cast<float>(i % 30) * 2 - 30, 0.4f,
+                                                     static_cast<float>(i / 30) * 2 - 20), 0.5f, true));
+    });
+    h.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "floor enter zombie"), kCrowd);
+    journal.clear();
+    for (GameObject* z : crowd) z->transform()->Translate(Vector3(0, 3, 0));
+    h.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "floor exit zombie"), kCrowd);
+}
+
+}  // namespace

@@ -13,6 +13,17 @@ namespace {
 // A pair that touched last pass keeps touching up to this gap, so resting contacts do not flicker.
 constexpr float kStayGap = 0.02f;
 
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4 MB written up
+// front; a battle keeps far fewer pairs, and past the pool Bullet allocates the rest one by one.
+constexpr int kPooledPairs = 256;
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+    return info;
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -24,7 +35,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    config = std::make_unique<btDefaultCollisionConfiguration>(SmallPools());
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     world = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
