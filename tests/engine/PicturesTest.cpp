@@ -15,6 +15,19 @@ Pictures::Painter Blank(int w, int h, int* calls = nullptr) {
     };
 }
 
+// Whether rows of the image changed since the last look, as the GL side would see it.
+bool TakeChanged(engine::PictureAtlas& atlas) {
+    engine::UiAtlas& image = atlas.image();
+    const bool changed = image.dirtyEnd() > image.dirtyBegin();
+    image.MarkUploaded();
+    return changed;
+}
+
+std::uint8_t RedAt(const engine::PictureAtlas& atlas, const engine::AtlasRegion& r) {
+    const engine::UiAtlas& image = atlas.image();
+    return image.pixels()[(static_cast<size_t>(r.y) * static_cast<size_t>(image.width()) + static_cast<size_t>(r.x)) * 4];
+}
+
 TEST(PicturesTest, PicturesOfImpossibleSizesAreRefused) {
     test::Harness h;
     EXPECT_TRUE(Pictures::Register("test:ok", 4, 2, Blank(4, 2)));
@@ -33,16 +46,16 @@ TEST(PicturesTest, APictureIsPaintedOnceWhenFirstFoundAndAgainOnlyAfterAChange) 
     engine::PictureAtlas atlas;
     atlas.Sync();
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(atlas.TakeChanged());
+    EXPECT_TRUE(TakeChanged(atlas));
     auto first = atlas.Find("test:lazy");
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->width, 8);
     EXPECT_EQ(first->height, 4);
-    EXPECT_TRUE(atlas.TakeChanged());
-    EXPECT_EQ(atlas.pixels()[(static_cast<size_t>(first->y) * engine::PictureAtlas::kSize + static_cast<size_t>(first->x)) * 4], 200);
+    EXPECT_TRUE(TakeChanged(atlas));
+    EXPECT_EQ(RedAt(atlas, *first), 200);
     atlas.Find("test:lazy");
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(atlas.TakeChanged());
+    EXPECT_FALSE(TakeChanged(atlas));
     EXPECT_FALSE(atlas.Find("test:wrong").has_value());
     EXPECT_FALSE(atlas.Find("test:wrong").has_value());
     EXPECT_EQ(wrongCalls, 1);
@@ -53,6 +66,28 @@ TEST(PicturesTest, APictureIsPaintedOnceWhenFirstFoundAndAgainOnlyAfterAChange) 
     atlas.Sync();
     atlas.Find("test:lazy");
     EXPECT_EQ(calls, 2);
+}
+
+// The image is as tall as the pictures shown need; a big one makes it grow and the pictures
+// painted before keep their places and pixels.
+TEST(PicturesTest, TheImageGrowsWithThePicturesShownAndKeepsThoseBefore) {
+    test::Harness h;
+    ASSERT_TRUE(Pictures::Register("test:small", 40, 20, Blank(40, 20)));
+    ASSERT_TRUE(Pictures::Register("test:big", 300, 400, Blank(300, 400)));
+    engine::PictureAtlas atlas;
+    atlas.Sync();
+    auto small = atlas.Find("test:small");
+    ASSERT_TRUE(small.has_value());
+    const int before = atlas.image().height();
+    EXPECT_LE(before, 64) << "a small picture needs a small image";
+    auto big = atlas.Find("test:big");
+    ASSERT_TRUE(big.has_value());
+    EXPECT_GE(atlas.image().height(), big->y + big->height);
+    EXPECT_LE(atlas.image().height(), engine::PictureAtlas::kMaxHeight);
+    EXPECT_EQ(atlas.Find("test:small")->y, small->y);
+    EXPECT_EQ(atlas.Find("test:small")->x, small->x);
+    EXPECT_EQ(RedAt(atlas, *small), 200);
+    EXPECT_EQ(RedAt(atlas, *big), 200);
 }
 
 // Pictures belong to the running game: a new one starts without the last one's.

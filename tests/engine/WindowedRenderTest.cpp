@@ -165,4 +165,64 @@ TEST_F(WindowedRenderTest, HouseAdvertisementCoversTheScreenUntilItCloses) {
     EXPECT_GT(PixelAt(Capture(), 10, 10).g, 150);
 }
 
+// The atlases start small and grow as the interface asks for more: what was drawn before shows
+// the same after they grew, and what made them grow shows too.
+TEST_F(WindowedRenderTest, PicturesAndLabelsShowTheSameAfterTheAtlasesGrew) {
+    auto solid = [](int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return [=] {
+            std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+            for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b;
+            return px;
+        };
+    };
+    Transform* canvas = nullptr;
+    auto add = [&canvas](const char* name, Vector2 at, Vector2 size) {
+        auto* o = GameObject::Create(name, canvas);
+        o->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, at, size);
+        return o;  // placed from its bottom-left corner, in layout units: two a pixel
+    };
+    Load([&] {
+        ASSERT_TRUE(Pictures::Register("test:red", 32, 16, solid(32, 16, 230, 20, 20)));
+        ASSERT_TRUE(Pictures::Register("test:blue", 400, 300, solid(400, 300, 20, 20, 230)));
+        auto* c = GameObject::Create("Canvas");
+        c->AddComponent<Canvas>();
+        canvas = c->transform();
+        add("Red", {50, 50}, {100, 100})->AddComponent<Image>()->sprite = "test:red";
+        auto* label = add("Label", {0, 1760}, {1080, 160})->AddComponent<Text>();
+        label->text = "ARROWGUARD";
+        label->fontSize = 100;
+        label->color = {1, 1, 1, 1};
+    });
+    auto whiteInBand = [](const engine::Image8& img) {
+        int white = 0;
+        for (int y = 860; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                Rgb p = PixelAt(img, x, y);
+                white += (p.r > 240 && p.g > 240 && p.b > 240) ? 1 : 0;
+            }
+        return white;
+    };
+    engine::Image8 before = Capture();
+    const int whiteBefore = whiteInBand(before);
+    EXPECT_GT(whiteBefore, 300);
+    add("Blue", {550, 500}, {300, 200})->AddComponent<Image>()->sprite = "test:blue";
+    for (int size = 70; size <= 250; size += 20) {
+        auto* big = add("Big", {0, 1000}, {1080, 300})->AddComponent<Text>();
+        big->text = "QWERTYUIOPASDFGHJKLZXCVBNM";
+        big->fontSize = static_cast<float>(size);
+        big->color = {0, 0, 0, 0.01f};
+    }
+    engine_->RunFrame();
+    engine::Image8 after = Capture();
+    for (const engine::Image8* img : {&before, &after}) {
+        Rgb red = PixelAt(*img, 50, 50);
+        EXPECT_GT(red.r, 200);
+        EXPECT_LT(red.g + red.b, 80);
+    }
+    Rgb blue = PixelAt(after, 350, 300);
+    EXPECT_GT(blue.b, 200);
+    EXPECT_LT(blue.r + blue.g, 80);
+    EXPECT_EQ(whiteInBand(after), whiteBefore);
+}
+
 }  // namespace

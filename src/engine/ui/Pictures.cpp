@@ -1,7 +1,5 @@
 #include "engine/ui/Pictures.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -26,16 +24,12 @@ const PictureStore& Store() {
 
 }  // namespace
 
-PictureAtlas::PictureAtlas() : pixels_(static_cast<size_t>(kSize) * kSize * 4, 0) {}
-
 void PictureAtlas::Sync() {
     const int generation = Store().generation;
     if (generation == generation_) return;
     generation_ = generation;
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    image_.Clear();
     regions_.clear();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
-    changed_ = true;
 }
 
 std::optional<AtlasRegion> PictureAtlas::Find(std::string_view name) {
@@ -48,29 +42,19 @@ std::optional<AtlasRegion> PictureAtlas::Find(std::string_view name) {
     return region;
 }
 
-bool PictureAtlas::TakeChanged() { return std::exchange(changed_, false); }
-
-// A 1-texel gap keeps linear filtering from bleeding one picture into the next.
 std::optional<AtlasRegion> PictureAtlas::Pack(const std::string& name, const PictureData& picture) {
-    const int w = picture.width, h = picture.height;
-    if (shelfX_ + w + 1 > kSize) shelfY_ += shelfHeight_ + 1, shelfX_ = 0, shelfHeight_ = 0;
-    if (w + 1 > kSize || shelfY_ + h + 1 > kSize) {
+    const auto region = image_.Allocate(picture.width, picture.height);
+    if (!region) {
         Debug::Log("ui: no room for the picture \"" + name + "\"");
         return std::nullopt;
     }
     const std::vector<std::uint8_t> rgba = picture.paint();
-    if (rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+    if (rgba.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
         Debug::Log("ui: the picture \"" + name + "\" was painted at the wrong size");
         return std::nullopt;
     }
-    AtlasRegion r{shelfX_, shelfY_, w, h};
-    for (int row = 0; row < h; ++row)
-        std::memcpy(&pixels_[(static_cast<size_t>(r.y + row) * kSize + static_cast<size_t>(r.x)) * 4],
-                    &rgba[static_cast<size_t>(row) * static_cast<size_t>(w) * 4], static_cast<size_t>(w) * 4);
-    shelfX_ += w + 1;
-    shelfHeight_ = std::max(shelfHeight_, h);
-    changed_ = true;
-    return r;
+    image_.Write(*region, rgba.data(), picture.width);
+    return region;
 }
 
 }  // namespace engine

@@ -27,28 +27,26 @@ struct PictureStore {
 };
 
 /// One RGBA image holding the registered pictures that were asked for, packed in shelves: a
-/// picture is painted the first time it is found, so only the pictures on show cost anything.
+/// picture is painted the first time it is found, so only the pictures on show cost anything, and
+/// the image is only as tall as they need.
 class PictureAtlas {
 public:
-    static constexpr int kSize = 1024;
-    PictureAtlas();
+    static constexpr int kWidth = 1024;
+    static constexpr int kMaxHeight = 1024;
 
     /// Forgets every painted picture when the store changed since the last call.
     void Sync();
     /// The picture's place in the image, painting it first if it is new; empty when no picture has
     /// that name (or it does not fit).
     std::optional<AtlasRegion> Find(std::string_view name);
-    /// Whether the pixels changed since the last call.
-    bool TakeChanged();
-    const std::uint8_t* pixels() const { return pixels_.data(); }
+    const UiAtlas& image() const { return image_; }
+    UiAtlas& image() { return image_; }
 
 private:
     std::optional<AtlasRegion> Pack(const std::string& name, const PictureData& picture);
-    std::vector<std::uint8_t> pixels_;
+    UiAtlas image_{kWidth, kMaxHeight, 4};
     std::map<std::string, std::optional<AtlasRegion>, std::less<>> regions_;
     int generation_ = -1;
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-    bool changed_ = true;
 };
 
 }  // namespace engine

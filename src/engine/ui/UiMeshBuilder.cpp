@@ -9,11 +9,10 @@
 namespace engine {
 namespace {
 
-constexpr float kAtlas = static_cast<float>(UiAtlas::kSize);
-
-Rect UvOf(const AtlasRegion& a, float size = kAtlas) {
-    return {static_cast<float>(a.x) / size, static_cast<float>(a.y) / size, static_cast<float>(a.width) / size,
-            static_cast<float>(a.height) / size};
+// In texels: the shader scales them by the atlas's size at draw time, which may have grown while
+// this frame's quads were built.
+Rect UvOf(const AtlasRegion& a) {
+    return {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.width), static_cast<float>(a.height)};
 }
 
 Rect Square(Rect r) {
@@ -122,7 +121,7 @@ void UiMeshBuilder::AddImage(const Image& image, Rect r, Look look, const Space&
     if (s.kind == SpriteKind::Pill) radius = std::min(r.width, r.height) * 0.5f, s.kind = SpriteKind::Rounded;
     Rect uv{};
     if (s.kind == SpriteKind::Field) r = Square(r), uv = UvOf(s.region);
-    if (s.kind == SpriteKind::Picture) uv = UvOf(s.region, static_cast<float>(PictureAtlas::kSize));
+    if (s.kind == SpriteKind::Picture) uv = UvOf(s.region);
     Quad(r, uv, c, s.kind, radius, image.fillMethod == Image::FillMethod::None ? nullptr : &image);
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 
 struct UiVertex {
     float x, y;
-    float u, v;
+    float u, v;             // atlas texels
     float r, g, b, a;
     float lx, ly;           // position inside the quad, 0..1, y up
     float w, h, radius, kind;  // quad size in output units, corner radius, SpriteKind

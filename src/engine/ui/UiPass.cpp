@@ -21,13 +21,15 @@ layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aFill;
 uniform mat4 uMatrix;
+uniform vec2 uAtlasScale;    // one over the atlas's size: quads carry texel coordinates
+uniform vec2 uPictureScale;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 out vec4 vShape;
 out vec4 vFill;
 void main() {
-    vUv = aUv;
+    vUv = aUv * (aShape.w > 7.5 ? uPictureScale : uAtlasScale);
     vColor = aColor;
     vLocal = aLocal;
     vShape = aShape;
@@ -100,6 +102,13 @@ void main() {
 }
 )";
 
+void SetFilters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 UiPass::UiPass(bool gles)
@@ -122,51 +131,43 @@ UiPass::UiPass(bool gles)
         offset += static_cast<size_t>(sizes[i]) * sizeof(float);
     }
     glBindVertexArray(0);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas_->pixels());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    atlas_->MarkUploaded();
-    glGenTextures(1, &pictureTexture_);
-    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PictureAtlas::kSize, PictureAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    UploadPictures();
+    // The textures get their storage at the first frame, at the size the atlases have grown to.
+    glGenTextures(1, &atlasTexture_.id);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_.id);
+    SetFilters();
+    glGenTextures(1, &pictureTexture_.id);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_.id);
+    SetFilters();
 }
 
 UiPass::~UiPass() {
     builder_.reset();
     glyphs_.reset();
-    glDeleteTextures(1, &texture_);
-    glDeleteTextures(1, &pictureTexture_);
+    glDeleteTextures(1, &atlasTexture_.id);
+    glDeleteTextures(1, &pictureTexture_.id);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
 }
 
-void UiPass::Upload() {
-    if (atlas_->dirtyEnd() <= atlas_->dirtyBegin()) return;
-    glBindTexture(GL_TEXTURE_2D, texture_);
+// A new height needs new storage, filled whole; otherwise only the changed rows go.
+void UiPass::Upload(AtlasTexture& texture, UiAtlas& atlas) {
+    const bool resized = texture.height != atlas.height();
+    if (!resized && atlas.dirtyEnd() <= atlas.dirtyBegin()) return;
+    const GLenum format = atlas.channels() == 4 ? GL_RGBA : GL_RED;
+    const GLint internal = atlas.channels() == 4 ? GL_RGBA8 : GL_R8;
+    const size_t row = static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.channels());
+    glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int y = atlas_->dirtyBegin(), h = atlas_->dirtyEnd() - atlas_->dirtyBegin();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, UiAtlas::kSize, h, GL_RED, GL_UNSIGNED_BYTE,
-                    atlas_->pixels() + static_cast<size_t>(y) * UiAtlas::kSize);
-    atlas_->MarkUploaded();
-}
-
-void UiPass::UploadPictures() {
-    if (!pictures_->TakeChanged()) return;
-    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PictureAtlas::kSize, PictureAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pictures_->pixels());
+    if (resized) {
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, atlas.width(), atlas.height(), 0, format, GL_UNSIGNED_BYTE, atlas.pixels());
+        texture.height = atlas.height();
+    } else {
+        const int y = atlas.dirtyBegin(), h = atlas.dirtyEnd() - atlas.dirtyBegin();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, atlas.width(), h, format, GL_UNSIGNED_BYTE,
+                        atlas.pixels() + static_cast<size_t>(y) * row);
+    }
+    atlas.MarkUploaded();
 }
 
 void UiPass::Prepare(const FrameView& view) {
@@ -179,8 +180,8 @@ void UiPass::Prepare(const FrameView& view) {
     }
     pictures_->Sync();
     builder_->Build(view);
-    Upload();
-    UploadPictures();
+    Upload(atlasTexture_, *atlas_);
+    Upload(pictureTexture_, pictures_->image());
     const auto& v = builder_->vertices();
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
@@ -189,11 +190,16 @@ void UiPass::Prepare(const FrameView& view) {
 void UiPass::DrawBatches(const FrameView& view, bool world) {
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_.id);
     glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_.id);
     glUniform1i(glGetUniformLocation(program_, "uPictures"), 1);
+    const UiAtlas& pictures = pictures_->image();
+    glUniform2f(glGetUniformLocation(program_, "uAtlasScale"), 1.0f / static_cast<float>(atlas_->width()),
+                1.0f / static_cast<float>(atlas_->height()));
+    glUniform2f(glGetUniformLocation(program_, "uPictureScale"), 1.0f / static_cast<float>(pictures.width()),
+                1.0f / static_cast<float>(pictures.height()));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glEnable(GL_BLEND);

@@ -30,8 +30,11 @@ public:
     int lastDrawCalls() const { return drawCalls_; }
 
 private:
-    void Upload();
-    void UploadPictures();
+    struct AtlasTexture {
+        GLuint id = 0;
+        int height = 0;  // of its storage; 0 before the first upload
+    };
+    static void Upload(AtlasTexture& texture, UiAtlas& atlas);
     void DrawBatches(const FrameView& view, bool world);
     std::unique_ptr<UiAtlas> atlas_;
     std::unique_ptr<PictureAtlas> pictures_;
@@ -41,8 +44,8 @@ private:
     GLuint program_ = 0;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    GLuint texture_ = 0;
-    GLuint pictureTexture_ = 0;
+    AtlasTexture atlasTexture_;
+    AtlasTexture pictureTexture_;
     int drawCalls_ = 0;
 };
 
