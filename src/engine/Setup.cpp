@@ -15,8 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/social/SocialSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/window/DesktopModule.h"
-#include "engine/window/Screen.h"
+#include "engine/window/OpeningScreen.h"
 
 namespace engine {
 
@@ -25,7 +24,7 @@ void InstallSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<PrefsSystem>(engine));
     ReadWorldTimeSettings(engine.settings());
     Screen* window = nullptr;
-    if (!engine.headless()) window = engine.AddSystem(Desktop().openWindow(engine));
+    if (!engine.headless()) window = engine.AddSystem<Screen>(std::make_unique<OpeningScreen>(engine));
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<AnimationSystem>(engine));

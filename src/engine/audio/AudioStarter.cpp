@@ -23,12 +23,24 @@ void AudioStarter::Run() {
         clip->samples = RenderClip(*r.recipe, r.name, sampleRate_);
         result_.clips.push_back(std::move(clip));
     }
+    OpenDevice();
+    done_.store(true, std::memory_order_release);
+}
+
+// Without the window module there is no sound device either; the window reports why.
+void AudioStarter::OpenDevice() {
+    const DesktopModule* desktop = nullptr;
+    try {
+        desktop = &Desktop();
+    } catch (const std::exception& e) {
+        result_.deviceError = e.what();
+        return;
+    }
     {
         StderrToLog quiet(logFile_);  // the sound system's probing is for the log, not the terminal
-        result_.device = Desktop().openAudio(mixer_, result_.deviceError);
+        result_.device = desktop->openAudio(mixer_, result_.deviceError);
     }
-    Desktop().endThread();
-    done_.store(true, std::memory_order_release);
+    desktop->endThread();
 }
 
 AudioStartResult AudioStarter::Take() {

@@ -41,6 +41,7 @@ public:
 
 private:
     void Run();
+    void OpenDevice();
 
     std::vector<Recipe> recipes_;
     int sampleRate_;

@@ -77,10 +77,16 @@ void Engine::OpenLog() {
 }
 
 void Engine::Log(std::string_view line) {
+    std::lock_guard lock(logMutex_);
     if (options_.logToStderr) std::cerr << line << '\n';
     if (logFile_) logFile_ << line << '\n' << std::flush;
     recentLog_.emplace_back(line);
     if (recentLog_.size() > kRecentLogLines) recentLog_.erase(recentLog_.begin());
+}
+
+std::vector<std::string> Engine::recentLog() const {
+    std::lock_guard lock(logMutex_);
+    return recentLog_;
 }
 
 void Engine::SetScreenSize(int w, int h) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -112,7 +113,7 @@ public:
     std::filesystem::path logPath() const { return dataDir_ / "arrowguard.log"; }
 
     void Log(std::string_view line);
-    const std::vector<std::string>& recentLog() const { return recentLog_; }
+    std::vector<std::string> recentLog() const;
 
     // Objects and components (used by the scene layer).
     GameObject* NewObject(std::string name);
@@ -212,6 +213,7 @@ private:
     std::uint64_t seed_ = 0;
     unsigned effectSeed_ = 12345;
     std::function<float(std::int64_t)> deltaSource_;
+    mutable std::mutex logMutex_;  // the window opens on a thread of its own and logs there
     std::ofstream logFile_;
     std::vector<std::string> recentLog_;
 

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/ParticleState.h"
-#include "engine/window/DesktopModule.h"
 #include "engine/window/Screen.h"
 
 namespace engine {
@@ -15,19 +14,17 @@ constexpr int kDefaultRate = 60;
 }
 
 RenderSystem::RenderSystem(Engine& engine, Screen* window)
-    : engine_(engine), window_(window), content_(RenderContent::Load()) {
-    if (window_) renderer_ = Desktop().makeRenderer(*window_);
-}
+    : engine_(engine), window_(window), content_(RenderContent::Load()) {}
 
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::StepAnimation(float dt) { StepParticles(dt); }
 
 void RenderSystem::Render() {
-    if (!renderer_) return;
+    if (!window_) return;
     using Clock = std::chrono::steady_clock;
     auto t0 = Clock::now();
-    renderer_->Draw(engine_, look_);
+    window_->renderer().Draw(engine_, look_);
     auto t1 = Clock::now();
     window_->PaceTo(engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : kDefaultRate);
     window_->Swap();
@@ -36,11 +33,11 @@ void RenderSystem::Render() {
 }
 
 Image8 RenderSystem::Capture() {
-    if (!renderer_) return {};
-    renderer_->Draw(engine_, look_);
-    return renderer_->ReadPixels();
+    if (!window_) return {};
+    window_->renderer().Draw(engine_, look_);
+    return window_->renderer().ReadPixels();
 }
 
-int RenderSystem::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+int RenderSystem::drawCalls() const { return window_ ? window_->renderer().drawCalls() : 0; }
 
 }  // namespace engine

@@ -17,14 +17,14 @@ class Screen;
 
 class RenderSystem final : public EngineSystem {
 public:
-    /// Without a window the renderer is the null one: nothing is drawn. Reads effects.json and
-    /// models.json; throws DataError when either is malformed.
+    /// Without a window nothing is drawn; with one, the window's renderer draws. Reads effects.json
+    /// and models.json; throws DataError when either is malformed.
     RenderSystem(Engine& engine, Screen* window);
     ~RenderSystem() override;
     void StepAnimation(float dt) override;
     void Render() override;
 
-    bool drawing() const { return renderer_ != nullptr; }
+    bool drawing() const { return window_ != nullptr; }
     /// The models and effects read at start.
     const RenderContent& content() const { return content_; }
     /// The scene-wide look; each engine starts from the default one.
@@ -42,7 +42,6 @@ private:
     Screen* window_;
     RenderContent content_;
     RenderSettingsState look_;
-    std::unique_ptr<FrameRenderer> renderer_;
     double drawMs_ = 0.0;
     double swapMs_ = 0.0;
 };

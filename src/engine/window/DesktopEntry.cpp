@@ -2,17 +2,12 @@
 #include <SDL.h>
 
 #include "engine/audio/SdlAudioDevice.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/window/DesktopModule.h"
 #include "engine/window/SdlWindow.h"
 
 namespace {
 
 std::unique_ptr<engine::Screen> OpenWindow(engine::Engine& engine) { return std::make_unique<engine::SdlWindow>(engine); }
-
-std::unique_ptr<engine::FrameRenderer> MakeRenderer(engine::Screen& screen) {
-    return std::make_unique<engine::GlRenderer>(static_cast<engine::SdlWindow&>(screen));
-}
 
 std::unique_ptr<engine::AudioOutput> OpenAudio(engine::Mixer& mixer, std::string& error) {
     return engine::SdlAudioDevice::Open(mixer, error);
@@ -21,7 +16,7 @@ std::unique_ptr<engine::AudioOutput> OpenAudio(engine::Mixer& mixer, std::string
 // SDL keeps per-thread state (its error text) that it frees only for threads it made itself.
 void EndThread() { SDL_TLSCleanup(); }
 
-constexpr engine::DesktopModule kModule{OpenWindow, MakeRenderer, OpenAudio, EndThread};
+constexpr engine::DesktopModule kModule{OpenWindow, OpenAudio, EndThread};
 
 }  // namespace
 

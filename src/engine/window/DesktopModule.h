@@ -10,15 +10,13 @@ namespace engine {
 
 class AudioOutput;
 class Engine;
-class FrameRenderer;
 class Mixer;
 class Screen;
 
 struct DesktopModule {
-    /// Throws std::runtime_error when no window or no GL context can be had.
+    /// The window with its renderer, its context current on the calling thread. Throws
+    /// std::runtime_error when no window, no GL context or no shader can be had.
     std::unique_ptr<Screen> (*openWindow)(Engine& engine);
-    /// Needs the window's context current; throws std::runtime_error when a shader does not build.
-    std::unique_ptr<FrameRenderer> (*makeRenderer)(Screen& screen);
     /// Null with `error` set when there is no sound device.
     std::unique_ptr<AudioOutput> (*openAudio)(Mixer& mixer, std::string& error);
     /// Frees what the module's libraries keep for a thread that is about to end.

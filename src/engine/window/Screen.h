@@ -1,10 +1,12 @@
 #pragma once
-// The window as the rest of the engine sees it. Its SDL implementation lives in the desktop module,
-// which only a windowed run loads.
+// The window as the rest of the engine sees it, with the renderer that draws into it. Its SDL
+// implementation lives in the desktop module, which only a windowed run loads.
 
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
+
+class FrameRenderer;
 
 class Screen : public EngineSystem {
 public:
@@ -18,6 +20,11 @@ public:
     /// Full screen on or off; the choice is kept in the data dir and taken again at the next start.
     virtual void ToggleFullscreen() = 0;
     virtual bool fullscreen() const = 0;
+    virtual FrameRenderer& renderer() = 0;
+    /// The window may open on another thread: the thread that draws takes its GL context (and the
+    /// engine learns the window's size) before it draws.
+    virtual void TakeContext() = 0;
+    virtual void ReleaseContext() = 0;
 };
 
 }  // namespace engine

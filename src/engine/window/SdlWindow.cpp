@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/StderrToLog.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/window/Gamepads.h"
 
 namespace engine {
@@ -44,6 +45,13 @@ SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot open a window with OpenGL ES 3.0 or OpenGL 3.3: " + why);
     }
+    try {
+        renderer_ = std::make_unique<GlRenderer>(*this);
+    } catch (...) {
+        CloseWindow();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
     gamepads_ = std::make_unique<Gamepads>();
     if (RememberedFullscreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     engine.Log(std::string("video: ") + SDL_GetCurrentVideoDriver() + (gles_ ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core"));
@@ -51,6 +59,7 @@ SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
 
 SdlWindow::~SdlWindow() {
     gamepads_.reset();
+    renderer_.reset();  // its GL objects go with the context still there
     CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -79,11 +88,17 @@ bool SdlWindow::OpenWithContext(bool gles) {
         return false;
     }
     gles_ = gles;
+    return true;
+}
+
+void SdlWindow::TakeContext() {
+    SDL_GL_MakeCurrent(window_, context_);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     engine_.SetScreenSize(w, h);
-    return true;
 }
+
+void SdlWindow::ReleaseContext() { SDL_GL_MakeCurrent(window_, nullptr); }
 
 void SdlWindow::CloseWindow() {
     if (context_) SDL_GL_DeleteContext(context_);

@@ -14,6 +14,7 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+class FrameRenderer;
 class Gamepads;
 
 class SdlWindow final : public Screen {
@@ -27,6 +28,9 @@ public:
     void ToggleFullscreen() override;
     bool fullscreen() const override;
     bool gles() const override { return gles_; }
+    FrameRenderer& renderer() override { return *renderer_; }
+    void TakeContext() override;
+    void ReleaseContext() override;
     void DrawableSize(int& width, int& height) const override;
     void PaceTo(int fps) override;
     void Swap() override;
@@ -46,6 +50,7 @@ private:
     long long fingerId_ = -1;  // the first finger down is the pointer
     PointerFeed pointer_;
     std::unique_ptr<Gamepads> gamepads_;
+    std::unique_ptr<FrameRenderer> renderer_;
 };
 
 }  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The window opening on a thread of its own: loading SDL, the GL driver and the shaders takes
+// about as long as the rest of the start-up, which goes on meanwhile. The first use of the window
+// (the first frame's input, at the latest) waits for it and takes its GL context onto the
+// calling thread; an error opening it is thrown there.
+
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "engine/window/Screen.h"
+
+namespace engine {
+
+class Engine;
+
+class OpeningScreen final : public Screen {
+public:
+    explicit OpeningScreen(Engine& engine);
+    ~OpeningScreen() override;
+    OpeningScreen(const OpeningScreen&) = delete;
+    OpeningScreen& operator=(const OpeningScreen&) = delete;
+
+    /// Waits for the window; throws what opening it threw.
+    Screen& Opened() const;
+
+    void ReadInput() override { Opened().ReadInput(); }
+    void ReadWhilePaused() override { Opened().ReadWhilePaused(); }
+    void OnPause(bool paused) override { Opened().OnPause(paused); }
+    bool gles() const override { return Opened().gles(); }
+    void DrawableSize(int& width, int& height) const override { Opened().DrawableSize(width, height); }
+    void PaceTo(int fps) override { Opened().PaceTo(fps); }
+    void Swap() override { Opened().Swap(); }
+    void ToggleFullscreen() override { Opened().ToggleFullscreen(); }
+    bool fullscreen() const override { return Opened().fullscreen(); }
+    FrameRenderer& renderer() override { return Opened().renderer(); }
+    void TakeContext() override { Opened().TakeContext(); }
+    void ReleaseContext() override { Opened().ReleaseContext(); }
+
+private:
+    void Open(Engine& engine);
+    mutable std::thread thread_;
+    mutable bool taken_ = false;
+    std::unique_ptr<Screen> screen_;
+    std::exception_ptr error_;
+};
+
+}  // namespace engine
