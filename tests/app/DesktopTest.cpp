@@ -56,6 +56,14 @@ TEST_F(DesktopLaunchTest, WithoutADisplayAWindowedStartSaysSoInOneLineAndExits2)
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
+// The window opens while the game loads; when it cannot, the start still stops, with one line.
+TEST_F(DesktopLaunchTest, AWindowWithoutGlStopsTheStartWithOneLineAndExit1) {
+    Outcome r = Launch(dir, "SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0", "--frames 2");
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+    EXPECT_EQ(last.rfind("arrowguard: cannot open a window with OpenGL ES 3.0 or OpenGL 3.3", 0), 0u) << r.err;
+}
+
 // Libraries' own messages (the sound system probing for a card, the GL driver) go to the log file;
 // what the terminal shows is the game's own lines, each of which the log holds too.
 TEST_F(DesktopLaunchTest, AWindowedStartShowsOnlyTheGamesOwnLines) {
