@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -35,7 +34,7 @@ bool InBox(Vector2 p, float x0, float y0, float x1, float y1) { return p.x >= x0
 bool InCircle(Vector2 p, Vector2 c, float r) { return glm::length(p - c) <= r; }
 
 // Each feature paints over the sky and ground; an empty answer leaves the pixel as it was.
-using Feature = std::function<std::optional<Color>(Vector2, const MapAreaDef&)>;
+using Feature = std::optional<Color> (*)(Vector2, const MapAreaDef&);
 
 struct Spot {
     float x, base, height;
@@ -174,17 +173,41 @@ std::optional<Color> Castle(Vector2 p, const MapAreaDef& a) {
     return std::nullopt;
 }
 
-const Feature& FeatureOf(const std::string& kind) {
+Feature FeatureOf(const std::string& kind) {
     static const std::map<std::string, Feature> features = {
         {"trees", Trees}, {"hills", Hills}, {"water", Water}, {"peaks", Peaks},
         {"dunes", Dunes}, {"graves", Graves}, {"lava", Lava}, {"castle", Castle}};
     return features.at(kind);
 }
 
-Color Backdrop(Vector2 p, const MapAreaDef& a) {
-    const float ground = GroundLine(p.x);
-    if (p.y < ground) return Mix(a.ground, Shade(a.ground, 0.82f), (ground - p.y) * 2.5f);
-    return Mix(Mix(a.sky, Color{1, 1, 1, 1}, 0.35f), a.sky, (p.y - 0.35f) / 0.65f);
+// Samples sit on a grid of kSamples x kSamples per pixel whose middle one is the pixel's centre, so
+// the ground line is worked out once per column of that grid rather than for every sample.
+constexpr int kColumns = kWidth * kSamples;
+
+float GridX(int column) {
+    return (static_cast<float>(column / kSamples) + (static_cast<float>(column % kSamples) + 0.5f) / kSamples) / kHeight;
+}
+float GridY(int row) {
+    return 1.0f - (static_cast<float>(row / kSamples) + (static_cast<float>(row % kSamples) + 0.5f) / kSamples) / kHeight;
+}
+
+// What one painting keeps at hand: the area, its feature and the colours that stay the same.
+struct Painting {
+    explicit Painting(const MapAreaDef& area)
+        : area(area), feature(FeatureOf(area.feature)), skyLow(Mix(area.sky, Color{1, 1, 1, 1}, 0.35f)),
+          groundLow(Shade(area.ground, 0.82f)), groundLine(kColumns) {
+        for (int c = 0; c < kColumns; ++c) groundLine[static_cast<size_t>(c)] = GroundLine(GridX(c));
+    }
+    const MapAreaDef& area;
+    Feature feature;
+    Color skyLow, groundLow;
+    std::vector<float> groundLine;
+};
+
+Color Backdrop(Vector2 p, float ground, const Painting& painting) {
+    const MapAreaDef& a = painting.area;
+    if (p.y < ground) return Mix(a.ground, painting.groundLow, (ground - p.y) * 2.5f);
+    return Mix(painting.skyLow, a.sky, (p.y - 0.35f) / 0.65f);
 }
 
 // Outside the rounded corners the picture is see-through.
@@ -193,58 +216,69 @@ bool InsideFrame(Vector2 p) {
     return glm::length(glm::max(q, Vector2(0.0f))) <= kCorner;
 }
 
-Color Sample(Vector2 p, const MapAreaDef& a, const Feature& feature) {
-    if (!InsideFrame(p)) return Color{0.0f};
-    if (auto c = feature(p, a)) return *c;
-    return Backdrop(p, a);
-}
-
-Vector2 At(float x, float y) { return {x / kHeight, 1.0f - y / kHeight}; }
-
 // Premultiplied, so see-through samples add no colour to an average.
 Color Premultiplied(Color c) { return Color(Vector3(c) * c.a, c.a); }
 
-bool Differs(Color a, Color b) { return glm::length(a - b) > 0.01f; }
+// The sample at a point of the grid, premultiplied.
+Color Sample(int column, int row, const Painting& painting) {
+    const Vector2 p{GridX(column), GridY(row)};
+    if (!InsideFrame(p)) return Color{0.0f};
+    if (auto c = painting.feature(p, painting.area)) return Premultiplied(*c);
+    return Premultiplied(Backdrop(p, painting.groundLine[static_cast<size_t>(column)], painting));
+}
 
-// One sample at each pixel's centre, then kSamples x kSamples only where a neighbour differs: the
-// edges, a small share of the picture.
-std::vector<Color> Samples(const MapAreaDef& area) {
-    const Feature& feature = FeatureOf(area.feature);
+bool Differs(Color a, Color b) {
+    const Color d = a - b;
+    return glm::dot(d, d) > 0.01f * 0.01f;
+}
+
+// The rest of the kSamples x kSamples grid of an edge pixel, whose centre is already known.
+Color Supersampled(int x, int y, Color centre, const Painting& painting) {
+    Color sum = centre;
+    for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx)
+            if (sx != kSamples / 2 || sy != kSamples / 2) sum += Sample(x * kSamples + sx, y * kSamples + sy, painting);
+    return sum / static_cast<float>(kSamples * kSamples);
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void Store(Color c, std::uint8_t* rgba) {
+    const Vector3 rgb = c.a > 0 ? Vector3(c) / c.a : Vector3(0.0f);
+    rgba[0] = Byte(rgb.r);
+    rgba[1] = Byte(rgb.g);
+    rgba[2] = Byte(rgb.b);
+    rgba[3] = Byte(c.a);
+}
+
+// Pixels that differ from a neighbour beside or above them, and those neighbours: the edges.
+std::vector<bool> Edges(const std::vector<Color>& centre) {
+    std::vector<bool> edge(centre.size(), false);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = static_cast<size_t>(y * kWidth + x);
+            if (x + 1 < kWidth && Differs(centre[i], centre[i + 1])) edge[i] = edge[i + 1] = true;
+            if (y + 1 < kHeight && Differs(centre[i], centre[i + kWidth])) edge[i] = edge[i + kWidth] = true;
+        }
+    return edge;
+}
+
+// One sample at each pixel's centre, then the whole grid only at the edges, a small share of the
+// picture.
+std::vector<std::uint8_t> Paint(const MapAreaDef& area) {
+    const Painting painting(area);
+    constexpr int kMiddle = kSamples / 2;
     std::vector<Color> centre(static_cast<size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            centre[static_cast<size_t>(y * kWidth + x)] =
-                Premultiplied(Sample(At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), area, feature));
-    std::vector<Color> out = centre;
-    auto at = [&](int x, int y) { return centre[static_cast<size_t>(std::clamp(y, 0, kHeight - 1) * kWidth + std::clamp(x, 0, kWidth - 1))]; };
+            centre[static_cast<size_t>(y * kWidth + x)] = Sample(x * kSamples + kMiddle, y * kSamples + kMiddle, painting);
+    const std::vector<bool> edge = Edges(centre);
+    std::vector<std::uint8_t> rgba(centre.size() * 4);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const Color c = at(x, y);
-            if (!Differs(c, at(x - 1, y)) && !Differs(c, at(x + 1, y)) && !Differs(c, at(x, y - 1)) && !Differs(c, at(x, y + 1)))
-                continue;
-            Color sum{0.0f};
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
-                    sum += Premultiplied(Sample(At(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples,
-                                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples),
-                                                area, feature));
-            out[static_cast<size_t>(y * kWidth + x)] = sum / static_cast<float>(kSamples * kSamples);
+            const size_t i = static_cast<size_t>(y * kWidth + x);
+            Store(edge[i] ? Supersampled(x, y, centre[i], painting) : centre[i], &rgba[i * 4]);
         }
-    return out;
-}
-
-std::vector<std::uint8_t> Paint(const MapAreaDef& area) {
-    const std::vector<Color> samples = Samples(area);
-    std::vector<std::uint8_t> rgba(samples.size() * 4);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const Color& c = samples[i];
-        const Vector3 rgb = c.a > 0 ? Vector3(c) / c.a : Vector3(0.0f);
-        rgba[i * 4] = byte(rgb.r);
-        rgba[i * 4 + 1] = byte(rgb.g);
-        rgba[i * 4 + 2] = byte(rgb.b);
-        rgba[i * 4 + 3] = byte(c.a);
-    }
     return rgba;
 }
 
