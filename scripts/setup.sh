@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# libcurl4-openssl-dev and libnotify-dev also bring libcurl4 and libnotify4, which the game opens
+# by name at run time (it does not link them).
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core

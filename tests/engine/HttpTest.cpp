@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "engine/http/HttpSystem.h"
@@ -132,6 +133,49 @@ TEST(HttpTest, FramesGoOnWhileTheServerIsSilentAndTheEngineStopsWithoutWaitingFo
     // A hang check, not a speed figure: the 30 s transfer is abandoned with the engine.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
+
+struct LibraryCase {
+    const char* name;
+    const char* library;
+    const char* why;
+};
+
+void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpWithoutLibraryTest : public testing::TestWithParam<LibraryCase> {};
+
+// libcurl is opened at the first request: where it cannot be, each request fails saying why, through
+// the same path as a failed transfer, and the loop and later requests go on.
+TEST_P(HttpWithoutLibraryTest, EveryRequestFailsSayingWhyAndTheLoopGoesOn) {
+    const LibraryCase& c = GetParam();
+    test::LocalHttpServer server({.body = "x"});
+    test::Harness h({.installSystems = false});
+    h.engine().AddSystem(std::make_unique<engine::HttpSystem>(h.engine(), c.library));
+    const std::string expected = std::string(c.library) + " cannot be loaded: ";
+    auto first = Http::Get(server.Url(), 1500);
+    auto second = Http::Get(server.Url(), 1500);
+    ASSERT_TRUE(StepUntilDone(h, second));
+    h.Step(30);
+    auto third = Http::Get(server.Url(), 1500);
+    ASSERT_TRUE(StepUntilDone(h, third));
+    for (const auto& r : {first, second, third}) {
+        ASSERT_TRUE(r->isDone());
+        EXPECT_TRUE(r->isError());
+        EXPECT_EQ(r->status(), 0);
+        EXPECT_EQ(r->error().rfind(expected, 0), 0u) << r->error();
+        EXPECT_NE(r->error().find(c.why), std::string::npos) << r->error();
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(TraceCount(h, "\"error\":"), 3);
+    EXPECT_TRUE(h.LogContains("http: GET " + server.Url() + " failed: " + expected));
+    EXPECT_EQ(engine::HttpSystem::Find()->pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpWithoutLibraryTest,
+    testing::Values(LibraryCase{"Absent", "libarrowguard-absent.so.4", "cannot open shared object file"},
+                    LibraryCase{"NotTheWebClient", "libm.so.6", "undefined symbol: curl_"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HttpTest, WorldTimeSettingsAreCheckedAtStart) {
     auto dir = test::MakeTempDir("http-settings");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "engine/Setup.h"
 #include "engine/notifications/NotificationSystem.h"
@@ -128,6 +129,47 @@ TEST_F(NotificationsTest, ADueOneIsShownThroughTheDesktopsNotificationService) {
     h.Step(60);
     EXPECT_EQ(service.Shown().size(), 2u);  // once each
 }
+
+struct LibraryCase {
+    const char* name;
+    const char* library;
+    const char* why;
+};
+
+void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.name; }
+
+class NotificationsWithoutLibraryTest : public NotificationsTest, public testing::WithParamInterface<LibraryCase> {};
+
+// libnotify is opened when a reminder is first shown: where it cannot be, the reminder is not shown,
+// one line says why, and the game goes on; the command line's delivery says the same.
+TEST_P(NotificationsWithoutLibraryTest, TheReminderIsNotShownAndTheLogSaysWhy) {
+    const LibraryCase& c = GetParam();
+    const std::string why = std::string("not shown: ") + c.library + " cannot be loaded: ";
+    const DateTime start = At(2026, 12, 23, 18, 0);
+    {
+        test::Harness h({.installSystems = false, .dataDir = dir, .clock = start});
+        h.engine().AddSystem(std::make_unique<engine::NotificationSystem>(h.engine(), c.library));
+        ASSERT_TRUE(Notifications::RegisterChannel(Channel()));
+        Notifications::SendNotification(Reminder(start.AddSeconds(1)), "channel_id");
+        Notifications::SendNotification(Reminder(start.AddHours(30)), "channel_id");
+        EXPECT_TRUE(h.StepUntilReal([&] { return Count(h, "notificationFailed") == 1; }));
+        EXPECT_TRUE(h.LogContains("notifications: #1 \"Come back\" " + why)) << why;
+        EXPECT_TRUE(h.LogContains(c.why));
+        h.Step(60);
+        EXPECT_EQ(Count(h, "notificationFailed"), 1);
+        EXPECT_EQ(Notifications::Scheduled().size(), 1u);
+    }
+    test::Harness h({.installSystems = false, .dataDir = dir, .clock = start.AddDays(2)});
+    engine::NotificationSystem notifications(h.engine(), c.library);
+    EXPECT_EQ(notifications.DeliverDueNow(), 0);
+    EXPECT_TRUE(h.LogContains("notifications: #2 \"Come back\" " + why));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotificationsWithoutLibraryTest,
+    testing::Values(LibraryCase{"Absent", "libarrowguard-absent.so.4", "cannot open shared object file"},
+                    LibraryCase{"NotTheNotifier", "libm.so.6", "undefined symbol: notify_"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(NotificationsTest, BadChannelsAndNotificationsAreRefusedAndADamagedFileIsSetAside) {
     {

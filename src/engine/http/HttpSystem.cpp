@@ -1,5 +1,7 @@
 #include "engine/http/HttpSystem.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "engine/http/HttpWorker.h"
@@ -25,9 +27,9 @@ Http::ServiceSettings ReadWorldTimeSettings(const DataNode& settings) {
     return s;
 }
 
-HttpSystem::HttpSystem(Engine& engine)
+HttpSystem::HttpSystem(Engine& engine, std::string library)
     : engine_(engine), worldTime_(ReadWorldTimeSettings(engine.settings())),
-      worker_(std::make_unique<HttpWorker>()) {}
+      worker_(std::make_unique<HttpWorker>(std::move(library))) {}
 
 HttpSystem::~HttpSystem() = default;
 

@@ -22,7 +22,8 @@ Http::ServiceSettings ReadWorldTimeSettings(const DataNode& settings);
 
 class HttpSystem final : public EngineSystem {
 public:
-    explicit HttpSystem(Engine& engine);
+    /// `library`: the web client's shared library, opened at the first request.
+    explicit HttpSystem(Engine& engine, std::string library = kCurlLibrary);
     ~HttpSystem() override;
 
     static HttpSystem* Find();

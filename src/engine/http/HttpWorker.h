@@ -1,7 +1,8 @@
 #pragma once
 // The thread that runs web transfers (libcurl's multi interface) so the main loop never waits.
+// libcurl, with its TLS stack, is opened on that thread at the first request, not at start.
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,9 +26,13 @@ struct HttpOutcome {
     std::string error;  // empty: the transfer worked (the status may still be an HTTP error)
 };
 
+inline constexpr const char* kCurlLibrary = "libcurl.so.4";
+
 class HttpWorker {
 public:
-    HttpWorker();
+    /// `library`: the web client's shared library. Where it cannot be opened, every job fails
+    /// with an error that says why.
+    explicit HttpWorker(std::string library = kCurlLibrary);
     /// Stops at once: transfers still running are abandoned.
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
@@ -40,12 +45,20 @@ public:
 private:
     struct Transfers;
     void Run();
+    bool WaitForWork();
+    void Open();
+    void Refuse(std::vector<HttpJob>& jobs);
+    void Start(std::vector<HttpJob>& jobs);
+    void Advance();
+    void WakeTransfers();
 
-    std::unique_ptr<Transfers> transfers_;  // touched by the worker thread only, after start
+    std::string library_;
+    std::unique_ptr<Transfers> transfers_;  // touched by the worker thread only, but for waking it
     std::mutex mutex_;
+    std::condition_variable wake_;  // until the transfers can be woken themselves
     std::vector<HttpJob> inbox_;
     std::vector<HttpOutcome> outbox_;
-    std::atomic<bool> stop_{false};
+    bool stop_ = false;
     std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shows notifications through the desktop's notification service (libnotify over the session bus).
-// Its calls can wait on the bus, so the running game makes them on a thread of their own.
+// Its calls can wait on the bus, so the running game makes them on a thread of their own. libnotify
+// and GLib are opened when a notification is first shown, not at start.
 
 #include <condition_variable>
 #include <filesystem>
@@ -20,13 +21,17 @@ struct Delivery {
     std::string error;            // empty: shown
 };
 
-/// One notification, now, on the calling thread. Empty when shown, else what went wrong.
-/// Icons are looked up as <iconDir>/<name>.png.
-std::string ShowOnDesktop(const Delivery& delivery, const std::filesystem::path& iconDir);
+inline constexpr const char* kNotifyLibrary = "libnotify.so.4";
+
+/// One notification, now, on the calling thread. Empty when shown, else what went wrong (also
+/// when `library`, the notification library, cannot be opened). Icons are looked up as
+/// <iconDir>/<name>.png.
+std::string ShowOnDesktop(const Delivery& delivery, const std::filesystem::path& iconDir,
+                          const std::string& library = kNotifyLibrary);
 
 class DesktopNotifier {
 public:
-    explicit DesktopNotifier(std::filesystem::path iconDir);
+    explicit DesktopNotifier(std::filesystem::path iconDir, std::string library = kNotifyLibrary);
     /// Shows what was handed over before it returns.
     ~DesktopNotifier();
     DesktopNotifier(const DesktopNotifier&) = delete;
@@ -40,6 +45,7 @@ private:
     void Run();
 
     std::filesystem::path iconDir_;
+    std::string library_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Delivery> queue_;

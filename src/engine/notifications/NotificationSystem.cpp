@@ -1,13 +1,16 @@
 #include "engine/notifications/NotificationSystem.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
 
-NotificationSystem::NotificationSystem(Engine& engine)
+NotificationSystem::NotificationSystem(Engine& engine, std::string library)
     : engine_(engine),
-      store_(engine.dataDir() / "notifications.json", [&engine](std::string_view line) { engine.Log(line); }) {}
+      store_(engine.dataDir() / "notifications.json", [&engine](std::string_view line) { engine.Log(line); }),
+      library_(std::move(library)) {}
 
 NotificationSystem::~NotificationSystem() {
     notifier_.reset();  // shows what was handed over
@@ -60,14 +63,14 @@ void NotificationSystem::RunCallbacks() {
         for (auto& d : notifier_->TakeDone()) Report(d);
     auto due = TakeDue();
     if (due.empty()) return;
-    if (!notifier_) notifier_ = std::make_unique<DesktopNotifier>(engine_.contentDir() / "icons");
+    if (!notifier_) notifier_ = std::make_unique<DesktopNotifier>(engine_.contentDir() / "icons", library_);
     notifier_->Show(std::move(due));
 }
 
 int NotificationSystem::DeliverDueNow() {
     int shown = 0;
     for (auto& d : TakeDue()) {
-        d.error = ShowOnDesktop(d, engine_.contentDir() / "icons");
+        d.error = ShowOnDesktop(d, engine_.contentDir() / "icons", library_);
         shown += d.error.empty();
         Report(d);
     }

@@ -16,7 +16,8 @@ class Engine;
 
 class NotificationSystem final : public EngineSystem {
 public:
-    explicit NotificationSystem(Engine& engine);
+    /// `library`: the notification library, opened when the first one is shown.
+    explicit NotificationSystem(Engine& engine, std::string library = kNotifyLibrary);
     ~NotificationSystem() override;
 
     static NotificationSystem* Find();
@@ -34,6 +35,7 @@ private:
 
     Engine& engine_;
     NotificationStore store_;
+    std::string library_;
     std::unique_ptr<DesktopNotifier> notifier_;  // started when the first one falls due
 };
 
