@@ -53,9 +53,9 @@ private:
     void WakeTransfers();
 
     std::string library_;
-    std::unique_ptr<Transfers> transfers_;  // touched by the worker thread only, but for waking it
-    std::mutex mutex_;
-    std::condition_variable wake_;  // until the transfers can be woken themselves
+    std::unique_ptr<Transfers> transfers_;  // the worker thread's; others only wake it, under mutex_
+    std::mutex mutex_;                      // guards the inbox, the outbox and stop_
+    std::condition_variable wake_;          // the worker sleeps here until libcurl is open
     std::vector<HttpJob> inbox_;
     std::vector<HttpOutcome> outbox_;
     bool stop_ = false;
