@@ -1,6 +1,8 @@
 // The menu: painting the map areas' pictures (each once per run, when a window first shows it), the
-// menu scene's assembly, and the play button's asynchronous load of the battle: how many frames the
-// loading bar is on screen and how long the longest of them takes.
+// menu scene's assembly, its interface's first build as a window makes it (glyphs, icons and
+// pictures drawn into atlases that grow as they fill) and the atlases' size then, and the play
+// button's asynchronous load of the battle: how many frames the loading bar is on screen and how
+// long the longest of them takes.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -9,7 +11,11 @@
 
 #include "BenchGame.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/GlyphCache.h"
 #include "engine/ui/Pictures.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiMeshBuilder.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/MapPictures.h"
 #include "game/scenes/MenuContent.h"
@@ -19,6 +25,30 @@ namespace {
 // platform/clock.h has a Clock of its own: the game's.
 using WallClock = bench::Clock;
 using bench::Ms;
+
+double KiB(const engine::UiAtlas& a) {
+    return static_cast<double>(a.width()) * a.height() * a.channels() / 1024.0;
+}
+
+// What the renderer's interface pass does before its first upload, without GL.
+void FirstInterfaceBuild() {
+    engine::UiAtlas atlas;
+    engine::PictureAtlas pictures;
+    engine::SpriteSet sprites(atlas, &pictures);
+    engine::GlyphCache glyphs(atlas);
+    engine::UiMeshBuilder builder(glyphs, sprites);
+    engine::FrameView view;
+    view.width = 540;
+    view.height = 960;
+    pictures.Sync();
+    auto t0 = WallClock::now();
+    builder.Build(view);
+    auto t1 = WallClock::now();
+    builder.Build(view);
+    std::printf("menu interface, first build: %.1f ms, then %.2f ms a frame\n", Ms(t1 - t0), Ms(WallClock::now() - t1));
+    std::printf("menu interface atlases: glyphs and icons %dx%d (%.0f KiB), pictures %dx%d (%.0f KiB)\n", atlas.width(),
+                atlas.height(), KiB(atlas), pictures.image().width(), pictures.image().height(), KiB(pictures.image()));
+}
 
 }  // namespace
 
@@ -43,6 +73,7 @@ int main() {
         e.LoadSceneImmediately(0);
         std::printf("assemble the menu scene: %.1f ms\n", Ms(WallClock::now() - t1));
         e.RunFrame();
+        FirstInterfaceBuild();
 
         bench::Find<MainMenu>(e)->Play();
         std::vector<double> frames;
