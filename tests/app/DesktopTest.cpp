@@ -75,6 +75,10 @@ TEST_F(DesktopLaunchTest, AWindowedStartShowsOnlyTheGamesOwnLines) {
     std::set<std::string> log(logged.begin(), logged.end());
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) EXPECT_TRUE(log.count(line)) << "not the game's: " << line;
+    // The window opens on a thread of its own while the rest starts; its line and the lines
+    // logged meanwhile reach the terminal all the same.
+    EXPECT_NE(r.err.find("video: offscreen"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("social: initialising"), std::string::npos) << r.err;
 }
 
 TEST(GamepadStick, DeadZoneAndRescaledTravel) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <iostream>
 
 #include "engine/clock/LocalTime.h"
 #include "engine/core/Dispatch.h"
+#include "engine/core/StderrToLog.h"
 
 namespace engine {
 namespace {
@@ -78,7 +78,7 @@ void Engine::OpenLog() {
 
 void Engine::Log(std::string_view line) {
     std::lock_guard lock(logMutex_);
-    if (options_.logToStderr) std::cerr << line << '\n';
+    if (options_.logToStderr) StderrToLog::Print(line);
     if (logFile_) logFile_ << line << '\n' << std::flush;
     recentLog_.emplace_back(line);
     if (recentLog_.size() > kRecentLogLines) recentLog_.erase(recentLog_.begin());

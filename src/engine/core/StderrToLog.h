@@ -1,9 +1,11 @@
 #pragma once
 // While alive, whatever libraries print on the standard error stream (the sound system probing
-// for a card, GL drivers) goes to the game's log file instead of the player's terminal.
-// Not for long stretches: the game's own stderr lines are diverted too while it lives.
+// for a card, GL drivers) goes to the game's log file instead of the player's terminal. Threads
+// may divert at once (the window and the sound device open side by side): the first diverts, the
+// last gives the stream back. The game's own lines still reach the terminal through Print.
 
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 
@@ -14,8 +16,8 @@ public:
     StderrToLog(const StderrToLog&) = delete;
     StderrToLog& operator=(const StderrToLog&) = delete;
 
-private:
-    int saved_ = -1;
+    /// Writes one line of the game's own to the terminal, diverted or not.
+    static void Print(std::string_view line);
 };
 
 }  // namespace engine
