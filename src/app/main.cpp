@@ -106,6 +106,7 @@ int Run(const LaunchOptions& o) {
     if (o.autoplay) StartAutoplay(engine);
     if (!o.recordFile.empty()) StartRecording(engine, o.recordFile, scene);
     engine.LoadSceneImmediately(ReplaySceneIndex(scene));
+    engine::PrepareFirstFrame(engine);
     RunLoop(engine, o);
     if (!engine.trace().failure().empty())
         return Fail(o.traceFile + ": the trace cannot be written: " + engine.trace().failure());

@@ -39,6 +39,11 @@ void InstallSystems(Engine& engine) {
     engine.AddSystem(std::make_unique<NotificationSystem>(engine));
 }
 
+void PrepareFirstFrame(Engine& engine) {
+    if (engine.headless()) return;
+    if (auto* ui = engine.GetSystem<UiSystem>()) ui->PaintShownPictures();
+}
+
 int DeliverDueNotifications(Engine& engine) {
     NotificationSystem notifications(engine);
     return notifications.DeliverDueNow();

@@ -10,6 +10,10 @@ class Engine;
 /// Headless engines get no window, GL or audio device; everything else is the same.
 void InstallSystems(Engine& engine);
 
+/// With a window still opening, paints what the first frame shows and needs no GL (the progress
+/// map's pictures), so that frame comes sooner.
+void PrepareFirstFrame(Engine& engine);
+
 /// Shows the scheduled notifications whose time has come, now, and forgets them; how many were shown.
 int DeliverDueNotifications(Engine& engine);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Pictures.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
 
@@ -100,6 +101,30 @@ TEST(PicturesTest, EachGameHoldsItsOwnPictures) {
     EXPECT_FALSE(Pictures::Register("test:nowhere", 4, 2, Blank(4, 2)));
     test::Harness next;
     EXPECT_FALSE(Pictures::Has("test:kept"));
+}
+
+// While the window opens, the pictures that active images show are painted ahead; the atlas then
+// takes that painting instead of painting again, and hidden images cost nothing.
+TEST(PicturesTest, ShownPicturesArePaintedAheadOnceAndHiddenOnesNot) {
+    test::Harness h;
+    int shownCalls = 0, hiddenCalls = 0;
+    ASSERT_TRUE(Pictures::Register("test:shown", 8, 4, Blank(8, 4, &shownCalls)));
+    ASSERT_TRUE(Pictures::Register("test:hidden", 8, 4, Blank(8, 4, &hiddenCalls)));
+    GameObject::Create("Shown")->AddComponent<Image>()->sprite = "test:shown";
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->AddComponent<Image>()->sprite = "test:hidden";
+    hidden->SetActive(false);
+
+    h.engine().GetSystem<engine::UiSystem>()->PaintShownPictures();
+    EXPECT_EQ(shownCalls, 1);
+    EXPECT_EQ(hiddenCalls, 0);
+
+    engine::PictureAtlas atlas;
+    atlas.Sync();
+    auto region = atlas.Find("test:shown");
+    ASSERT_TRUE(region.has_value());
+    EXPECT_EQ(RedAt(atlas, *region), 200);
+    EXPECT_EQ(shownCalls, 1);
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ const PictureStore& Store() {
 
 }  // namespace
 
+void PictureStore::PaintAhead(std::string_view name) {
+    auto it = pictures.find(name);
+    if (it != pictures.end() && !it->second.painted) it->second.painted = it->second.paint();
+}
+
 void PictureAtlas::Sync() {
     const int generation = Store().generation;
     if (generation == generation_) return;
@@ -34,21 +39,23 @@ void PictureAtlas::Sync() {
 
 std::optional<AtlasRegion> PictureAtlas::Find(std::string_view name) {
     if (auto it = regions_.find(name); it != regions_.end()) return it->second;
-    const auto& pictures = Store().pictures;
-    auto picture = pictures.find(name);
-    if (picture == pictures.end()) return std::nullopt;
+    PictureStore* store = RunningStore();
+    if (!store) return std::nullopt;
+    auto picture = store->pictures.find(name);
+    if (picture == store->pictures.end()) return std::nullopt;
     auto region = Pack(picture->first, picture->second);
     regions_[picture->first] = region;  // a failed painting is not tried again every frame
     return region;
 }
 
-std::optional<AtlasRegion> PictureAtlas::Pack(const std::string& name, const PictureData& picture) {
+std::optional<AtlasRegion> PictureAtlas::Pack(const std::string& name, PictureData& picture) {
     const auto region = image_.Allocate(picture.width, picture.height);
     if (!region) {
         Debug::Log("ui: no room for the picture \"" + name + "\"");
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> rgba = picture.paint();
+    std::vector<std::uint8_t> rgba = picture.painted ? std::move(*picture.painted) : picture.paint();
+    picture.painted.reset();
     if (rgba.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) {
         Debug::Log("ui: the picture \"" + name + "\" was painted at the wrong size");
         return std::nullopt;

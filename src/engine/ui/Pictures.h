@@ -18,12 +18,15 @@ struct PictureData {
     int width = 0;
     int height = 0;
     std::function<std::vector<std::uint8_t>()> paint;  // rows from the top, 4 bytes a pixel
+    std::optional<std::vector<std::uint8_t>> painted;   // painted ahead, until the atlas takes it
 };
 
 /// Every registered picture, held by the running engine's UI system; the generation grows with each change.
 struct PictureStore {
     std::map<std::string, PictureData, std::less<>> pictures;
     int generation = 0;
+    /// Paints the picture now if it is registered and not yet painted, for an atlas to take later.
+    void PaintAhead(std::string_view name);
 };
 
 /// One RGBA image holding the registered pictures that were asked for, packed in shelves: a
@@ -43,7 +46,7 @@ public:
     UiAtlas& image() { return image_; }
 
 private:
-    std::optional<AtlasRegion> Pack(const std::string& name, const PictureData& picture);
+    std::optional<AtlasRegion> Pack(const std::string& name, PictureData& picture);
     UiAtlas image_{kWidth, kMaxHeight, 4};
     std::map<std::string, std::optional<AtlasRegion>, std::less<>> regions_;
     int generation_ = -1;

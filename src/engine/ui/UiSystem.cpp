@@ -45,4 +45,10 @@ void UiSystem::Release() {
     pressed->onClick.Invoke();
 }
 
+void UiSystem::PaintShownPictures() {
+    for (const auto& object : engine_.objects())
+        if (const Image* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled())
+            pictures_.PaintAhead(image->sprite);
+}
+
 }  // namespace engine

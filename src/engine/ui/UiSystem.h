@@ -19,6 +19,8 @@ public:
     const Button* pressed() const { return pressed_.Get(); }
     /// The pictures the game registered with this engine.
     PictureStore& pictures() { return pictures_; }
+    /// Paints the pictures that active images show, ahead of the frame that draws them.
+    void PaintShownPictures();
 
 private:
     void Press();
