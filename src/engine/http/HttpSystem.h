@@ -22,7 +22,7 @@ Http::ServiceSettings ReadWorldTimeSettings(const DataNode& settings);
 
 class HttpSystem final : public EngineSystem {
 public:
-    /// `library`: the web client's shared library, opened at the first request.
+    /// `library`: the web client's shared library, opened by its worker as it starts.
     explicit HttpSystem(Engine& engine, std::string library = kCurlLibrary);
     ~HttpSystem() override;
 

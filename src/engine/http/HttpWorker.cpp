@@ -1,6 +1,6 @@
 #include "engine/http/HttpWorker.h"
 
-// Types and constants only: every function is looked up in the library opened at the first request.
+// Types and constants only: every function is looked up in the library the worker opens.
 #include <curl/curl.h>
 
 #include <map>
@@ -121,7 +121,6 @@ HttpOutcome Finish(const Curl& c, Transfer& t, CURLcode code) {
 
 struct HttpWorker::Transfers {
     Curl curl;
-    bool opened = false;     // opening was tried (the first job)
     std::string error;       // why there is no web client, once tried
     CURLM* multi = nullptr;  // set under the worker's mutex: Submit and the destructor wake it
     std::map<std::uint64_t, std::unique_ptr<Transfer>> running;
@@ -166,6 +165,7 @@ void HttpWorker::WakeTransfers() {
 }
 
 void HttpWorker::Run() {
+    Open();  // at once, beside the game's own loading: the first request comes in the first frame
     while (WaitForWork()) {
         std::vector<HttpJob> jobs;
         {
@@ -182,21 +182,15 @@ void HttpWorker::Run() {
     }
 }
 
-// Until the transfers run, the thread sleeps on the condition; once they do, in their poll. The
-// library is opened before the inbox is read, so no job handed over meanwhile sleeps unseen.
+// Without a web client the thread sleeps on the condition; with one, in the transfers' poll.
 bool HttpWorker::WaitForWork() {
-    {
-        std::unique_lock lock(mutex_);
-        if (!transfers_->multi) wake_.wait(lock, [this] { return stop_ || !inbox_.empty(); });
-        if (stop_) return false;
-    }
-    if (!transfers_->opened) Open();
-    return true;
+    std::unique_lock lock(mutex_);
+    if (!transfers_->multi) wake_.wait(lock, [this] { return stop_ || !inbox_.empty(); });
+    return !stop_;
 }
 
 void HttpWorker::Open() {
     Transfers& ts = *transfers_;
-    ts.opened = true;
     SharedLibrary lib(library_);
     ts.error = Bind(lib, ts.curl);
     if (ts.error.empty() && !GlobalInit(ts.curl)) ts.error = library_ + " cannot start";

@@ -1,6 +1,7 @@
 #pragma once
 // The thread that runs web transfers (libcurl's multi interface) so the main loop never waits.
-// libcurl, with its TLS stack, is opened on that thread at the first request, not at start.
+// libcurl, with its TLS stack, is opened on that thread as it starts, beside the game's own loading:
+// the process never links it, and the first request (in the first frame) finds it open.
 
 #include <condition_variable>
 #include <cstdint>
@@ -55,7 +56,7 @@ private:
     std::string library_;
     std::unique_ptr<Transfers> transfers_;  // the worker thread's; others only wake it, under mutex_
     std::mutex mutex_;                      // guards the inbox, the outbox and stop_
-    std::condition_variable wake_;          // the worker sleeps here until libcurl is open
+    std::condition_variable wake_;          // the worker sleeps here without libcurl
     std::vector<HttpJob> inbox_;
     std::vector<HttpOutcome> outbox_;
     bool stop_ = false;
