@@ -51,6 +51,10 @@ std::shared_ptr<const WebRequest> HttpSystem::Get(std::string url, int timeoutMs
 }
 
 void HttpSystem::RunCallbacks() {
+    if (!workerStarted_ && engine_.frame() > 1) {  // the first frame is out: the web client may load
+        worker_->Start();
+        workerStarted_ = true;
+    }
     for (auto& [id, error] : std::exchange(refused_, {})) held_.push_back({id, 0, {}, std::move(error)});
     for (auto& outcome : worker_->TakeFinished()) held_.push_back(std::move(outcome));
     std::vector<HttpOutcome> later;

@@ -46,6 +46,7 @@ private:
     Engine& engine_;
     Http::ServiceSettings worldTime_;
     std::unique_ptr<HttpWorker> worker_;
+    bool workerStarted_ = false;
     std::map<std::uint64_t, Pending> pending_;
     std::vector<std::pair<std::uint64_t, std::string>> refused_;  // failed before any transfer
     std::vector<HttpOutcome> held_;  // arrived in the frame that sent them

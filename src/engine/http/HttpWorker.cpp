@@ -164,8 +164,21 @@ void HttpWorker::WakeTransfers() {
     if (transfers_->multi) transfers_->curl.multiWakeup(transfers_->multi);
 }
 
+void HttpWorker::Start() {
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+    }
+    wake_.notify_one();
+}
+
 void HttpWorker::Run() {
-    Open();  // at once, beside the game's own loading: the first request comes in the first frame
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || started_; });
+        if (stop_) return;
+    }
+    Open();
     while (WaitForWork()) {
         std::vector<HttpJob> jobs;
         {

@@ -1,7 +1,8 @@
 #pragma once
 // The thread that runs web transfers (libcurl's multi interface) so the main loop never waits.
-// libcurl, with its TLS stack, is opened on that thread as it starts, beside the game's own loading:
-// the process never links it, and the first request (in the first frame) finds it open.
+// libcurl, with its TLS stack (some ten milliseconds and megabytes to load), is opened on that
+// thread once told to start: the process never links it, and the game starts it after its first
+// frame is shown, so that frame never waits for it. Jobs handed over before wait for the start.
 
 #include <condition_variable>
 #include <cstdint>
@@ -39,6 +40,8 @@ public:
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
 
+    /// Opens the web client on the worker and runs the jobs handed over so far; once is enough.
+    void Start();
     void Submit(HttpJob job);
     /// Outcomes finished since the last call, in the order they finished.
     std::vector<HttpOutcome> TakeFinished();
@@ -60,6 +63,7 @@ private:
     std::vector<HttpJob> inbox_;
     std::vector<HttpOutcome> outbox_;
     bool stop_ = false;
+    bool started_ = false;
     std::thread thread_;
 };
 
