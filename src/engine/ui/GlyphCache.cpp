@@ -64,23 +64,30 @@ GlyphCache::GlyphCache(UiAtlas& atlas) : atlas_(atlas) {
 }
 
 GlyphCache::~GlyphCache() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (Face& face : faces_)
+        if (face.font) TTF_CloseFont(face.font);
     TTF_Quit();
 }
 
 TTF_Font* GlyphCache::Font(const FontKey& key) {
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((key.bold ? bold_ : regular_).c_str(), key.pixelSize);
-    if (f) {
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        if (key.outline > 0) TTF_SetFontOutline(f, key.outline);
-    } else {
-        Debug::Log(std::string("text: cannot open the font: ") + TTF_GetError());
+    Face& face = faces_[key.bold ? 1 : 0];
+    if (!face.tried) {
+        face.tried = true;
+        face.font = TTF_OpenFont((key.bold ? bold_ : regular_).c_str(), key.pixelSize);
+        if (!face.font) {
+            Debug::Log(std::string("text: cannot open the font: ") + TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.pixelSize = key.pixelSize;
     }
-    fonts_[key] = f;
-    return f;
+    if (!face.font) return nullptr;
+    if (face.pixelSize != key.pixelSize && TTF_SetFontSize(face.font, key.pixelSize) == 0) face.pixelSize = key.pixelSize;
+    if (face.outline != key.outline) {
+        face.outline = key.outline;
+        TTF_SetFontOutline(face.font, face.outline);
+    }
+    return face.pixelSize == key.pixelSize ? face.font : nullptr;
 }
 
 const Glyph* GlyphCache::Get(const FontKey& key, std::uint32_t codepoint) {
@@ -107,19 +114,32 @@ const Glyph* GlyphCache::Get(const FontKey& key, std::uint32_t codepoint) {
     return &glyphs_.emplace(id, g).first->second;
 }
 
+// Measures are kept per size, so drawing text every frame does not switch the face between sizes.
 int GlyphCache::Kerning(const FontKey& key, std::uint32_t previous, std::uint32_t codepoint) {
-    TTF_Font* f = ready() ? Font({key.pixelSize, key.bold, 0}) : nullptr;
-    return f ? TTF_GetFontKerningSizeGlyphs32(f, previous, codepoint) : 0;
+    const FontKey plain{key.pixelSize, key.bold, 0};
+    const auto id = std::make_tuple(plain, previous, codepoint);
+    if (auto it = kerning_.find(id); it != kerning_.end()) return it->second;
+    TTF_Font* f = ready() ? Font(plain) : nullptr;
+    const int k = f ? TTF_GetFontKerningSizeGlyphs32(f, previous, codepoint) : 0;
+    return kerning_.emplace(id, k).first->second;
+}
+
+const GlyphCache::Lines* GlyphCache::LinesOf(const FontKey& key) {
+    const FontKey plain{key.pixelSize, key.bold, 0};
+    if (auto it = lines_.find(plain); it != lines_.end()) return &it->second;
+    TTF_Font* f = ready() ? Font(plain) : nullptr;
+    if (!f) return nullptr;
+    return &lines_.emplace(plain, Lines{TTF_FontAscent(f), TTF_FontLineSkip(f)}).first->second;
 }
 
 int GlyphCache::Ascent(const FontKey& key) {
-    TTF_Font* f = ready() ? Font({key.pixelSize, key.bold, 0}) : nullptr;
-    return f ? TTF_FontAscent(f) : key.pixelSize;
+    const Lines* l = LinesOf(key);
+    return l ? l->ascent : key.pixelSize;
 }
 
 int GlyphCache::LineSkip(const FontKey& key) {
-    TTF_Font* f = ready() ? Font({key.pixelSize, key.bold, 0}) : nullptr;
-    return f ? TTF_FontLineSkip(f) : key.pixelSize;
+    const Lines* l = LinesOf(key);
+    return l ? l->skip : key.pixelSize;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// Font glyphs rendered once per pixel size by SDL2_ttf into the UI atlas (DejaVu Sans).
+// Font glyphs rendered once per pixel size by SDL2_ttf into the UI atlas (DejaVu Sans). Each face
+// is opened once and set to the size and outline a glyph needs: opening a face per size made the
+// hinter study the whole font again for every size.
 
 #include <cstdint>
 #include <map>
@@ -45,12 +47,26 @@ public:
     void Forget() { glyphs_.clear(); }
 
 private:
+    struct Face {
+        TTF_Font* font = nullptr;
+        bool tried = false;
+        int pixelSize = 0;
+        int outline = 0;
+    };
+    struct Lines {
+        int ascent = 0;
+        int skip = 0;
+    };
+    /// The face set to the key's size and outline; null when it cannot be opened.
     TTF_Font* Font(const FontKey& key);
+    const Lines* LinesOf(const FontKey& key);
     UiAtlas& atlas_;
     std::string regular_;
     std::string bold_;
-    std::map<FontKey, TTF_Font*> fonts_;
+    Face faces_[2];  // regular, bold
     std::map<std::pair<FontKey, std::uint32_t>, Glyph> glyphs_;
+    std::map<FontKey, Lines> lines_;
+    std::map<std::tuple<FontKey, std::uint32_t, std::uint32_t>, int> kerning_;
 };
 
 }  // namespace engine
