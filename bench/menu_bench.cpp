@@ -16,6 +16,7 @@
 #include "engine/ui/Sprites.h"
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMeshBuilder.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/MapPictures.h"
 #include "game/scenes/MenuContent.h"
@@ -30,8 +31,12 @@ double KiB(const engine::UiAtlas& a) {
     return static_cast<double>(a.width()) * a.height() * a.channels() / 1024.0;
 }
 
-// What the renderer's interface pass does before its first upload, without GL.
-void FirstInterfaceBuild() {
+// What the renderer's interface pass does before its first upload, without GL, after the pictures
+// shown were painted ahead as a window start does.
+void FirstInterfaceBuild(engine::Engine& e) {
+    auto t = WallClock::now();
+    e.GetSystem<engine::UiSystem>()->PaintShownPictures();
+    std::printf("menu interface, pictures painted ahead: %.1f ms\n", Ms(WallClock::now() - t));
     engine::UiAtlas atlas;
     engine::PictureAtlas pictures;
     engine::SpriteSet sprites(atlas, &pictures);
@@ -45,7 +50,7 @@ void FirstInterfaceBuild() {
     builder.Build(view);
     auto t1 = WallClock::now();
     builder.Build(view);
-    std::printf("menu interface, first build: %.1f ms, then %.2f ms a frame\n", Ms(t1 - t0), Ms(WallClock::now() - t1));
+    std::printf("menu interface, first build (glyphs, icons): %.1f ms, then %.2f ms a frame\n", Ms(t1 - t0), Ms(WallClock::now() - t1));
     std::printf("menu interface atlases: glyphs and icons %dx%d (%.0f KiB), pictures %dx%d (%.0f KiB)\n", atlas.width(),
                 atlas.height(), KiB(atlas), pictures.image().width(), pictures.image().height(), KiB(pictures.image()));
 }
@@ -73,7 +78,7 @@ int main() {
         e.LoadSceneImmediately(0);
         std::printf("assemble the menu scene: %.1f ms\n", Ms(WallClock::now() - t1));
         e.RunFrame();
-        FirstInterfaceBuild();
+        FirstInterfaceBuild(e);
 
         bench::Find<MainMenu>(e)->Play();
         std::vector<double> frames;
