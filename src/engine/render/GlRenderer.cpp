@@ -15,7 +15,11 @@ GlRenderer::GlRenderer(SdlWindow& window)
     : window_(window),
       mesh_(std::make_unique<MeshPass>(window.gles())),
       particles_(std::make_unique<ParticlePass>(window.gles())),
-      ui_(std::make_unique<UiPass>(window.gles())) {}
+      ui_(std::make_unique<UiPass>(window.gles())) {
+    // Every program is built: the driver may drop its compiler's tables (some megabytes in Mesa).
+    if (window.gles() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+}
 
 GlRenderer::~GlRenderer() = default;
 

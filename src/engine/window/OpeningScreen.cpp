@@ -1,5 +1,7 @@
 #include "engine/window/OpeningScreen.h"
 
+#include <malloc.h>
+
 #include "engine/window/DesktopModule.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ void OpeningScreen::Open(Engine& engine) {
         desktop = &Desktop();
         screen_ = desktop->openWindow(engine);
         screen_->ReleaseContext();
+        // The GL driver freed much of what loading and compiling took; this thread's heap ends
+        // here, so it goes back to the system rather than lingering into the first frames.
+        malloc_trim(0);
     } catch (...) {
         error_ = std::current_exception();
     }
