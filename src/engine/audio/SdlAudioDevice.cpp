@@ -2,16 +2,49 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "engine/audio/Mixer.h"
 
 namespace engine {
 
+namespace {
+
+// The kernel's list of sound cards; without one, ALSA has nothing to play on.
+bool KernelHasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+
+// A sound server first, as SDL would; ALSA only where there is a card: with none, its driver
+// would start a card watcher that every later start-up and exit waits on. A driver the player
+// names in SDL_AUDIODRIVER is SDL's to choose.
+bool StartDriver(std::string& error) {
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    if (chosen && *chosen) {
+        if (SDL_AudioInit(nullptr) == 0) return true;
+        error = SDL_GetError();
+        return false;
+    }
+    for (const char* server : {"pipewire", "pulseaudio"})
+        if (SDL_AudioInit(server) == 0) return true;
+    if (!KernelHasSoundCard()) {
+        error = "no sound server and no sound card";
+        return false;
+    }
+    if (SDL_AudioInit(nullptr) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
+}  // namespace
+
 // The audio driver alone, without SDL's subsystem counts: this runs beside the main loop's video.
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string& error) {
-    if (SDL_AudioInit(nullptr) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!StartDriver(error)) return nullptr;
     std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice(mixer));
     SDL_AudioSpec want{};
     want.freq = mixer.sampleRate();
