@@ -1,12 +1,12 @@
 #include "engine/window/DesktopModule.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
+
+#include "engine/core/SharedLibrary.h"
 
 // Programs that link the module's code in (the tests) have the entry point already; the game
 // loads it from a file.
@@ -41,10 +41,10 @@ const DesktopModule* LoadFromFile() {
             continue;
         }
         // Kept loaded: its threads and the window's driver outlive any point where it could go.
-        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) throw std::runtime_error(std::string("cannot load the window module: ") + dlerror());
-        auto entry = reinterpret_cast<const DesktopModule* (*)()>(dlsym(handle, kEntryPoint));
-        if (!entry) throw std::runtime_error(file.string() + ": not the window module (no " + kEntryPoint + ")");
+        SharedLibrary module(file.string());
+        const DesktopModule* (*entry)() = nullptr;
+        module.Bind(entry, kEntryPoint);
+        if (!entry) throw std::runtime_error("the window module " + module.error());
         return entry();
     }
     throw std::runtime_error("the window module is missing (looked for " + tried + ")");
