@@ -9,6 +9,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "platform/audio.h"
 #include "support/Harness.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -172,17 +173,20 @@ TEST(SoundSynthTest, BadVoicesAreRejectedNamingTheField) {
 }
 
 // A windowed engine with no usable audio driver goes on silently, saying so once.
+// An engine as a window's, sound and all, without the window itself.
+engine::EngineOptions WindowedOptions(const std::filesystem::path& dir) {
+    engine::EngineOptions o;
+    o.headless = false;
+    o.dataDir = dir;
+    o.logToStderr = false;
+    return o;
+}
+
 TEST(AudioDeviceTest, WithoutADeviceTheGameGoesOnSilentlyWithOneLogLine) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     auto dir = test::MakeTempDir("audio");
     {
-        engine::EngineOptions o;
-        o.headless = false;
-        o.dataDir = dir;
-        o.logToStderr = false;
-        engine::Engine e(o);
+        engine::Engine e(WindowedOptions(dir));
         auto* audio = e.AddSystem(std::make_unique<engine::AudioSystem>(e));
         audio->AwaitReady();
         EXPECT_FALSE(audio->hasDevice());
@@ -193,25 +197,17 @@ TEST(AudioDeviceTest, WithoutADeviceTheGameGoesOnSilentlyWithOneLogLine) {
         for (int i = 0; i < 10; ++i) e.RunFrame();
         EXPECT_EQ(audio->mixer().activeVoices(), 0);  // the silent mixer still lets voices end
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
     std::filesystem::remove_all(dir);
 }
 
 // With a window, the clips and the device come from a worker: a sound asked for at once is
 // recorded (silent if the worker is not done), and once ready every clip is the same as headless.
 TEST(AudioDeviceTest, AWindowsSoundsAreMadeOffTheLoopAndMatchTheHeadlessOnes) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto dir = test::MakeTempDir("audio");
     std::map<std::string, std::vector<float>> windowed;
     {
-        engine::EngineOptions o;
-        o.headless = false;
-        o.dataDir = dir;
-        o.logToStderr = false;
-        engine::Engine e(o);
+        test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+        engine::Engine e(WindowedOptions(dir));
         auto* audio = e.AddSystem(std::make_unique<engine::AudioSystem>(e));
         audio->Play(audio->FindClip("Bow"), 1, 1);
         ASSERT_EQ(audio->played().size(), 1u);
@@ -222,8 +218,6 @@ TEST(AudioDeviceTest, AWindowsSoundsAreMadeOffTheLoopAndMatchTheHeadlessOnes) {
         for (const std::string& name : audio->ClipNames()) windowed[name] = audio->FindClip(name)->samples;
         for (int i = 0; i < 3; ++i) e.RunFrame();
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
     std::filesystem::remove_all(dir);
     test::Harness h;
     auto& headless = *h.engine().GetSystem<engine::AudioSystem>();
