@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/clock/LocalTime.h"
+#include "engine/core/BinaryPlaces.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/StderrToLog.h"
 
@@ -17,10 +18,8 @@ constexpr size_t kRecentLogLines = 512;
 // tree falls back to the sources' data/.
 std::filesystem::path ShippedContent() {
     std::error_code ec;
-    std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    if (!ec)
-        for (const auto& dir : {bin / "data", (bin / ARROWGUARD_INSTALLED_CONTENT).lexically_normal()})
-            if (std::filesystem::is_regular_file(dir / "settings.json", ec)) return dir;
+    for (const auto& dir : BinaryPlaces("data", ARROWGUARD_INSTALLED_CONTENT))
+        if (std::filesystem::is_regular_file(dir / "settings.json", ec)) return dir;
     return std::filesystem::path(ARROWGUARD_CONTENT_DIR);
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/BinaryPlaces.h"
 #include "engine/core/SharedLibrary.h"
 
 // Programs that link the module's code in (the tests) have the entry point already; the game
@@ -26,10 +27,9 @@ bool Set(const char* variable) {
 
 // Beside the binary in a build tree; under the prefix's library folder once installed.
 std::vector<std::filesystem::path> Candidates() {
-    std::error_code ec;
-    std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec) return {kModuleFile};
-    return {bin / kModuleFile, (bin / ARROWGUARD_INSTALLED_MODULE).lexically_normal() / kModuleFile};
+    auto places = BinaryPlaces(kModuleFile, std::filesystem::path(ARROWGUARD_INSTALLED_MODULE) / kModuleFile);
+    if (places.empty()) places.emplace_back(kModuleFile);
+    return places;
 }
 
 const DesktopModule* LoadFromFile() {
