@@ -9,7 +9,9 @@ bool PointerDown();  // went down in this frame
 bool PointerHeld();  // is down now
 bool PointerUp();    // went up in this frame
 Vector2 PointerPosition();
-bool BackKeyDown();  // Escape on the desktop, the back key on a phone
+// The back key: Escape on the desktop, the back key on a phone, a controller's East or Back.
+bool BackKeyDown();  // went down in this frame
+bool BackKeyHeld();  // is down now (or went down and up within this frame)
 }  // namespace Input
 
 /// Buttons of a game controller, by position (SDL's game-controller mapping names them).

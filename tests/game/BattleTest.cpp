@@ -249,6 +249,28 @@ TEST_F(BattleTest, BackKeyLeavesForTheMenuExceptWhileWaitingOrLost) {
     }
 }
 
+// The battle reads the back key as held: a press made while a wave is out is not lost, it leaves
+// in the frame the wave is found cleared.
+TEST_F(BattleTest, ABackKeyHeldThroughAWaveLeavesWhenTheWaveIsCleared) {
+    Load(5);
+    auto& level = GameControllerProbe::Level(*gc);
+    level.waves = {{"a", Template{"zombie"}, 2, 0.0f, {}}, {"b", Template{"zombie"}, 2, 0.0f, {}}};
+    level.timeBetwenWaves = 0.0f;
+    gc->StartLevel();
+    ASSERT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WAITING; }, 3));
+    h.HoldBack();
+    h.StepSeconds(1.5f);
+    ASSERT_EQ(SceneManager::ActiveSceneIndex(), 1) << "ignored while the wave is out";
+    while (!gc->enemys().empty()) {
+        Transform* t = gc->enemys().front().Get();
+        gc->EnemyKilled(t);
+        Destroy(t->gameObject());
+    }
+    EXPECT_TRUE(h.StepUntil([&] { return SceneManager::ActiveSceneIndex() == 0; }, 1.1f));
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(h.engine().quitRequested()) << "the key still held on the menu does not quit";
+}
+
 TEST(GridTest, SnapsToTwoUnitCellCorners) {
     struct Case {
         Vector3 hit, cell;

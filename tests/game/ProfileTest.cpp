@@ -2,6 +2,7 @@
 // mute, and the two singletons across scene loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <cmath>
 #include <limits>
@@ -80,21 +81,33 @@ TEST(SecureIntTest, KeepsNoPlainValueAndReadsBackEveryInteger) {
     }
     EXPECT_LE(plainFields, 1);
     EXPECT_LE(sameOffsets, 1);
+    // The offset is drawn from [-9999, 9999): enough draws reach both ends, never 9999.
+    int lowest = 0, highest = 0;
+    for (int i = 0; i < 300000; ++i) {
+        SecureInt s(7);
+        lowest = std::min(lowest, s.offset);
+        highest = std::max(highest, s.offset);
+    }
+    EXPECT_EQ(lowest, -9999);
+    EXPECT_EQ(highest, 9998);
     for (int v : {0, -1, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
         EXPECT_EQ(SecureInt(v).GetValue(), v);
         EXPECT_EQ(SecureInt(v).ToString(), std::to_string(v));
     }
 }
 
-// Starting writes nothing: a missing balance reads as 0 until the balance really changes.
-TEST_F(ProfileTest, AFirstRunAnnouncesABalanceOfZeroWithoutStoringIt) {
+// A missing balance is stored as 0 once, before the first frame.
+TEST_F(ProfileTest, AFirstRunStoresAndAnnouncesABalanceOfZero) {
     LoadProfileScene();
     EXPECT_FALSE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
     h.Step();
     EXPECT_EQ(ProfileManager::instance->CoinsCount(), 0);
-    EXPECT_FALSE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
+    ASSERT_TRUE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
+    EXPECT_EQ(ProtectedPrefs::TryGetInt("mob.ads.activityHandler"), 0);
     EXPECT_EQ(listener->got, std::vector<int>{0});
-    EXPECT_EQ(BalanceWrites(), 0);
+    EXPECT_EQ(BalanceWrites(), 1);
+    h.Step();
+    EXPECT_EQ(BalanceWrites(), 1);
     EXPECT_FALSE(ProfileManager::instance->Mute());
     GameSetup& setup = *GameSetup::instance;
     for (float f : {setup.HealFactor(), setup.BombFactor(), setup.IcebowFactor(), setup.FirebowFactor(),
@@ -149,7 +162,9 @@ TEST_F(ProfileTest, EverySetOfTheBalanceStoresAndAnnouncesAlsoAnUnchangedValue) 
     EXPECT_EQ(listener->got.back(), -5);
 }
 
-TEST_F(ProfileTest, FactorsAreClampedWhenSetAndWhenLoadedAndNaNIsRefused) {
+// Stored factors load as stored, also outside [1, 2]; only what no setter can write (NaN, the
+// infinities, an unreadable entry) loads as 1. Setting a factor clamps it.
+TEST_F(ProfileTest, FactorsLoadAsStoredAndAreClampedWhenSetAndNaNIsRefused) {
     ProtectedPrefs::SetFloat("hfactor", 1.4f);
     ProtectedPrefs::SetFloat("bfactor", 3.5f);
     ProtectedPrefs::SetFloat("ibfactor", 0.2f);
@@ -160,8 +175,8 @@ TEST_F(ProfileTest, FactorsAreClampedWhenSetAndWhenLoadedAndNaNIsRefused) {
     LoadProfileScene();
     GameSetup& setup = *GameSetup::instance;
     EXPECT_EQ(setup.HealFactor(), 1.4f);
-    EXPECT_EQ(setup.BombFactor(), 2.0f);
-    EXPECT_EQ(setup.IcebowFactor(), 1.0f);
+    EXPECT_EQ(setup.BombFactor(), 3.5f);
+    EXPECT_EQ(setup.IcebowFactor(), 0.2f);
     EXPECT_EQ(setup.FirebowFactor(), 1.0f);
     EXPECT_EQ(setup.FreezFactor(), 1.0f);
     EXPECT_EQ(setup.ExploreFactor(), 1.0f);
@@ -250,14 +265,16 @@ TEST(ProfileSceneTest, CopiesInAReloadedSceneDestroyThemselvesAndTheServicesStar
     EXPECT_EQ(socialStarts, 1);
 }
 
-TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneStartsAnalyticsAndStoresNothing) {
+TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneStartsAnalyticsAndStoresOnlyTheBalance) {
     {
         test::Harness h({.registerGameContent = true});
         h.LoadScene("main");
         h.Step(2);
-        int writes = 0;
-        for (auto& line : h.TraceLines()) writes += line.find("\"prefsSet\"") != std::string::npos;
-        EXPECT_EQ(writes, 0);
+        std::vector<std::string> writes;
+        for (auto& line : h.TraceLines())
+            if (line.find("\"prefsSet\"") != std::string::npos) writes.push_back(line);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_NE(writes[0].find("\"key\":\"mob.ads.activityHandler\""), std::string::npos) << writes[0];
         EXPECT_TRUE(fs::exists(h.dataDir() / "analytics.jsonl"));
         EXPECT_TRUE(h.LogContains("social: app activated"));
     }

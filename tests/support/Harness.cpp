@@ -167,12 +167,28 @@ void Harness::Drag(Vector2 from, Vector2 to, int frames) {
 }
 
 void Harness::Back() {
+    Script(*engine_).queue.push_back([](engine::InputState& in) {
+        in.Back();
+        in.BackRelease();
+    });
+    Step();
+}
+
+void Harness::HoldBack() {
     Script(*engine_).queue.push_back([](engine::InputState& in) { in.Back(); });
     Step();
 }
 
+void Harness::ReleaseBack() {
+    Script(*engine_).queue.push_back([](engine::InputState& in) { in.BackRelease(); });
+    Step();
+}
+
 void Harness::PadPress(PadButton button) {
-    Script(*engine_).queue.push_back([button](engine::InputState& in) { in.PadPress(button); });
+    Script(*engine_).queue.push_back([button](engine::InputState& in) {
+        in.PadPress(button);
+        in.PadRelease(button);
+    });
     Step();
 }
 

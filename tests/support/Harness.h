@@ -64,7 +64,9 @@ public:
     void Release(Vector2 screen);
     void Click(Vector2 screen);  // press, one frame, release
     void Drag(Vector2 from, Vector2 to, int frames);
-    void Back();
+    void Back();         // the back key pressed and released within one frame
+    void HoldBack();     // the back key goes down and stays down
+    void ReleaseBack();  // the held back key comes up
     // A game controller: a button that goes down in the next frame; the left stick from then on.
     void PadPress(PadButton button);
     void Stick(Vector2 stick);

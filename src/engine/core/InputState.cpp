@@ -5,8 +5,10 @@
 
 namespace engine {
 
+// The back key's held state carries over; its press edge does not.
 void InputState::BeginFrame() {
-    down = up = back = false;
+    down = up = backDown = false;
+    back = backHeld_;
     padDown = 0;
 }
 
@@ -29,14 +31,29 @@ void InputState::Release(Vector2 screen) {
 }
 
 void InputState::Back() {
-    if (!devicesIgnored) back = true;
+    if (devicesIgnored) return;
+    if (!backHeld_) backDown = true;
+    back = backHeld_ = true;
 }
+
+// Held for the rest of this frame, so a press and release within one frame still counts once.
+void InputState::BackRelease() {
+    if (!devicesIgnored) backHeld_ = false;
+}
+
+namespace {
+bool IsBackButton(PadButton button) { return button == PadButton::East || button == PadButton::Back; }
+}  // namespace
 
 // A controller's East and Back buttons are the back key too.
 void InputState::PadPress(PadButton button) {
     if (devicesIgnored) return;
     padDown |= 1u << static_cast<unsigned>(button);
-    if (button == PadButton::East || button == PadButton::Back) back = true;
+    if (IsBackButton(button)) Back();
+}
+
+void InputState::PadRelease(PadButton button) {
+    if (IsBackButton(button)) BackRelease();
 }
 
 void InputState::SetStick(Vector2 value) {
@@ -48,7 +65,8 @@ void InputState::Set(std::optional<Vector2> pointer, bool backKey, Vector2 stick
     up = !pointer && held;
     held = pointer.has_value();
     if (pointer) position = *pointer;
-    back = backKey;
+    backDown = backKey && !backHeld_;
+    back = backHeld_ = backKey;
     stick = stickValue;
     padDown = pads;
 }
@@ -65,7 +83,8 @@ bool PointerDown() { return Game(State().down); }
 bool PointerHeld() { return Game(State().held); }
 bool PointerUp() { return Game(State().up); }
 Vector2 PointerPosition() { return State().position; }
-bool BackKeyDown() { return Game(State().back); }
+bool BackKeyDown() { return Game(State().backDown); }
+bool BackKeyHeld() { return Game(State().back); }
 }  // namespace Input
 
 namespace Gamepad {

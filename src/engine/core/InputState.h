@@ -19,8 +19,10 @@ public:
     void Press(Vector2 screen);
     void Move(Vector2 screen);
     void Release(Vector2 screen);
-    void Back();
+    void Back();         // the back key went down
+    void BackRelease();  // the back key came up
     void PadPress(PadButton button);
+    void PadRelease(PadButton button);
     void SetStick(Vector2 value);
     bool PadDown(PadButton button) const { return padDown & (1u << static_cast<unsigned>(button)); }
 
@@ -33,7 +35,8 @@ public:
     bool down = false;
     bool held = false;
     bool up = false;
-    bool back = false;
+    bool back = false;      // the back key is held in this frame (or went down and up within it)
+    bool backDown = false;  // the back key went down in this frame
     Vector2 position{0.0f};
     Vector2 stick{0.0f};      // a game controller's left stick, dead zone applied
     unsigned padDown = 0;     // controller buttons that went down this frame, one bit each
@@ -41,6 +44,9 @@ public:
     /// back key or controller, and only the overlay's buttons can be clicked. Empty: none.
     Ref<GameObject> modal;
     bool captured() const { return static_cast<bool>(modal); }
+
+private:
+    bool backHeld_ = false;  // between frames: the back key is down now
 };
 
 }  // namespace engine

@@ -75,6 +75,10 @@ bool Gamepads::Handle(const SDL_Event& e, InputState& in) {
             if (e.cbutton.which != instanceId_) return true;
             if (auto b = ToPadButton(e.cbutton.button)) in.PadPress(*b);
             return true;
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.which != instanceId_) return true;
+            if (auto b = ToPadButton(e.cbutton.button)) in.PadRelease(*b);
+            return true;
         default: return false;
     }
 }

@@ -176,7 +176,7 @@ void GameController::Update() {
         else if (gameState_ != GameState::SPAWNING)
             StartRoutine(SpawnWave(current_.waves[static_cast<size_t>(nextWave_)]));
     }
-    if (Input::BackKeyDown()) SceneManager::LoadScene(0);
+    if (Input::BackKeyHeld()) SceneManager::LoadScene(0);
 }
 
 Routine GameController::SpawnWave(Wave wave) {

@@ -44,7 +44,8 @@ void MainMenu::Start() {
     InstantiatePlayer();
 }
 
-// The back key leaves the game from the menu (on a phone: back to the home screen).
+// The back key leaves the game from the menu (on a phone: back to the home screen). Only a press
+// made here counts: a key still held from the battle that brought the player back must not quit.
 void MainMenu::Update() {
     if (Input::BackKeyDown()) Application::Quit();
 }

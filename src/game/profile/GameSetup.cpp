@@ -16,11 +16,11 @@ void SetFactor(float& field, const char* key, float f) {
     ProtectedPrefs::SetFloat(key, field);
 }
 
-// A stored factor gets the same bounds as a set one: an edited or foreign entry cannot make a
-// power-up stronger than the store sells, and NaN reads as the default.
+// A stored factor loads as it was stored, outside [1, 2] too; only NaN and infinities, which no
+// setter writes and no power-up can scale by, read as the default.
 float LoadFactor(const char* key) {
     float f = ProtectedPrefs::GetFloat(key, 1);
-    return std::isnan(f) ? 1.0f : Math::Clamp(f, 1.0f, 2.0f);
+    return std::isfinite(f) ? f : 1.0f;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ public:
     /// Stored under "mob.ads.activity"; no range check.
     void SetCurrentSkin(int n);
 
-    /// Loads the stored values, bounded as the setters bound them.
+    /// Loads the stored values as stored (no clamp); a NaN or infinite factor loads as 1.
     void Init();
     /// Selects the gift outfit and marks it owned.
     void UnlockGift();

@@ -54,12 +54,16 @@ void ProfileManager::Awake() {
     DontDestroyOnLoad(gameObject());
 }
 
-// Loads the balance once and announces it. Nothing is written back: the store already holds that
-// value (a missing key reads as 0), and a stored balance that cannot be read shows as 0 but is
+// Loads the balance once and announces it. A first run stores its 0; a stored balance is not
+// written again, since the store already holds it, and one that cannot be read shows as 0 but is
 // kept, since it may be the player's coins.
 void ProfileManager::Start() {
     if (CoinsCount() != 0) return;
-    std::optional<int> stored = ProtectedPrefs::HasKey(kBalanceKey) ? ProtectedPrefs::TryGetInt(kBalanceKey) : 0;
+    if (!ProtectedPrefs::HasKey(kBalanceKey)) {
+        SetCoinsCount(0);
+        return;
+    }
+    std::optional<int> stored = ProtectedPrefs::TryGetInt(kBalanceKey);
     if (!stored) Debug::Log("profile: the stored coin balance cannot be read; it is kept as it is and 0 is shown");
     Announce(stored.value_or(0));
 }
