@@ -17,9 +17,9 @@
 #include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiMeshBuilder.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/MenuContent.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/MapPictures.h"
-#include "game/scenes/MenuContent.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "game/scenes/BattleContent.h"
+#include "game/content/BattleContent.h"
 #include "game/scenes/BattleHud.h"
 #include "game/scenes/GameContent.h"
 #include "platform/data.h"

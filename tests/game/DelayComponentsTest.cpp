@@ -2,10 +2,10 @@
 // archer's hit and victory effects, which now remove themselves through Lifetime.
 #include <gtest/gtest.h>
 
-#include "game/enemies/Disable.h"
-#include "game/enemies/Lifetime.h"
+#include "game/content/PowerupContent.h"
+#include "game/powerups/Disable.h"
+#include "game/powerups/Lifetime.h"
 #include "game/scenes/PlayerTemplates.h"
-#include "game/scenes/PowerupContent.h"
 #include "platform/render.h"
 #include "support/Harness.h"
 

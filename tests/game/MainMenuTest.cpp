@@ -7,11 +7,11 @@
 #include <set>
 
 #include "game/battle/GameController.h"
+#include "game/content/MenuContent.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
-#include "game/scenes/MenuContent.h"
 #include "game/scenes/MenuScene.h"
 #include "platform/animation.h"
 #include "platform/audio.h"

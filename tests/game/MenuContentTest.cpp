@@ -9,9 +9,9 @@
 #include <set>
 
 #include "engine/render/RenderSystem.h"
+#include "game/content/MenuContent.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/GameContent.h"
-#include "game/scenes/MenuContent.h"
 #include "platform/data.h"
 #include "platform/ui.h"
 #include "support/Harness.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/battle/GameController.h"
-#include "game/enemies/PowerupController.h"
 #include "game/player/PlayerController.h"
+#include "game/powerups/PowerupController.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/ui.h"
 #include "support/GameControllerProbe.h"

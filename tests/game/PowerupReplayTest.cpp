@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/battle/GameController.h"
-#include "game/enemies/Bomb.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/PowerupController.h"
+#include "game/powerups/Bomb.h"
+#include "game/powerups/PowerupController.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "platform/ui.h"
 #include "support/GameControllerProbe.h"

@@ -8,14 +8,14 @@
 #include <functional>
 #include <optional>
 
-#include "game/enemies/PowerupController.h"
+#include "game/content/OutfitContent.h"
 #include "game/menu/MainMenu.h"
 #include "game/player/PlayerController.h"
+#include "game/powerups/PowerupController.h"
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/animation.h"
-#include "game/scenes/OutfitContent.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
 

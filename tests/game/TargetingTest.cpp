@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "game/battle/GameController.h"
-#include "game/battle/Layers.h"
+#include "game/content/Layers.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Bow.h"
 #include "game/player/PlayerController.h"

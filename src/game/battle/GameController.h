@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/battle/BuildPhase.h"
+#include "game/content/BattleContent.h"
 #include "game/scenes/ArenaBuilder.h"
-#include "game/scenes/BattleContent.h"
 #include "platform/callbacks.h"
 #include "platform/scene.h"
 

@@ -1,6 +1,6 @@
 #include "game/player/Bow.h"
 
-#include "game/battle/Layers.h"
+#include "game/content/Layers.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/PlayerController.h"
 #include "platform/haptics.h"

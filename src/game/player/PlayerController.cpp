@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/battle/GameController.h"
-#include "game/enemies/Bomb.h"
-#include "game/enemies/Mine.h"
 #include "game/player/Bow.h"
 #include "game/player/Coin.h"
 #include "game/player/Joystick.h"
+#include "game/powerups/Bomb.h"
+#include "game/powerups/Mine.h"
 #include "game/profile/AudiosManager.h"
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/battle/Layers.h"
+#include "game/content/Layers.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Target.h"
 #include "game/scenes/PlayerTemplates.h"

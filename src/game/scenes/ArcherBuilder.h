@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/OutfitContent.h"
+#include "game/content/OutfitContent.h"
 
 class Joystick;
 class PlayerController;

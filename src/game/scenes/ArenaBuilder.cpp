@@ -6,8 +6,8 @@
 #include <random>
 
 #include "game/battle/BuildGrid.h"
-#include "game/battle/Layers.h"
 #include "game/battle/SeeThroughWall.h"
+#include "game/content/Layers.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/scenes/BattleContent.h"
+#include "game/content/BattleContent.h"
 #include "platform/scene.h"
 
 struct ArenaObjects {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/battle/GameController.h"
-#include "game/scenes/HudLayout.h"
+#include "game/content/HudLayout.h"
 
 class BuildPanel;
 

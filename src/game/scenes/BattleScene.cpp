@@ -5,7 +5,7 @@
 #include "game/battle/BuildPanel.h"
 #include "game/battle/CameraFollow.h"
 #include "game/battle/GameController.h"
-#include "game/battle/Layers.h"
+#include "game/content/Layers.h"
 #include "game/scenes/ArcherBuilder.h"
 #include "game/scenes/ArenaBuilder.h"
 #include "game/scenes/BattleHud.h"

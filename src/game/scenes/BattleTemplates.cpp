@@ -1,7 +1,7 @@
 #include "game/scenes/BattleTemplates.h"
 
-#include "game/battle/Layers.h"
 #include "game/battle/Obstracle.h"
+#include "game/content/Layers.h"
 #include "game/scenes/EnemyBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "game/scenes/PowerupTemplates.h"

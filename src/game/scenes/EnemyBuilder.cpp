@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "game/battle/Layers.h"
+#include "game/content/Layers.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/Lifetime.h"
+#include "game/powerups/Lifetime.h"
 #include "game/scenes/ArenaBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "game/scenes/UiBuilder.h"

@@ -2,7 +2,7 @@
 // Builds a zombie or boss from its kind: body, collider, navigation agent, animations, effects and,
 // for a boss, the health bar over its head.
 
-#include "game/scenes/BattleContent.h"
+#include "game/content/BattleContent.h"
 #include "platform/scene.h"
 
 /// The template name of the one-shot effect `effect` of effects.json (blood, death).

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/scenes/BattleContent.h"
+#include "game/content/BattleContent.h"
 #include "game/scenes/BattleHud.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/BattleTemplates.h"

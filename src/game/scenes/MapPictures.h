@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/MenuContent.h"
+#include "game/content/MenuContent.h"
 
 std::string MapPictureName(const MapAreaDef& area);
 /// Registers one picture per area.

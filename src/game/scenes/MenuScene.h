@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "game/scenes/MenuContent.h"
-#include "game/scenes/OutfitContent.h"
+#include "game/content/MenuContent.h"
+#include "game/content/OutfitContent.h"
 #include "platform/scene.h"
 
 /// `content` and `outfits` must outlive every load of the scene. Throws DataError when an outfit

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "game/scenes/MenuContent.h"
-#include "game/scenes/OutfitContent.h"
+#include "game/content/MenuContent.h"
+#include "game/content/OutfitContent.h"
 
 class Animation;
 class Button;

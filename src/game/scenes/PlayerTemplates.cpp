@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/battle/Layers.h"
-#include "game/enemies/Lifetime.h"
+#include "game/content/ArrowContent.h"
+#include "game/content/Layers.h"
 #include "game/player/Bow.h"
 #include "game/player/Coin.h"
-#include "game/scenes/ArrowContent.h"
+#include "game/powerups/Lifetime.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 

@@ -3,7 +3,7 @@
 // zombies leave and the hit and victory effects; and the names of the planted bomb, the mines and
 // the bomb's blast (built by PowerupTemplates).
 
-#include "game/scenes/PowerupContent.h"
+#include "game/content/PowerupContent.h"
 
 struct ArrowDef;
 

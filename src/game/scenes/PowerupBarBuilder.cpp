@@ -1,6 +1,6 @@
 #include "game/scenes/PowerupBarBuilder.h"
 
-#include "game/enemies/PowerupController.h"
+#include "game/powerups/PowerupController.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/ui.h"
 

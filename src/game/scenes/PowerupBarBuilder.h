@@ -3,7 +3,7 @@
 // while it charges and a ring that fills with the charge; and the bar's PowerupController on the
 // battle controller's object.
 
-#include "game/scenes/PowerupContent.h"
+#include "game/content/PowerupContent.h"
 
 class GameObject;
 class PowerupController;

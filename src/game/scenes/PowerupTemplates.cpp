@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/enemies/Bomb.h"
-#include "game/enemies/Disable.h"
-#include "game/enemies/Lifetime.h"
-#include "game/enemies/Mine.h"
+#include "game/powerups/Bomb.h"
+#include "game/powerups/Disable.h"
+#include "game/powerups/Lifetime.h"
+#include "game/powerups/Mine.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -2,6 +2,6 @@
 // The templates the power-ups plant: the bomb with its burning fuse and its blast, and the freeze
 // and explosive mines with the blast each keeps hidden until a zombie sets it off.
 
-#include "game/scenes/PowerupContent.h"
+#include "game/content/PowerupContent.h"
 
 void RegisterPowerupTemplates(const PowerupsDef& content);

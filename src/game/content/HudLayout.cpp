@@ -1,4 +1,4 @@
-#include "game/scenes/HudLayout.h"
+#include "game/content/HudLayout.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "game/enemies/Disable.h"
+#include "game/powerups/Disable.h"
 
 // Started from Start, which runs once: showing the object again later does not hide it again.
 void Disable::Start() { StartRoutine(HideLater()); }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/BattleContent.h"
-#include "game/scenes/HudLayout.h"
+#include "game/content/BattleContent.h"
+#include "game/content/HudLayout.h"
 #include "platform/math.h"
 
 /// One area of the progress map: the tint of the bar while the player is there, and the scene of its

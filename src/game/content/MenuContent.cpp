@@ -1,4 +1,4 @@
-#include "game/scenes/MenuContent.h"
+#include "game/content/MenuContent.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/enemies/Mine.h"
+#include "game/powerups/Mine.h"
 
 #include "game/enemies/Enemy.h"
 #include "platform/haptics.h"

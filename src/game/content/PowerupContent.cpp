@@ -1,4 +1,4 @@
-#include "game/scenes/PowerupContent.h"
+#include "game/content/PowerupContent.h"
 
 #include "platform/data.h"
 

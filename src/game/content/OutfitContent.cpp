@@ -1,4 +1,4 @@
-#include "game/scenes/OutfitContent.h"
+#include "game/content/OutfitContent.h"
 
 #include "platform/data.h"
 

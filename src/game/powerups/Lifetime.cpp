@@ -1,3 +1,3 @@
-#include "game/enemies/Lifetime.h"
+#include "game/powerups/Lifetime.h"
 
 void Lifetime::Start() { Destroy(gameObject(), lifetime); }

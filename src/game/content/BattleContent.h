@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/ArrowContent.h"
-#include "game/scenes/OutfitContent.h"
-#include "game/scenes/PowerupContent.h"
+#include "game/content/ArrowContent.h"
+#include "game/content/OutfitContent.h"
+#include "game/content/PowerupContent.h"
 #include "platform/math.h"
 
 struct PoseDef {

@@ -1,4 +1,4 @@
-#include "game/enemies/Bomb.h"
+#include "game/powerups/Bomb.h"
 
 #include "game/enemies/Enemy.h"
 #include "platform/haptics.h"

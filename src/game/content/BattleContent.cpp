@@ -1,4 +1,4 @@
-#include "game/scenes/BattleContent.h"
+#include "game/content/BattleContent.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/enemies/PowerupController.h"
+#include "game/powerups/PowerupController.h"
 
 #include <algorithm>
 #include <array>

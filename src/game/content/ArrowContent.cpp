@@ -1,4 +1,4 @@
-#include "game/scenes/ArrowContent.h"
+#include "game/content/ArrowContent.h"
 
 #include "platform/data.h"
 
