@@ -36,6 +36,8 @@ seed() {  # seed corpus of one harness
       printf '12' >"$dir/int"; printf ' -1,234.5 ' >"$dir/float"; printf 'NaN' >"$dir/nan"
       printf 'AAAAAAAAAAA=' >"$dir/base64" ;;
   esac
+  # Hand-made inputs at the readers' limits (a replay nested past the depth the reader takes).
+  if [ -d "fuzz/seeds/$name" ]; then cp fuzz/seeds/"$name"/* "$dir/"; fi
 }
 
 run() {

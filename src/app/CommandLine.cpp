@@ -74,6 +74,10 @@ const Flag kFlags[] = {
      [](LaunchOptions& o, const std::string&) { return o.version = true, std::string(); }},
 };
 
+bool NegativeNumber(const Flag& flag, const std::string& value) {
+    return flag.value == "N" && value.size() > 1 && value[0] == '-' && value[1] >= '0' && value[1] <= '9';
+}
+
 const Flag* FindFlag(std::string_view name) {
     if (name == "-h") name = "--help";
     for (const Flag& f : kFlags)
@@ -140,7 +144,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (!flag->value.empty()) {
             // A value never starts with "-": "--data-dir --headless" is a missing value, not a folder.
-            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1][0] == '-')
+            // A number may ("--frames -5"), so that its own check can say what is wrong with it.
+            if (i + 1 >= args.size() || args[i + 1].empty() || (args[i + 1][0] == '-' && !NegativeNumber(*flag, args[i + 1])))
                 return r.error = a + " needs a value", r;
             v = args[++i];
         }

@@ -23,4 +23,9 @@ void StartRecording(engine::Engine& engine, const std::filesystem::path& file, c
     engine.AddSystem(std::make_unique<engine::ReplayRecorder>(engine, file, header));
 }
 
+std::string FinishRecording(engine::Engine& engine) {
+    auto* recorder = engine.GetSystem<engine::ReplayRecorder>();
+    return recorder ? recorder->Finish() : std::string();
+}
+
 int ReplaySceneIndex(const std::string& scene) { return scene == "main" ? 1 : 0; }

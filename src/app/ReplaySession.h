@@ -19,5 +19,9 @@ void StartReplay(engine::Engine& engine, const engine::Replay& replay, bool quit
 /// when both are wanted, so the replayed input is what gets recorded.
 void StartRecording(engine::Engine& engine, const std::filesystem::path& file, const std::string& scene);
 
+/// Ends the recording StartRecording began: why the replay is not whole on disk, or empty when it
+/// is (also when nothing was recorded).
+std::string FinishRecording(engine::Engine& engine);
+
 /// The scene index of a replay header's scene name.
 int ReplaySceneIndex(const std::string& scene);

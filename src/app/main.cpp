@@ -81,6 +81,18 @@ void CheckPaths(const LaunchOptions& o) {
         throw DataError("--screenshot " + o.screenshotFile + ": no folder " + folder.string());
 }
 
+// Two names of one file (a link, "./"): recording there would overwrite the replay while it plays.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    fs::path first = fs::weakly_canonical(a, ec);
+    if (ec) return false;
+    fs::path second = fs::weakly_canonical(b, ec);
+    return !ec && first == second;
+}
+
 int Fail(const std::string& what) {
     std::cerr << "arrowguard: " << OneLine(what) << '\n';
     return kExitFailure;
@@ -95,6 +107,8 @@ int Run(const LaunchOptions& o) {
     }
     std::optional<engine::Replay> replay;
     if (!o.replayFile.empty()) {
+        if (SameFile(o.replayFile, o.recordFile))
+            throw DataError("--record " + o.recordFile + " is the replay being played; record to another file");
         replay = engine::ReadReplay(o.replayFile);
         CheckAgainstReplay(o, *replay);
     }
@@ -108,6 +122,8 @@ int Run(const LaunchOptions& o) {
     engine.LoadSceneImmediately(ReplaySceneIndex(scene));
     engine::PrepareFirstFrame(engine);
     RunLoop(engine, o);
+    if (auto failure = FinishRecording(engine); !failure.empty())
+        return Fail(o.recordFile + ": the replay cannot be written: " + failure);
     if (!engine.trace().failure().empty())
         return Fail(o.traceFile + ": the trace cannot be written: " + engine.trace().failure());
     if (!o.screenshotFile.empty() && !engine::WriteScreenshot(engine, o.screenshotFile))

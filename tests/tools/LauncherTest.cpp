@@ -67,16 +67,16 @@ TEST_F(LauncherTest, OutputThatCannotBeWrittenFailsTheRun) {
         << shot.err;
 }
 
-TEST_F(LauncherTest, TheContentFolderCanBeChosenAndAHugeBadNameIsCutInTheErrorLine) {
+TEST_F(LauncherTest, TheContentFolderCanBeChosenAndAHugeNameIsRefusedInOneShortLine) {
     EXPECT_EQ(Game(Headless({"--content-dir", ARROWGUARD_CONTENT_DIR})).status, 0);
     fs::path content = test::ContentCopy(dir, "levels.json", [](std::string& text) {
         nlohmann::json j = nlohmann::json::parse(text);
-        j["levels"][0]["arena"] = std::string(10'000'000, 'q');
+        j["levels"][0]["arena"] = std::string(100'000, 'q');
         text = j.dump();
     });
     test::ProcessResult r = Game(Headless({"--content-dir", content.string()}));
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("arrowguard: levels.json: levels[0].arena: no arena named \"qqq", 0), 0u)
+    EXPECT_EQ(r.err.rfind("arrowguard: levels.json: levels[0].arena: a text of 100000 bytes (at most", 0), 0u)
         << r.err.substr(0, 200);
     EXPECT_EQ(Lines(r.err), 1);
     EXPECT_LT(r.err.size(), 500u);

@@ -1,10 +1,10 @@
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "platform/data.h"
 
 using json = nlohmann::json;
@@ -39,75 +39,6 @@ std::string TypeName(const json& j) {
     if (j.is_array()) return "an array";
     return "an object";
 }
-// Builds the document while knowing the path of the value being read, so that a fault the parser
-// finds (a number beyond the range of a double, 1e400) names its field like every other fault.
-class Builder final : public nlohmann::json_sax<json> {
-public:
-    explicit Builder(json& root) : root_(root) {}
-
-    bool null() override { return Put(nullptr) != nullptr; }
-    bool boolean(bool v) override { return Put(v) != nullptr; }
-    bool number_integer(number_integer_t v) override { return Put(v) != nullptr; }
-    bool number_unsigned(number_unsigned_t v) override { return Put(v) != nullptr; }
-    bool number_float(number_float_t v, const string_t&) override { return Put(v) != nullptr; }
-    bool string(string_t& v) override { return Put(std::move(v)) != nullptr; }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return Open(json::object()); }
-    bool key(string_t& k) override {
-        frames_.back().key = std::move(k);
-        return true;
-    }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(json::array()); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
-        error_ = e.id == 406 ? "number out of range" : "not valid JSON (byte " + std::to_string(byte) + ")";
-        return false;
-    }
-
-    const std::string& error() const { return error_; }
-    // Where the parser stopped, as a field path ("levels[2].waves[0].rate"); empty at the top.
-    std::string Path() const {
-        std::string path;
-        for (std::size_t i = 0; i < frames_.size(); ++i) {
-            const Frame& f = frames_[i];
-            // An open child is already the array's last element; a failed value is not in it yet.
-            bool childOpen = i + 1 < frames_.size();
-            if (f.node->is_array()) path += "[" + std::to_string(f.node->size() - (childOpen ? 1 : 0)) + "]";
-            else path += (path.empty() ? "" : ".") + f.key;
-        }
-        return path;
-    }
-
-private:
-    struct Frame {
-        json* node;
-        std::string key;
-    };
-    json* Put(json value) {
-        if (frames_.empty()) return &(root_ = std::move(value));
-        Frame& top = frames_.back();
-        if (top.node->is_array()) {
-            top.node->push_back(std::move(value));
-            return &top.node->back();
-        }
-        return &((*top.node)[top.key] = std::move(value));
-    }
-    bool Open(json value) {
-        json* node = Put(std::move(value));
-        frames_.push_back({node, {}});
-        return true;
-    }
-    bool Close() {
-        frames_.pop_back();
-        return true;
-    }
-
-    json& root_;
-    std::vector<Frame> frames_;
-    std::string error_;
-};
-
 }  // namespace
 
 std::string OneLine(std::string_view text) {
@@ -127,21 +58,17 @@ DataNode::DataNode(std::shared_ptr<const Doc> doc, const void* node, std::string
     : doc_(std::move(doc)), node_(node), path_(std::move(path)) {}
 
 DataNode DataNode::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw DataError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string());
+    std::string fault;
+    auto text = engine::ReadInputFile(file, engine::kLargestJsonFile, fault);
+    if (!text) throw DataError(file.string() + ": " + fault);
+    return Parse(*text, file.filename().string());
 }
 
 DataNode DataNode::Parse(std::string_view text, std::string fileLabel) {
     auto doc = std::make_shared<Doc>();
     doc->file = std::move(fileLabel);
-    Builder builder(doc->root);
-    if (!json::sax_parse(text, &builder)) {
-        std::string path = builder.Path();
-        throw DataError(doc->file + ": " + (path.empty() ? "" : path + ": ") + builder.error());
-    }
+    if (auto fault = engine::ParseJson(text, doc->root))
+        throw DataError(doc->file + ": " + (fault->path.empty() ? "" : fault->path + ": ") + fault->what);
     const void* root = &doc->root;
     return DataNode(std::move(doc), root, "");
 }

@@ -7,10 +7,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
+
 namespace engine {
 namespace {
 
 using nlohmann::json;
+
+std::string ParseFault(const std::string& text, json& out) {
+    auto fault = ParseJson(text, out);
+    return fault ? (fault->path.empty() ? fault->what : fault->path + ": " + fault->what) : std::string();
+}
 
 json ChannelJson(const NotificationChannel& c) {
     return {{"id", c.id},
@@ -83,10 +90,13 @@ NotificationStore::NotificationStore(std::filesystem::path file, LogFn log)
 }
 
 void NotificationStore::Load() {
-    std::ifstream in(file_);
-    if (!in) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
     try {
-        json j = json::parse(in);
+        std::string fault;
+        auto text = ReadInputFile(file_, kLargestJsonFile, fault);
+        json j;
+        if (!text || (fault = ParseFault(*text, j), !fault.empty())) throw std::runtime_error(fault);
         for (auto& c : j.at("channels")) channels_.push_back(ChannelFrom(c));
         for (auto& s : j.at("scheduled")) scheduled_.push_back(EntryFrom(s));
         nextId_ = j.at("nextId").get<int>();
@@ -96,7 +106,6 @@ void NotificationStore::Load() {
         scheduled_.clear();
         auto aside = file_;
         aside += ".damaged";
-        std::error_code ec;
         std::filesystem::rename(file_, aside, ec);
         log_("notifications: " + file_.filename().string() + " is damaged (" + e.what() + "); moved aside to " +
              aside.filename().string() + ", starting without scheduled notifications");

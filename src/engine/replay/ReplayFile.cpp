@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "platform/clock.h"
 #include "platform/data.h"
 #include "platform/input.h"
@@ -18,6 +18,9 @@ namespace {
 
 using nlohmann::json;
 
+// A windowed run records a line a frame: four hours at 60 frames a second stay below this.
+constexpr std::uintmax_t kLargestReplay = 128u << 20;
+
 // One line's fault; ParseReplay adds the file name and line number.
 struct LineFault {
     std::string what;
@@ -26,8 +29,8 @@ struct LineFault {
 [[noreturn]] void Fault(std::string what) { throw LineFault{std::move(what)}; }
 
 json ParseObject(const std::string& line) {
-    json j = json::parse(line, nullptr, false);
-    if (j.is_discarded()) Fault("not valid JSON");
+    json j;
+    if (auto fault = ParseJson(line, j)) Fault(fault->path.empty() ? fault->what : fault->path + ": " + fault->what);
     if (!j.is_object()) Fault("not a JSON object");
     return j;
 }
@@ -46,10 +49,10 @@ const json& Field(const json& j, const char* name) {
 
 std::int64_t Integer(const json& j, const char* name, std::int64_t min, std::int64_t max) {
     const json& v = Field(j, name);
-    if (!v.is_number_integer()) Fault(std::string("\"") + name + "\" needs an integer, not " + v.dump());
+    if (!v.is_number_integer()) Fault(std::string("\"") + name + "\" needs an integer, not " + BriefJson(v));
     bool tooBig = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max);
     if (tooBig || v.get<std::int64_t>() < min || v.get<std::int64_t>() > max)
-        Fault(std::string("\"") + name + "\" " + v.dump() + " is out of range");
+        Fault(std::string("\"") + name + "\" " + BriefJson(v) + " is out of range");
     return v.get<std::int64_t>();
 }
 
@@ -58,29 +61,29 @@ ReplayHeader ParseHeader(const std::string& line) {
     OnlyFields(j, {"version", "seed", "scene", "level", "clock"});
     const json& version = Field(j, "version");
     if (!version.is_number_integer() || version.get<std::int64_t>() != kReplayVersion)
-        Fault("unknown version " + version.dump() + " (this game reads version " + std::to_string(kReplayVersion) + ")");
+        Fault("unknown version " + BriefJson(version) + " (this game reads version " + std::to_string(kReplayVersion) + ")");
     ReplayHeader h;
     const json& seed = Field(j, "seed");
     if (!seed.is_number_integer() || (!seed.is_number_unsigned() && seed.get<std::int64_t>() < 0))
-        Fault("\"seed\" needs a non-negative integer, not " + seed.dump());
+        Fault("\"seed\" needs a non-negative integer, not " + BriefJson(seed));
     h.seed = seed.get<std::uint64_t>();
     const json& scene = Field(j, "scene");
-    if (!scene.is_string() || (scene != "main" && scene != "menu")) Fault("\"scene\" is \"main\" or \"menu\", not " + scene.dump());
+    if (!scene.is_string() || (scene != "main" && scene != "menu")) Fault("\"scene\" is \"main\" or \"menu\", not " + BriefJson(scene));
     h.scene = scene.get<std::string>();
     if (!Field(j, "level").is_null())
         h.level = static_cast<int>(Integer(j, "level", std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (auto clock = j.find("clock"); clock != j.end() && !clock->is_null()) {
         auto start = clock->is_string() ? Clock::ParseIsoText(clock->get<std::string>()) : std::nullopt;
-        if (!start) Fault("\"clock\" needs a local date-time such as \"2026-12-24T09:30:00.000\", not " + clock->dump());
+        if (!start) Fault("\"clock\" needs a local date-time such as \"2026-12-24T09:30:00.000\", not " + BriefJson(*clock));
         h.clock = start->milliseconds();
     }
     return h;
 }
 
 double Unit(const json& v, const json& pointer) {
-    if (!v.is_number()) Fault("\"pointer\" needs [x, y] or null, not " + pointer.dump());
+    if (!v.is_number()) Fault("\"pointer\" needs [x, y] or null, not " + BriefJson(pointer));
     double d = v.get<double>();
-    if (!(d >= 0.0 && d <= 1.0)) Fault("pointer " + pointer.dump() + " is outside 0..1");
+    if (!(d >= 0.0 && d <= 1.0)) Fault("pointer " + BriefJson(pointer) + " is outside 0..1");
     return d;
 }
 
@@ -94,21 +97,21 @@ Vector2 Stick(const json& j) {
     const json& s = *it;
     auto axis = [&](const json& v) {
         if (!v.is_number() || !(v.get<double>() >= -1.0 && v.get<double>() <= 1.0))
-            Fault("\"stick\" needs [x, y] from -1 to 1, not " + s.dump());
+            Fault("\"stick\" needs [x, y] from -1 to 1, not " + BriefJson(s));
         return static_cast<float>(v.get<double>());
     };
-    if (!s.is_array() || s.size() != 2) Fault("\"stick\" needs [x, y] from -1 to 1, not " + s.dump());
+    if (!s.is_array() || s.size() != 2) Fault("\"stick\" needs [x, y] from -1 to 1, not " + BriefJson(s));
     return {axis(s[0]), axis(s[1])};
 }
 
 unsigned Pads(const json& j) {
     auto it = j.find("pad");
     if (it == j.end()) return 0;
-    if (!it->is_array()) Fault("\"pad\" needs a list of controller buttons, not " + it->dump());
+    if (!it->is_array()) Fault("\"pad\" needs a list of controller buttons, not " + BriefJson(*it));
     unsigned bits = 0;
     for (const json& name : *it) {
         auto known = std::find_if(std::begin(kPadNames), std::end(kPadNames), [&](const char* n) { return name == n; });
-        if (known == std::end(kPadNames)) Fault("unknown controller button " + name.dump());
+        if (known == std::end(kPadNames)) Fault("unknown controller button " + BriefJson(name));
         bits |= 1u << (known - std::begin(kPadNames));
     }
     return bits;
@@ -123,15 +126,15 @@ ReplayInput ParseInput(const std::string& line, std::int64_t previousFrame) {
         Fault("frames out of order: frame " + std::to_string(in.frame) + " after frame " + std::to_string(previousFrame));
     const json& dt = Field(j, "dt");
     if (!dt.is_number() || !(dt.get<double>() > 0.0 && dt.get<double>() <= Engine::kLongestFrame + 1e-9))
-        Fault("\"dt\" needs seconds above 0 and at most 0.1, not " + dt.dump());
+        Fault("\"dt\" needs seconds above 0 and at most 0.1, not " + BriefJson(dt));
     in.dt = static_cast<float>(dt.get<double>());
     const json& p = Field(j, "pointer");
     if (!p.is_null()) {
-        if (!p.is_array() || p.size() != 2) Fault("\"pointer\" needs [x, y] or null, not " + p.dump());
+        if (!p.is_array() || p.size() != 2) Fault("\"pointer\" needs [x, y] or null, not " + BriefJson(p));
         in.pointer = NormalPoint{Unit(p[0], p), Unit(p[1], p)};
     }
     const json& back = Field(j, "back");
-    if (!back.is_boolean()) Fault("\"back\" needs true or false, not " + back.dump());
+    if (!back.is_boolean()) Fault("\"back\" needs true or false, not " + BriefJson(back));
     in.back = back.get<bool>();
     in.stick = Stick(j);
     in.pads = Pads(j);
@@ -184,11 +187,10 @@ Replay ParseReplay(const std::string& text, const std::string& name) {
 }
 
 Replay ReadReplay(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string() + ": cannot read the replay file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseReplay(text.str(), file.string());
+    std::string fault;
+    auto text = ReadInputFile(file, kLargestReplay, fault);
+    if (!text) throw DataError(file.string() + ": " + fault);
+    return ParseReplay(*text, file.string());
 }
 
 std::string FormatHeader(const ReplayHeader& h) {

@@ -1,5 +1,8 @@
 #include "engine/replay/ReplayRecorder.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "platform/data.h"
 
@@ -9,14 +12,23 @@ ReplayRecorder::ReplayRecorder(Engine& engine, const std::filesystem::path& file
     : engine_(engine), out_(file, std::ios::out | std::ios::trunc) {
     if (!out_) throw DataError(file.string() + ": cannot write the replay file");
     out_ << FormatHeader(header) << '\n' << std::flush;
+    if (!out_) failure_ = errno ? std::strerror(errno) : "write failed";
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    Finish();
 }
 
 // The end of the input is where the run ended, so a replay without --frames runs as long.
-ReplayRecorder::~ReplayRecorder() {
+const std::string& ReplayRecorder::Finish() {
+    if (finished_) return failure_;
+    finished_ = true;
     if (seen_ && (!written_ || written_->frame != seen_->frame)) Write(*seen_);
+    return failure_;
 }
 
 void ReplayRecorder::ReadInput() {
+    if (finished_) return;
     const InputState& input = engine_.input();
     ReplayInput in;
     in.frame = engine_.frame();
@@ -31,7 +43,10 @@ void ReplayRecorder::ReadInput() {
 
 // Every line is flushed: a run that is killed keeps what it played.
 void ReplayRecorder::Write(const ReplayInput& in) {
+    if (!failure_.empty()) return;
+    errno = 0;
     out_ << FormatInput(in) << '\n' << std::flush;
+    if (!out_) failure_ = errno ? std::strerror(errno) : "write failed";
     written_ = in;
 }
 

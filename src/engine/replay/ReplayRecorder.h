@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/replay/ReplayFile.h"
@@ -20,10 +21,14 @@ public:
     ReplayRecorder(Engine& engine, const std::filesystem::path& file, const ReplayHeader& header);
     ~ReplayRecorder() override;
     void ReadInput() override;
+    /// Writes the run's last frame; why the replay is not whole on disk, or empty when it is.
+    const std::string& Finish();
 
 private:
     void Write(const ReplayInput& in);
     Engine& engine_;
+    std::string failure_;
+    bool finished_ = false;
     std::ofstream out_;
     std::optional<ReplayInput> written_;  // the last line written
     std::optional<ReplayInput> seen_;     // the input of the latest frame

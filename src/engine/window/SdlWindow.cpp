@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StderrToLog.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/window/Gamepads.h"
@@ -138,10 +139,10 @@ void SdlWindow::RememberFullscreen(bool full) const {
 
 // A missing or damaged file means a window, as at the first start; it is not worth stopping for.
 bool SdlWindow::RememberedFullscreen() const {
-    std::ifstream in(engine_.dataDir() / kWindowFile);
-    if (!in) return false;
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) return false;
+    std::string fault;
+    auto text = ReadInputFile(engine_.dataDir() / kWindowFile, kLargestJsonFile, fault);
+    nlohmann::json j;
+    if (!text || ParseJson(*text, j) || !j.is_object()) return false;
     auto full = j.find("fullscreen");
     return full != j.end() && full->is_boolean() && full->get<bool>();
 }
