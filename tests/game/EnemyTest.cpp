@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -367,11 +368,12 @@ protected:
         Vector3 s = gc->sceneData().mainCamera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    // A row of hay bales (health 100) at z = 1 from x = -11 to `lastX`, painted with the pointer.
-    std::vector<Obstracle*> PaintRow(int lastX) {
+    // A row of blocks (hay bales, health 100, unless told) at z = 1 from x = -11 to `lastX`,
+    // painted with the pointer.
+    std::vector<Obstracle*> PaintRow(int lastX, const std::string& kind = "blockHay") {
         const auto& kinds = gc->Current().obstracles;
         for (size_t k = 0; k < kinds.size(); ++k)
-            if (kinds[k].blockTemplate.name == "blockHay") gc->Building(static_cast<int>(k));
+            if (kinds[k].blockTemplate.name == kind) gc->Building(static_cast<int>(k));
         h.StepSeconds(3);  // the camera settles over the map
         h.Press(ScreenOf({-11, 0, 1}));
         for (int x = -9; x <= lastX; x += 2) h.MoveTo(ScreenOf({static_cast<float>(x), 0, 1}));
@@ -436,6 +438,45 @@ TEST_F(FightTest, ZombieRunningIntoABlockBreaksItAtOnce) {
     EXPECT_FALSE(end->mesh->activeSelf());
     EXPECT_TRUE(end->destroyEffect->activeSelf());
 }
+
+// A row across the whole field cuts every path. The zombie walks to the end of its partial path
+// and shoves into the row, one contact a shove, until a block breaks; it comes through that block's
+// cell and walks on, on the surface, to the archer.
+struct CutRow {
+    const char* kind;
+    int contacts;  // to break one block
+};
+
+class CutPathTest : public FightTest, public ::testing::WithParamInterface<CutRow> {};
+
+TEST_P(CutPathTest, AZombieWhosePathIsCutShovesIntoTheRowUntilABlockBreaks) {
+    std::vector<Obstracle*> row = PaintRow(11, GetParam().kind);
+    ASSERT_EQ(row.size(), 12u);
+    gc->StartLevel();
+    GameControllerProbe::SetWaveCountdown(*gc, 1000);
+    Enemy* e = Spawn("zombie", {3, 0, 12});
+    std::map<Obstracle*, std::set<float>> seen;  // each block's health values over the fight
+    bool through = h.StepUntil([&] {
+        for (Obstracle* b : row) seen[b].insert(b->health);
+        return e->transform()->position().z < -1;
+    }, 60);
+    ASSERT_TRUE(through) << "stands at z " << e->transform()->position().z;
+    int broken = 0;
+    for (Obstracle* b : row) {
+        if (!b->broken()) continue;
+        ++broken;
+        EXPECT_EQ(seen[b].size(), static_cast<size_t>(GetParam().contacts) + 1) << "one step of 100 a shove";
+    }
+    EXPECT_GE(broken, 1);
+    h.StepSeconds(1);
+    EXPECT_TRUE(e->agent->isActiveAndEnabled());
+    EXPECT_TRUE(e->agent->isOnNavMesh());
+    EXPECT_LT(DistanceToArcher(e), 14) << "on its way to the archer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, CutPathTest,
+                         ::testing::Values(CutRow{"blockHay", 1}, CutRow{"blockStone", 3}, CutRow{"blockMetal", 4}),
+                         [](const auto& param) { return std::string(param.param.kind); });
 
 TEST_F(FightTest, ZombiesThatReachTheArcherHurtItUntilTheBattleIsLost) {
     PaintRow(-5);

@@ -4,6 +4,7 @@
 #include "game/player/PlayerController.h"
 #include "game/profile/AudiosManager.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 
@@ -34,6 +35,7 @@ void Enemy::Start() {
     if (PlayerController* pc = controller.Get()) player = pc->transform();
     path = std::make_unique<NavMeshPath>();
     if (agent) agent->speed = walkspeed;
+    if (auto* body = gameObject()->GetComponent<CapsuleCollider>()) bodyRadius_ = body->radius();
     if (isBoss) {
         if (Camera* cam = Camera::main()) tCamera = cam->transform();
         startHealth = health;
@@ -48,15 +50,20 @@ void Enemy::Update() {
     Transform* target = player.Get();
     if (!target || freezed || !agent) return;
     Vector3 at = target->position();
-    switch (enemyState) {
-        case EnemyState::Walk: WalkStep(at); break;
-        case EnemyState::Run: RunStep(at); break;
-        case EnemyState::Attack:
-            if (anim) anim->SetBool("Attacking", true);
-            break;
+    if (breaking_) {
+        BreakThroughStep();
+    } else {
+        switch (enemyState) {
+            case EnemyState::Walk: WalkStep(at); break;
+            case EnemyState::Run: RunStep(at); break;
+            case EnemyState::Attack:
+                if (anim) anim->SetBool("Attacking", true);
+                break;
+        }
+        // Every state heads for the archer; a walking zombie at its walking speed.
+        agent->SetDestination(at);
+        WatchForCutPath(at);
     }
-    // Every state heads for the archer; a walking zombie at its walking speed.
-    agent->SetDestination(at);
     if (isBoss && tCanvas)
         if (Transform* cam = tCamera.Get()) tCanvas->LookAt(cam->position());
 }

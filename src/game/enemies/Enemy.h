@@ -4,11 +4,13 @@
 // health left leaves exactly one drop, tells the archer and the battle controller, and goes.
 
 #include <memory>
+#include <vector>
 
 #include "platform/animation.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
+class Collider;
 class GameController;
 class Image;
 class NavMeshAgent;
@@ -84,8 +86,26 @@ protected:
 private:
     void WalkStep(Vector3 target);
     void RunStep(Vector3 target);
+    // A zombie whose way to the archer is cut (EnemyBreakThrough.cpp).
+    void WatchForCutPath(Vector3 target);
+    GameObject* BlockInTheWay(Vector3 target) const;
+    std::vector<Collider*> TouchingBody() const;
+    void StartBreakingThrough(GameObject* block);
+    void BreakThroughStep();
+    void ShoveInto(const Collider& block);
+    void WalkThroughGap();
+    void EndBreakingThrough();
     void SetHealthBar();
     const Template& ChooseDrop() const;
     Routine FireEffect();
     Routine Freez(float time);
+
+    float bodyRadius_ = 0.5f;
+    Vector3 standingAt_{0.0f};
+    float standing_ = 0;        // seconds the zombie has stood near standingAt_
+    bool breaking_ = false;     // off the surface, shoving into a block or walking through its gap
+    Ref<GameObject> breakingInto_;
+    Vector3 gapExit_{0.0f};     // beyond the broken block, back on the surface
+    float breakingFor_ = 0;
+    float shoveClock_ = 0;
 };
