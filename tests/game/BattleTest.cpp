@@ -411,6 +411,26 @@ TEST_F(BattleTest, CameraShowsTheMapViewThenSwitchesToTheFollowView) {
     EXPECT_NEAR(Math::EulerAngles(cam->transform()->rotation()).x, 45, 0.5f);
 }
 
+// The tilt glides by the same fraction of what is left every frame, whatever the frame time; a
+// fraction of 1 or more takes the goal at once.
+TEST_F(BattleTest, TheCameraTiltsFromTheMapViewToTheFollowViewByAFixedFractionAFrame) {
+    for (float smoothness : {0.25f, 0.5f, 1.5f}) {
+        SCOPED_TRACE(smoothness);
+        Load(5);
+        auto* rig = test::Harness::FindComponent<CameraFollow>();
+        SettleCamera();
+        ASSERT_NEAR(Math::EulerAngles(rig->transform()->rotation()).x, 90, 0.01f);
+        rig->smoothness = smoothness;
+        gc->StartLevel();
+        float left = 45;  // from straight down to the follow view's 45 degrees
+        for (int frame = 1; frame <= 5; ++frame) {
+            h.Step();
+            left *= 1 - std::min(smoothness, 1.0f);
+            EXPECT_NEAR(Math::EulerAngles(rig->transform()->rotation()).x, 45 + left, 0.02f) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(BattleTest, JoystickIsOffInTheBuildPhaseAndOnAfterTheStartButton) {
     Load(5);
     auto* stick = gc->sceneData().joystick;

@@ -215,7 +215,8 @@ TEST_F(HazardTest, TheArcherAndPickupsDoNotSetOffAMineTheFirstZombiesDoOnce) {
     h.Step(2);
     EXPECT_FLOAT_EQ(late->health, kBigHealth);
     EXPECT_FLOAT_EQ(first->health, kBigHealth - Mine::kBlastDamage);
-    h.StepSeconds(Mine::kRemoveAfter - 0.2f);
+    // Removed 3.5 s after its blast, two frames before this point.
+    h.StepSeconds(3.5f - 2.0f / 30 - 0.1f);
     EXPECT_TRUE(mineObject);
     h.StepSeconds(0.2f);
     EXPECT_FALSE(mineObject);
@@ -280,7 +281,7 @@ TEST_F(HazardTest, AFreezeMineFreezesWithoutDamageEveryOtherTypeHits) {
         EXPECT_EQ(zombie->freezed, c.freezes);
         EXPECT_FLOAT_EQ(zombie->health, c.freezes ? kBigHealth : kBigHealth - Mine::kBlastDamage);
         if (c.freezes) {
-            h.StepSeconds(Mine::kFreezeSeconds - 0.3f);
+            h.StepSeconds(10.0f - 0.3f);  // a freeze mine holds for ten seconds
             EXPECT_TRUE(zombie->freezed);
             h.StepSeconds(0.5f);
             EXPECT_FALSE(zombie->freezed);

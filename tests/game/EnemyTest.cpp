@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/animation.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/random.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/GameControllerProbe.h"
@@ -189,6 +191,61 @@ TEST_F(PlacedEnemyTest, EachDeathLeavesOneDropByTheDrawAndABossOnlyItsDeathEffec
     }
 }
 
+// The draw splits an ordinary zombie's drop: up to chanseLimit its death effect, then coins up to
+// 0.9, then health pickups. The next draw is read ahead, so each death gets a draw of the case's.
+TEST_F(PlacedEnemyTest, TheDrawLeavesACoinUpToNineTenthsAndAHealthPickupAbove) {
+    Fight();
+    struct Case {
+        float above, upTo;  // the window the draw falls in
+        const char* drop;
+    };
+    const Case cases[] = {{0.0f, 0.4f, "death"}, {0.4f, 0.5f, "coin"}, {0.6f, 0.8f, "coin"},
+                          {0.89f, 0.9f, "coin"}, {0.9f, 0.91f, "heal"}, {0.95f, 1.0f, "heal"}};
+    std::mt19937_64& generator = h.engine().random();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.above);
+        Enemy* e = Spawn("zombie", Archer() + Vector3(0, 0, 12));
+        e->chanseLimit = 0.4f;
+        float r = -1;
+        for (int tries = 0; tries < 100000 && !(r > c.above && r <= c.upTo); ++tries) {
+            const std::mt19937_64 before = generator;
+            r = Random::Range(0.0f, 1.0f);
+            if (r > c.above && r <= c.upTo) generator = before;  // this draw is the death's
+        }
+        ASSERT_TRUE(r > c.above && r <= c.upTo);
+        e->Die();
+        std::map<std::string, int> left;
+        for (auto& o : engine::Engine::Current().objects()) {
+            if (o->destroyed()) continue;
+            if (o->CompareTag("Coin")) ++left["coin"];
+            if (o->CompareTag("Heal")) ++left["heal"];
+            if (o->name.ends_with(".death")) ++left["death"];
+        }
+        EXPECT_EQ(left, (std::map<std::string, int>{{c.drop, 1}})) << "draw " << r;
+        h.Step();
+        for (auto& o : engine::Engine::Current().objects())
+            if (o->CompareTag("Coin") || o->CompareTag("Heal") || o->name.ends_with(".death")) Destroy(o.get());
+        h.Step();
+    }
+}
+
+// A walking zombie whose way to the archer is cut stops running, and its "Speed" is the walking
+// speed itself.
+TEST_F(PlacedEnemyTest, AWalkerWithoutAWholePathStopsRunningAtItsWalkingSpeed) {
+    Fight();
+    Enemy* e = Spawn("zombie", Archer() + Vector3(0, 0, 12));
+    e->walkspeed = 3.5f;
+    h.Step();
+    e->anim->SetBool("Running", true);
+    e->anim->SetFloat("Speed", 1.0f);
+    e->enemyState = Enemy::EnemyState::Walk;
+    player->transform()->SetPosition({500, 0, 500});  // far off the walkable surface
+    h.Step();
+    EXPECT_FALSE(e->anim->GetBool("Running"));
+    EXPECT_EQ(e->anim->GetFloat("Speed"), 3.5f);
+    EXPECT_EQ(e->agent->speed, 3.5f);
+}
+
 // The body falls where the zombie died, beside what it leaves, and goes when its clip is over.
 TEST_F(PlacedEnemyTest, DeathLeavesTheFallingBodyForTheLengthOfItsClip) {
     Fight();
@@ -302,16 +359,24 @@ TEST_F(PlacedEnemyTest, FreezeHoldsTheZombieIsNotExtendedAndLeavesItAtRunningSpe
     EXPECT_FLOAT_EQ(walker->agent->speed, walker->runspeed);
 }
 
+// Strictly within 1.5 stopping distances; the distances are exact in float, so exactly 1.5 of them
+// is exactly the boundary.
 TEST_F(PlacedEnemyTest, SwingLandsWithinOneAndAHalfStoppingDistances) {
     Fight();
     struct Case {
-        float distance;
+        float stopping, distance;
         bool lands;
     };
-    for (Case c : {Case{2.0f, true}, Case{2.25f, false}, Case{3.0f, false}}) {
-        SCOPED_TRACE(c.distance);
-        Enemy* e = Place("zombie", Archer() + Vector3(0, 0, c.distance));
-        e->agent->stoppingDistance = 1.5f;
+    const Case cases[] = {{1.5f, 2.0f, true},  {1.5f, 2.25f, false}, {1.5f, 3.0f, false},
+                          {2.0f, 2.875f, true}, {2.0f, 3.0f, false}};
+    const Vector3 archerAt(0, 0, -16);
+    for (Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stopping << " " << c.distance);
+        Enemy* e = Place("zombie", archerAt + Vector3(0, 0, c.distance));
+        player->transform()->SetPosition(archerAt);
+        e->transform()->SetPosition(archerAt + Vector3(0, 0, c.distance));
+        ASSERT_EQ(Math::Distance(e->transform()->position(), player->transform()->position()), c.distance);
+        e->agent->stoppingDistance = c.stopping;
         float before = player->health;
         e->ZombieAttack();
         EXPECT_FLOAT_EQ(before - player->health, c.lands ? e->damage : 0);

@@ -159,6 +159,30 @@ TEST_F(TargetingTest, LastZombieLeavingClearsTheTargetAndStopsShootingInTheSameS
     EXPECT_FALSE(Shooting());
 }
 
+// The sphere empties during the firing routine's wait and a zombie comes in before the wait is
+// over: the archer faces it at once and shoots only when the wait ends.
+TEST_F(TargetingTest, AZombieEnteringTheSphereDuringTheCooldownIsFacedAtOnceAndShotWhenTheWaitEnds) {
+    const float cooldown = player->CurrentOutfit().fireRate;
+    GameObject* first = StandIn(Pos() + Vector3(0, 0, 5));
+    h.Step(2);
+    ASSERT_TRUE(Shooting());
+    const float waitStarted = Time::time();
+    first->transform()->SetPosition(Pos() + Vector3(0, 0, 30));
+    h.Step();
+    ASSERT_TRUE(player->enemyTargets.empty());
+    ASSERT_FALSE(Shooting());
+    GameObject* second = StandIn(Pos() + Vector3(5, 0, 0));
+    h.Step();
+    ASSERT_EQ(player->tEnemy.Get(), second->transform());
+    float shotAt = -1;
+    ASSERT_TRUE(h.StepUntil([&] {
+        if (Shooting()) shotAt = Time::time();
+        return Shooting();
+    }, cooldown + 0.5f));
+    EXPECT_NEAR(shotAt - waitStarted, cooldown, 1.5f / 30);
+    EXPECT_GT(glm::dot(player->transform()->forward(), Vector3(1, 0, 0)), 0.95f) << "turned to it while waiting";
+}
+
 TEST_F(TargetingTest, OnlyZombiesJoinTheListAndAZombieWithoutBehaviourStillDoes) {
     Solid(Pos() + Vector3(2, 1, 2), Vector3(1), layers::kWall);
     Solid(Pos() + Vector3(-2, 0.5f, 2), Vector3(1), layers::kPickup, "Coin", true);
@@ -366,13 +390,21 @@ TEST_F(TargetingTest, ThePoolReusesArrowsAndGrowsToTheMostInFlight) {
     EXPECT_EQ(Release(), first);
     EXPECT_TRUE(player->bowStorage.empty());
     h.Step(3);
-    Release();
+    Bow* second = Release();
     h.Step(3);
-    Release();
+    Bow* third = Release();
     EXPECT_EQ(Arrows().size(), 3u);
     ASSERT_TRUE(h.StepUntil([&] { return Arrows().empty(); }, 3));
     EXPECT_EQ(player->bowStorage.size(), 3u);
     EXPECT_EQ(Arrows(false).size(), 3u);
+    // Back in the order they came, and the oldest goes out first.
+    ASSERT_EQ(player->bowStorage[0], first->gameObject());
+    ASSERT_EQ(player->bowStorage[1], second->gameObject());
+    ASSERT_EQ(player->bowStorage[2], third->gameObject());
+    EXPECT_EQ(Release(), first);
+    ASSERT_EQ(player->bowStorage.size(), 2u);
+    EXPECT_EQ(player->bowStorage[0], second->gameObject());
+    EXPECT_EQ(player->bowStorage[1], third->gameObject());
 }
 
 TEST_F(TargetingTest, AnArrowThatTouchesNothingReturnsAfterItsLifetime) {
@@ -549,6 +581,12 @@ TEST_P(BurstTest, SpecialArrowBurstsOnTheFirstZombieOverItsRange) {
     }
     EXPECT_FLOAT_EQ(outside->health, before[2]);
     EXPECT_FALSE(outside->freezed || outside->fireDamage);
+    if (c.type != BowType::Ice) return;
+    // An ice burst holds them for ten seconds.
+    h.StepSeconds(10.0f - 0.2f);
+    for (Enemy* e : caught) EXPECT_TRUE(e->freezed);
+    h.StepSeconds(0.4f);
+    for (Enemy* e : caught) EXPECT_FALSE(e->freezed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BurstTest,
