@@ -184,6 +184,10 @@ public:
     ~Button() override;
 
     ButtonClickedEvent onClick;
+    /// A press and a release over this button while it is not interactable, at both moments: the
+    /// tap a player makes on a greyed button, so the game can say why nothing happened. Delivered
+    /// in the UI stage of the release; never for a game controller's button.
+    ButtonClickedEvent onRefused;
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     /// Whether the pointer pressed this button and is still held.

@@ -88,11 +88,12 @@ TEST_F(UiTest, ChildrenFollowTheirParentAndSetPositionMovesThePivotToAScreenPoin
 }
 
 TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheSameInteractableButton) {
-    int clicksA = 0, clicksB = 0;
+    int clicksA = 0, clicksB = 0, refusedA = 0;
     Button *a = nullptr, *b = nullptr;
     Build([&] {
         a = AddButton("PlayButton", root, {-250, 0}, &clicksA);
         b = AddButton("StoreButton", root, {250, 0}, &clicksB);
+        a->onRefused.AddListener([&] { ++refusedA; });
     });
     const Vector2 pa = a->gameObject()->GetComponent<RectTransform>()->position();
     const Vector2 pb = b->gameObject()->GetComponent<RectTransform>()->position();
@@ -117,24 +118,36 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheSameInteractableButton) {
     h.Release(pa);
     EXPECT_EQ(clicksA, 2) << "leaving and coming back before the release still clicks";
 
+    EXPECT_EQ(refusedA, 0);
+
+    // A tap on a greyed button is refused, not clicked.
     a->SetInteractable(false);
     h.Click(pa);
     EXPECT_EQ(clicksA, 2);
+    EXPECT_EQ(refusedA, 1);
+    h.Press(pa);
+    h.Release(pb);
+    EXPECT_EQ(refusedA, 1) << "released elsewhere: nothing";
 
     h.Press(pa);
     a->SetInteractable(true);
     h.Release(pa);
     EXPECT_EQ(clicksA, 2) << "a button made interactable during the press does not click";
+    EXPECT_EQ(refusedA, 1) << "nor is it refused";
 
     h.Press(pa);
     a->SetInteractable(false);
     h.Release(pa);
     EXPECT_EQ(clicksA, 2) << "a button made non-interactable during the press does not click";
+    EXPECT_EQ(refusedA, 1) << "nor is it refused";
 
     a->SetInteractable(true);
     a->gameObject()->SetActive(false);
     h.Click(pa);
     EXPECT_EQ(clicksA, 2);
+    a->SetInteractable(false);
+    h.Click(pa);
+    EXPECT_EQ(refusedA, 1) << "an inactive button is neither clicked nor refused";
 
     int clickLines = 0;
     for (const std::string& line : h.TraceLines())

@@ -33,16 +33,28 @@ void UiSystem::PadClicks() {
 
 void UiSystem::Press() {
     Button* b = HitTest(engine_.input().position).button;
-    pressed_ = (b && b->interactable() && b->isActiveAndEnabled()) ? b : nullptr;
+    const bool live = b && b->isActiveAndEnabled();
+    pressed_ = (live && b->interactable()) ? b : nullptr;
+    refused_ = (live && !b->interactable()) ? b : nullptr;
 }
 
 void UiSystem::Release() {
+    Refuse();
     Button* pressed = pressed_.Get();
     pressed_.Reset();
     if (!pressed || !pressed->interactable() || !pressed->isActiveAndEnabled()) return;
     if (HitTest(engine_.input().position).button != pressed) return;
     TraceLine("click").Str("button", pressed->gameObject()->name);
     pressed->onClick.Invoke();
+}
+
+// A button that came back to life between the press and the release was not refused.
+void UiSystem::Refuse() {
+    Button* refused = refused_.Get();
+    refused_.Reset();
+    if (!refused || refused->interactable() || !refused->isActiveAndEnabled()) return;
+    if (HitTest(engine_.input().position).button != refused) return;
+    refused->onRefused.Invoke();
 }
 
 void UiSystem::PaintShownPictures() {

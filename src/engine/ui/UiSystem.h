@@ -1,5 +1,6 @@
 #pragma once
-// The UI stage: a press on a button remembers it; a release over the same interactable button clicks it.
+// The UI stage: a press on a button remembers it; a release over the same interactable button clicks it,
+// over the same non-interactable one tells it it was refused.
 // A game controller's button clicks the button bound to it.
 
 #include "engine/core/EngineSystem.h"
@@ -25,9 +26,11 @@ public:
 private:
     void Press();
     void Release();
+    void Refuse();
     void PadClicks();
     Engine& engine_;
     Ref<Button> pressed_;
+    Ref<Button> refused_;  // pressed while not interactable
     PictureStore pictures_;
 };
 
