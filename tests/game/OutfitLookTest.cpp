@@ -77,21 +77,22 @@ TEST_F(OutfitLookTest, EveryOutfitLooksDifferentFromEveryOther) {
 // model's mesh-less root still tints every part (the frozen look).
 TEST_F(OutfitLookTest, ClothesKeepTheirColourAndTheRootTintReachesThem) {
     Load();
-    GameObject* tunic = player_->skins[3].clothes[0];
+    // The knight's steel tunic (the gift outfit).
+    GameObject* tunic = player_->skins[6].clothes[0];
     ASSERT_EQ(tunic->name, "Tunic3");
-    Wear(3);
+    Wear(6);
     Vector3 s = Camera::main()->WorldToScreenPoint(tunic->transform()->position());
     auto pixel = [&](const engine::Image8& img) {
         int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
         size_t i = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
         return Vector3(img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]);
     };
-    Vector3 steel = pixel(Wear(3));
+    Vector3 steel = pixel(Wear(6));
     EXPECT_GT(steel.r, 110);
     EXPECT_LT(std::abs(steel.g - steel.r), 25) << "not tinted green by the body";
     GameObject* model = player_->transform()->Find("archer")->gameObject();
     model->GetComponent<MeshRenderer>()->SetMaterial({"Frozen", {0.5f, 0.8f, 1.0f, 1.0f}});
-    Vector3 frozen = pixel(Wear(3));
+    Vector3 frozen = pixel(Wear(6));
     EXPECT_GT(frozen.b - frozen.r, 30);
 }
 
