@@ -249,6 +249,10 @@ TEST_F(OutcomeTest, GrantedVideoPaysTheBattlesCoinsOnceAndASecondPaysNothing) {
     EXPECT_EQ(Balance(), 62);
     EXPECT_EQ(gc->CoinsAbserb(), 0);
     EXPECT_EQ(gc->sceneData().coinsValue->text, "62");
+    // The button shows it has been used: no second video to sit through for nothing.
+    auto* reward = Won("RewardButton")->GetComponent<Button>();
+    EXPECT_FALSE(reward->interactable());
+    EXPECT_EQ(Won("RewardButton")->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text, "COINS DOUBLED");
     gc->RequestReward();
     ASSERT_TRUE(h().StepUntil([&] { return !Ads().showing(); }, 10));
     EXPECT_EQ(Balance(), 62);
@@ -269,6 +273,9 @@ TEST_F(OutcomeTest, ClosingTheVideoEarlyPaysNothingAndGivesTheInputBack) {
     EXPECT_EQ(Balance(), balance);
     EXPECT_EQ(gc->CoinsAbserb(), 12);
     EXPECT_EQ(test::Harness::Find("HouseAd"), nullptr);
+    // Nothing was paid: the offer stands.
+    EXPECT_TRUE(Won("RewardButton")->GetComponent<Button>()->interactable());
+    EXPECT_EQ(Won("RewardButton")->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text, "DOUBLE COINS");
     h().Back();
     h().Step();
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), 0);  // the back key reaches the battle again

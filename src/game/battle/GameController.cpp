@@ -292,6 +292,7 @@ void GameController::RequestReward() {
 void GameController::PayReward() {
     ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + coinsAbserb_);
     coinsAbserb_ = 0;
+    rewardPaid.Invoke();
 }
 
 void GameController::MainMenu() { SceneManager::LoadScene(0); }

@@ -72,6 +72,8 @@ public:
 
     CallbackList<> playerWin;
     CallbackList<Transform*> playerReset;
+    /// The rewarded video has paid this battle's coins again; a second one would pay nothing.
+    CallbackList<> rewardPaid;
 
     void SetSceneData(SceneData data) { scene_ = std::move(data); }
     const SceneData& sceneData() const { return scene_; }

@@ -103,6 +103,12 @@ void BuildOutcomeViews(Hud& h, Transform* hud) {
     h.scene.nextGo = h.scene.nextBtn->gameObject();
     Button* reward = ui::MakeButton(won->transform(), "RewardButton", h["RewardButton"]);
     reward->onClick.AddListener(gc, [gc] { gc->RequestReward(); });
+    // A second video would pay nothing: once paid, the button shows it has been used.
+    Text* rewardLabel = reward->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+    gc->rewardPaid.Subscribe(reward, [reward, rewardLabel, used = h.def.rewardUsedText] {
+        reward->SetInteractable(false);
+        rewardLabel->text = used;
+    });
     GameObject* gift = ui::MakePanel(won->transform(), "GiftPanel");
     ui::MakeText(gift->transform(), "GiftText", h["GiftText"]);
     gift->SetActive(false);
@@ -148,6 +154,7 @@ BattleHudDef BattleHudDef::Load() {
         slots.Fail("expected 1 to " + std::to_string(kMostSlots) + " slot positions");
     def.buildingText = root["modeTexts"].String("building");
     def.removingText = root["modeTexts"].String("removing");
+    def.rewardUsedText = root.String("rewardUsedText");
     def.joystickRange = root.FloatIn("joystickRange", 0.05f, 2);
     return def;
 }

@@ -15,6 +15,7 @@ struct BattleHudDef {
     std::vector<Vector2> slotPositions;  // one build slot each, centred on the slot tray
     std::string buildingText = "BUILD";  // the mode button's label for each tool
     std::string removingText = "REMOVE";
+    std::string rewardUsedText = "COINS DOUBLED";  // the DOUBLE COINS button once its video has paid
     float joystickRange = 0.5f;
 
     /// Reads and checks battle_hud.json; throws DataError naming the field.
