@@ -63,7 +63,7 @@ int main() {
         engine::Engine& e = game.engine();
 
         // Processor time too: on a busy machine the wall clock says more about the neighbours.
-        const auto maps = MenuContent::Load().maps;
+        const auto maps = MenuContent::Load(BattleContent::Load().arenas).maps;
         for (size_t count : {size_t{2}, maps.size()}) {
             auto t0 = WallClock::now();
             std::clock_t c0 = std::clock();

@@ -50,9 +50,9 @@ TEST_P(AutoplayArenaTest, TheBotsLevelComesToAnEnd) {
     EXPECT_TRUE(h.StepUntil([&] { return gc->gameState() == GameState::WIN || gc->gameState() == GameState::GAMEOVER; }, 300));
 }
 
-// Stored level indices of a level on each arena: courtyard, graveyard, crossroads, orchard, ruins,
-// causeway.
-INSTANTIATE_TEST_SUITE_P(Arenas, AutoplayArenaTest, ::testing::Values(1, 2, 4, 6, 8, 10));
+// Stored level indices of a level on each arena: courtyard, orchard, causeway, ruins, crossroads,
+// graveyard.
+INSTANTIATE_TEST_SUITE_P(Arenas, AutoplayArenaTest, ::testing::Values(1, 8, 16, 32, 40, 48));
 
 class AutoplayRunTest : public ::testing::Test {
 protected:

@@ -84,15 +84,15 @@ TEST_F(BattleTest, TheSceneHoldsOnlyThePlayedLevelsMap) {
             if (o->name.rfind("Map ", 0) == 0 && !o->destroyed()) out.push_back(o.get());
         return out;
     };
-    Load(2);
+    Load(48);
     ASSERT_EQ(maps().size(), 1u);
     EXPECT_EQ(maps()[0]->name, "Map graveyard");
     EXPECT_EQ(gc->Current().map, maps()[0]);
 
-    ProtectedPrefs::SetInt("activityplay", 4);
+    ProtectedPrefs::SetInt("activityplay", 16);
     h.LoadScene("main");
     gc = test::Harness::FindComponent<GameController>();
-    ProtectedPrefs::SetInt("activityplay", 6);  // after the assembly, before the controller's start
+    ProtectedPrefs::SetInt("activityplay", 8);  // after the assembly, before the controller's start
     h.Step();
     ASSERT_EQ(maps().size(), 2u);
     EXPECT_EQ(gc->Current().map->name, "Map orchard");

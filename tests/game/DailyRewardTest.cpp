@@ -78,6 +78,10 @@ protected:
         h->StepSeconds(0.3f);
     }
 
+    // What the reward panel says about today's reward.
+    static std::string Status() {
+        return test::Harness::Find("RewardPanel")->transform()->Find("Board/Status")->gameObject()->GetComponent<Text>()->text;
+    }
     bool PanelShown() const {
         return menu->menuAnimator->GetInteger("Menu") == MainMenu::kRewardScreen &&
                test::Harness::Find("RewardPanel")->activeInHierarchy();
@@ -149,6 +153,11 @@ TEST_F(DailyRewardTest, AClaimPaysOnceStoresTheDayAndSchedulesTheReminderTwentyT
     EXPECT_EQ(ProtectedPrefs::GetString("playinfo", ""), "Wednesday, 23 December 2026");
     EXPECT_EQ(menu->menuAnimator->GetInteger("Menu"), MainMenu::kMainScreen);
     EXPECT_EQ(Ladder(), "v....");
+    // The panel closes at once: the main screen says when the next one comes, and so does the panel.
+    GameObject* notice = test::Harness::Find("Notice");
+    ASSERT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text, "Next reward tomorrow");
+    EXPECT_EQ(Status(), "Next reward tomorrow");
     const auto reminders = Notifications::Scheduled();
     ASSERT_EQ(reminders.size(), 1u);
     EXPECT_EQ(reminders[0].channel, "channel_id");
@@ -182,7 +191,11 @@ struct VisitCase {
     const char* service;  // the service's date-time
     DateTime device;
     const char* ladder;   // "": no panel
+    const char* status = "Today's reward is ready";
 };
+
+constexpr const char* kTaken = "Next reward tomorrow";
+constexpr const char* kRestarted = "A day was missed: back to day 1";
 
 TEST_F(DailyRewardTest, TheServicesDateDecidesWhichDayOfTheLadderIsOffered) {
     const DateTime morning = At(2026, 12, 23, 9);
@@ -193,11 +206,12 @@ TEST_F(DailyRewardTest, TheServicesDateDecidesWhichDayOfTheLadderIsOffered) {
         {"yesterday, day 5 ends the ladder", {"Tuesday, 22 December 2026", 5}, "2026-12-23T23:59:59+00:00", morning,
          ">...."},
         {"yesterday across the year", {"Thursday, 31 December 2026", 2}, "2027-01-01T08:00:00+00:00", morning, "vv>.."},
-        {"today", {"Wednesday, 23 December 2026", 2}, "2026-12-23T23:00:00+00:00", morning, ""},
-        {"two days ago", {"Monday, 21 December 2026", 3}, "2026-12-23T10:15:00+00:00", morning, ">...."},
+        {"today", {"Wednesday, 23 December 2026", 2}, "2026-12-23T23:00:00+00:00", morning, "", kTaken},
+        {"two days ago", {"Monday, 21 December 2026", 3}, "2026-12-23T10:15:00+00:00", morning, ">....", kRestarted},
         {"a month ago on the same weekday", {"Wednesday, 25 November 2026", 2}, "2026-12-23T10:15:00+00:00", morning,
-         ">...."},
-        {"a year ago yesterday", {"Tuesday, 22 December 2025", 2}, "2026-12-23T10:15:00+00:00", morning, ">...."},
+         ">....", kRestarted},
+        {"a year ago yesterday", {"Tuesday, 22 December 2025", 2}, "2026-12-23T10:15:00+00:00", morning, ">....",
+         kRestarted},
         {"a date from the future", {"Thursday, 24 December 2026", 2}, "2026-12-23T10:15:00+00:00", morning, ">...."},
         {"a day without activity", {"Tuesday, 22 December 2026", std::nullopt}, "2026-12-23T10:15:00+00:00", morning,
          ">...."},
@@ -207,7 +221,7 @@ TEST_F(DailyRewardTest, TheServicesDateDecidesWhichDayOfTheLadderIsOffered) {
         {"an offset turned into local time", {"Tuesday, 22 December 2026", 1}, "2026-12-22T23:30:00-01:00", morning,
          "v>..."},
         {"device clock a day ahead, taken today", {"Wednesday, 23 December 2026", 1}, "2026-12-23T10:15:00+00:00",
-         At(2026, 12, 24, 9), ""},
+         At(2026, 12, 24, 9), "", kTaken},
         {"device clock a day ahead, taken yesterday", {"Tuesday, 22 December 2026", 1}, "2026-12-23T10:15:00+00:00",
          At(2026, 12, 24, 9), "v>..."},
     };
@@ -217,6 +231,7 @@ TEST_F(DailyRewardTest, TheServicesDateDecidesWhichDayOfTheLadderIsOffered) {
         Serve(c.service);
         VisitAndAnswer(c.device);
         EXPECT_EQ(PanelShown() ? Ladder() : "", c.ladder);
+        EXPECT_EQ(Status(), c.status);
         EXPECT_EQ(menu->gifted, std::string(c.ladder).empty());
         EXPECT_EQ(Notifications::Channels().size(), 1u);
         EXPECT_EQ(Coins(), c.stored.coins);
@@ -348,6 +363,8 @@ TEST_F(DailyRewardTest, NoUsableAnswerOffersNothingAndChangesNothing) {
         EXPECT_FALSE(PanelShown());
         EXPECT_EQ(Ladder(), ".....");
         OpenPanelByHand();
+        // Every TAKE is grey, and the panel says why.
+        EXPECT_EQ(Status(), "A connection is needed to claim");
         ClickTake(2);
         menu->Claim();
         EXPECT_EQ(Coins(), 5);
@@ -369,6 +386,7 @@ TEST_F(DailyRewardTest, WhileTheServiceIsSilentTheMenuPlaysOnAndNoTapPays) {
     EXPECT_EQ(engine::HttpSystem::Find()->pending(), 1u);
     OpenPanelByHand();
     ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(Status(), "Checking today's date\u2026");
     ClickTake(0);
     menu->Claim();
     EXPECT_EQ(Coins(), 5);

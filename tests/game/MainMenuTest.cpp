@@ -47,12 +47,18 @@ struct MapCase {
     std::optional<int> stored;
     int area;
     float fill;
+    const char* play;  // the play button's label
 };
 
 TEST_F(MainMenuTest, TheMapShowsTheAreaOfTheStoredLevelAndHowFarIntoItThePlayerIs) {
     const MapCase cases[] = {
-        {std::nullopt, 0, 0}, {0, 0, 0},      {3, 0, 0.28f},  {7, 0, 0.84f}, {8, 1, 0},    {9, 1, 0},
-        {10, 1, 0.14f},       {15, 1, 0.84f}, {16, 2, 0},     {40, 5, 0},    {47, 5, 0.84f}, {55, 6, 0.84f},
+        {std::nullopt, 0, 0, "PLAY \u00b7 LEVEL 1"}, {0, 0, 0, "PLAY \u00b7 LEVEL 1"},
+        {3, 0, 0.28f, "PLAY \u00b7 LEVEL 4"},        {7, 0, 0.84f, "PLAY \u00b7 LEVEL 8"},
+        {8, 1, 0, "PLAY \u00b7 LEVEL 9"},            {9, 1, 0, "PLAY \u00b7 LEVEL 10"},
+        {10, 1, 0.14f, "PLAY \u00b7 LEVEL 11"},      {11, 1, 0.28f, "PLAY \u00b7 LEVEL 12"},
+        {15, 1, 0.84f, "PLAY \u00b7 LEVEL 16"},      {16, 2, 0, "PLAY \u00b7 LEVEL 17"},
+        {40, 5, 0, "PLAY \u00b7 LEVEL 41"},          {47, 5, 0.84f, "PLAY \u00b7 LEVEL 48"},
+        {55, 6, 0.84f, "PLAY \u00b7 LEVEL 56"},
     };
     for (const MapCase& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "none");
@@ -64,6 +70,7 @@ TEST_F(MainMenuTest, TheMapShowsTheAreaOfTheStoredLevelAndHowFarIntoItThePlayerI
         EXPECT_EQ(menu->map2->sprite, Area(c.area + 1).mapSprite);
         EXPECT_EQ(menu->levelProgress->color, Area(c.area).mapColor);
         EXPECT_FLOAT_EQ(menu->levelProgress->fillAmount, c.fill);
+        EXPECT_EQ(menu->playLevel->text, c.play);
     }
 }
 
@@ -82,6 +89,7 @@ TEST_F(MainMenuTest, ALevelBeyondTheMapLeavesTheMapAsTheSceneShowsIt) {
         EXPECT_EQ(menu->map2->sprite, "scene2");
         EXPECT_EQ(menu->levelProgress->color, Color(0.1f, 0.2f, 0.3f, 1));
         EXPECT_EQ(menu->levelProgress->fillAmount, 0.5f);
+        EXPECT_EQ(menu->playLevel->text, "PLAY");
     }
 }
 
@@ -160,7 +168,7 @@ class MainMenuRewardStateTest : public MainMenuTest {
 protected:
     void CreateWithFiveDays() {
         h.LoadScene([] {
-            static const MenuContent content = MenuContent::Load();
+            static const MenuContent content = MenuContent::Load(BattleContent::Load().arenas);
             static const std::vector<OutfitDef> outfits = LoadOutfits();
             for (const SceneStep& step : MenuSceneSteps(content, outfits)) step();
             // The newest menu: the previous visit's is still there until the load completes.

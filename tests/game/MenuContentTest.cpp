@@ -12,6 +12,7 @@
 #include "game/content/MenuContent.h"
 #include "game/menu/MainMenu.h"
 #include "game/scenes/GameContent.h"
+#include "game/content/OutfitContent.h"
 #include "platform/data.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
@@ -39,6 +40,8 @@ TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
         {[](json& d) { d["maps"][2]["feature"] = "clouds"; }, "menu.json: maps[2].feature: unknown feature \"clouds\""},
         {[](json& d) { d["maps"][5].erase("mapColor"); }, "menu.json: maps[5].mapColor: missing"},
         {[](json& d) { d["maps"].erase(7); }, "menu.json: maps: needs at least 8 map areas, has 7"},
+        {[](json& d) { d["maps"][3]["arena"] = "volcano"; }, "menu.json: maps[3].arena: no arena \"volcano\" in arenas.json"},
+        {[](json& d) { d["texts"].erase("coinsNeeded"); }, "menu.json: texts.coinsNeeded: missing"},
         {[](json& d) { d["stage"]["props"][0]["model"] = "castle"; }, "menu.json: stage.props[0].model: no model \"castle\""},
         {[](json& d) { d["stage"]["cameraPitch"] = 120; }, "menu.json: stage.cameraPitch: must be in"},
         {[](json& d) { d["upgrades"]["rows"].erase(5); }, "menu.json: upgrades.rows: needs 6 rows, has 5"},
@@ -67,6 +70,34 @@ TEST(MenuContentTest, ADamagedMenuFileNamesTheFieldAndTheFault) {
         }
         fs::remove_all(dir);
     }
+}
+
+// The map names the area of the next level: each level must be fought where its area's picture
+// shows. After the last level play goes on from level 41, so the area after the last one
+// shows that level's arena.
+TEST(MenuContentTest, EveryLevelIsFoughtInTheArenaItsMapAreaShows) {
+    test::Harness h;
+    const BattleContent battle = BattleContent::Load();
+    const MenuContent menu = MenuContent::Load(battle.arenas);
+    const size_t mapped = std::min<size_t>(battle.levels.size(), 56);
+    ASSERT_EQ(mapped, 56u);
+    for (size_t level = 0; level < mapped; ++level) {
+        const MapAreaDef& area = menu.maps[level / 8];
+        EXPECT_EQ(battle.levels[level].arena, area.arena) << "level " << level + 1 << ", area " << area.name;
+        EXPECT_EQ(area.ground, battle.FindArena(area.arena)->floorColor) << area.name;
+    }
+    EXPECT_EQ(menu.maps[7].arena, battle.levels[40].arena);
+}
+
+// The gift for the eighth level is a fair present, not the store's best outfit given away.
+TEST(MenuContentTest, TheGiftOutfitIsNotTheMostExpensive) {
+    test::Harness h;
+    const std::vector<OutfitDef> outfits = LoadOutfits();
+    ASSERT_EQ(outfits.size(), 7u);
+    int dearest = 0;
+    for (const OutfitDef& o : outfits) dearest = std::max(dearest, o.price);
+    EXPECT_LT(outfits[6].price, dearest);
+    EXPECT_GT(outfits[6].price, 0);
 }
 
 class MenuLookTest : public test::OffscreenTest {

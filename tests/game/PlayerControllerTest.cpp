@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kCausewayLevel = 10;  // open to the east and west
-constexpr int kCrossroadsLevel = 5;
+constexpr int kCausewayLevel = 16;  // open to the east and west
+constexpr int kCourtyardLevel = 5;  // walled on every side
 const Vector2 kStickAt{270, 400};
 
 class PlayerTest : public ::testing::Test {
@@ -93,7 +93,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance) {
 // ---- Reset and outfits
 
 TEST_F(PlayerTest, ResetPutsTheArcherAtTheSpawnPointWithFullHealthAndTheStoredOutfit) {
-    Load(kCrossroadsLevel, 3);
+    Load(kCourtyardLevel, 3);
     Transform* spawn = gc->Current().playerSpawnPoint;
     EXPECT_NEAR(glm::length(Flat(Pos() - spawn->position())), 0, 1e-4f);
     EXPECT_TRUE(player->controller->isGrounded());
@@ -109,7 +109,7 @@ TEST_F(PlayerTest, ResetPutsTheArcherAtTheSpawnPointWithFullHealthAndTheStoredOu
 }
 
 TEST_F(PlayerTest, EachOutfitShowsItsOwnClothesAndSetsPaceAndRange) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     ASSERT_EQ(player->skins.size(), 7u);
     std::set<std::set<GameObject*>> looks;
     for (size_t i = 0; i < player->skins.size(); ++i) {
@@ -133,7 +133,7 @@ TEST_F(PlayerTest, EachOutfitShowsItsOwnClothesAndSetsPaceAndRange) {
 }
 
 TEST_F(PlayerTest, StoredOutfitOutsideTheListWearsTheFirstOutfit) {
-    Load(kCrossroadsLevel, 42);
+    Load(kCourtyardLevel, 42);
     EXPECT_EQ(player->currentSkin, 0);
     EXPECT_TRUE(h.LogContains("stored outfit 42"));
     for (GameObject* part : player->skins[0].clothes) EXPECT_TRUE(part->activeInHierarchy());
@@ -144,7 +144,7 @@ TEST_F(PlayerTest, StoredOutfitOutsideTheListWearsTheFirstOutfit) {
 TEST_F(PlayerTest, WalksWithTheStickAtTheOutfitSpeed) {
     for (int outfit : {0, 5}) {
         SCOPED_TRACE(outfit);
-        Load(kCrossroadsLevel, outfit);
+        Load(kCourtyardLevel, outfit);
         Fight();
         Vector3 before = Pos();
         Hold({1, 0});
@@ -164,7 +164,7 @@ TEST_F(PlayerTest, WalksWithTheStickAtTheOutfitSpeed) {
 }
 
 TEST_F(PlayerTest, ReleasingTheStickStopsTheArcherAndKeepsItsRotation) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     Fight();
     Hold(glm::normalize(Vector2(-1, 1)));
     h.Step(10);
@@ -182,7 +182,7 @@ TEST_F(PlayerTest, ReleasingTheStickStopsTheArcherAndKeepsItsRotation) {
 }
 
 TEST_F(PlayerTest, FacesItsTargetWhileWalkingElsewhereAndItsWayOnceTheTargetIsGone) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     Fight();
     GameObject* zombie = GameObject::Create("zombieStandIn");
     zombie->transform()->SetPosition(Pos() + Vector3(0, 1.5f, 6));
@@ -233,7 +233,7 @@ TEST_F(PlayerTest, WalkingOffTheCausewayKeepsItsSpeedAndDiesOnceBelowMinusThree)
 }
 
 TEST_F(PlayerTest, HealthCanvasTurnsToTheCamera) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     Fight();
     Hold({0, 1});
     h.Step(20);
@@ -247,7 +247,7 @@ TEST_F(PlayerTest, HealthCanvasTurnsToTheCamera) {
 // ---- Hits, pickups and healing
 
 TEST_F(PlayerTest, HealthPickupHealsFifteenWithoutClampAndIsConsumedAtFullHealth) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     player->health = 95;
     Drop(templates::kHealth, Pos());
     h.Step(2);
@@ -268,7 +268,7 @@ TEST_F(PlayerTest, HealthPickupHealsFifteenWithoutClampAndIsConsumedAtFullHealth
 }
 
 TEST_F(PlayerTest, CoinPickupCreditsTheBalanceAndTheBattleCount) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     int balance = ProfileManager::instance->CoinsCount();
     Drop(templates::kCoin, Pos());
     h.Step(2);
@@ -280,7 +280,7 @@ TEST_F(PlayerTest, CoinPickupCreditsTheBalanceAndTheBattleCount) {
 }
 
 TEST_F(PlayerTest, OtherTriggersAreNeitherTakenNorDestroyed) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     GameObject* other = GameObject::Create("someTrigger");
     other->tag = "Enemy";
     auto* trigger = other->AddComponent<SphereCollider>();
@@ -294,7 +294,7 @@ TEST_F(PlayerTest, OtherTriggersAreNeitherTakenNorDestroyed) {
 
 TEST_F(PlayerTest, HitsAreScaledByProtectionLeaveBloodAndBuzzWhenHapticsExist) {
     test::RecordingHaptics* haptics = test::InstallRecordingHaptics(h.engine());
-    Load(kCrossroadsLevel, 3);
+    Load(kCourtyardLevel, 3);
     ASSERT_TRUE(player->vibration);
     player->Damage(10);
     EXPECT_FLOAT_EQ(player->health, 100 - 10 * player->CurrentOutfit().protection);
@@ -305,14 +305,14 @@ TEST_F(PlayerTest, HitsAreScaledByProtectionLeaveBloodAndBuzzWhenHapticsExist) {
 }
 
 TEST_F(PlayerTest, DesktopArcherPlaysNoHaptics) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     EXPECT_FALSE(player->vibration);
     player->Damage(5);
     EXPECT_EQ(Count("\"haptic\"", "kind"), 0);
 }
 
 TEST_F(PlayerTest, LastHitKillsOnceAndAHitAtNoHealthChangesNothing) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     player->Damage(99);
     EXPECT_FALSE(player->death);
     player->Damage(5);
@@ -329,7 +329,7 @@ TEST_F(PlayerTest, LastHitKillsOnceAndAHitAtNoHealthChangesNothing) {
 }
 
 TEST_F(PlayerTest, HealingPowerUpAddsBelowFullAndAlwaysShowsItself) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     player->health = 50;
     player->Healing(70);
     EXPECT_FLOAT_EQ(player->health, 120);
@@ -342,7 +342,7 @@ TEST_F(PlayerTest, HealingPowerUpAddsBelowFullAndAlwaysShowsItself) {
 // ---- Power-ups
 
 TEST_F(PlayerTest, SpecialArrowsClampFactorAndRange) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     struct Case {
         bool ice;
         float factor, range;
@@ -368,7 +368,7 @@ TEST_F(PlayerTest, SpecialArrowsClampFactorAndRange) {
 }
 
 TEST_F(PlayerTest, MineTypeOneFreezesEveryOtherTypeExplodes) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     struct Case {
         int type;
         const char* mine;
@@ -393,7 +393,7 @@ TEST_F(PlayerTest, MineTypeOneFreezesEveryOtherTypeExplodes) {
 // ---- Victory
 
 TEST_F(PlayerTest, WinTurnsTheArcherHidesItsBarAndPullsCoinsWithinTwelveUnits) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     GameObject* near = Drop(templates::kCoin, Pos() + Vector3(0, 0, 11));
     GameObject* far = Drop(templates::kCoin, Pos() + Vector3(0, 0, 13));
     h.Step();
@@ -415,7 +415,7 @@ TEST_F(PlayerTest, WinTurnsTheArcherHidesItsBarAndPullsCoinsWithinTwelveUnits) {
 }
 
 TEST_F(PlayerTest, CoinFlightClosesTwiceTheFrameTimeOfTheGapEachFrame) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     GameObject* coin = Drop(templates::kCoin, Pos() + Vector3(6, 0, 0));
     h.Step();
     coin->GetComponent<Coin>()->Abserb(Archer());
@@ -426,7 +426,7 @@ TEST_F(PlayerTest, CoinFlightClosesTwiceTheFrameTimeOfTheGapEachFrame) {
 }
 
 TEST_F(PlayerTest, DanceAfterAWinIsAlwaysOneToFour) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     std::set<float> seen;
     for (int i = 0; i < 200; ++i) {
         gc->playerWin.Invoke();
@@ -436,7 +436,7 @@ TEST_F(PlayerTest, DanceAfterAWinIsAlwaysOneToFour) {
 }
 
 TEST_F(PlayerTest, DestroyedArcherLeavesTheControllersLists) {
-    Load(kCrossroadsLevel);
+    Load(kCourtyardLevel);
     Destroy(player->gameObject());
     h.Step();
     EXPECT_EQ(gc->playerWin.Count(), 0);

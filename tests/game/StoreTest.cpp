@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/audio/AudioSystem.h"
 #include "game/content/OutfitContent.h"
 #include "game/menu/MainMenu.h"
 #include "game/player/PlayerController.h"
@@ -16,6 +17,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/animation.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
 
@@ -259,6 +261,104 @@ TEST_F(StoreTest, ClosingTheStoreDressesTheModelInTheSelectedOutfitAgain) {
     Click("MainScreen/StoreButton");
     EXPECT_EQ(menu->currentCharacter, 1);
     EXPECT_EQ(Price()->text, "SELECTED");
+}
+
+// ---- What the player is told
+
+// The short message over the screens: shown, with this text, just above `pressed`.
+void ExpectNotice(const std::string& text, const GameObject* pressed) {
+    GameObject* notice = test::Harness::Find("Notice");
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(notice->activeInHierarchy()) << "no message for " << text;
+    EXPECT_EQ(notice->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text, text);
+    const Rect at = notice->GetComponent<RectTransform>()->screenRect();
+    const Rect button = pressed->GetComponent<RectTransform>()->screenRect();
+    EXPECT_GE(at.y, button.y + button.height - 1) << "over the button";
+    EXPECT_NEAR(at.center().x, button.center().x, 1);
+}
+
+bool NoticeShown() { return test::Harness::Find("Notice")->activeInHierarchy(); }
+
+int Plays(const std::string& clip) {
+    int n = 0;
+    for (const auto& p : engine::AudioSystem::Find()->played()) n += p.clip == clip;
+    return n;
+}
+
+bool Sparkling() { return test::Harness::Find("Sparkle")->GetComponent<ParticleSystem>()->isPlaying(); }
+
+// A tap on a price the balance does not cover says what it takes, for a moment; a greyed button
+// that shows no price (SELECTED, FULL) says nothing.
+TEST_F(StoreTest, APriceTheBalanceDoesNotCoverSaysHowManyCoinsItTakes) {
+    OpenStore(250);
+    menu->skins[2].price = 300;
+    Browse(2);
+    ASSERT_FALSE(menu->buyBtn->interactable());
+    EXPECT_FALSE(NoticeShown());
+    Click("StorePanel/BuyButton");
+    ExpectNotice("300 coins needed", Widget("StorePanel/BuyButton"));
+    EXPECT_EQ(Balance(), 250);
+    h.StepSeconds(2.5f);
+    EXPECT_FALSE(NoticeShown()) << "briefly";
+
+    ProfileManager::instance->SetCoinsCount(20);
+    menu->PowerupInfo();
+    ClickUpgrade(4);
+    ExpectNotice("25 coins needed", Widget("StorePanel/Board/Row4/Upgrade"));
+    h.StepSeconds(2.5f);
+
+    Browse(-2);
+    ASSERT_EQ(Price()->text, "SELECTED");
+    Click("StorePanel/BuyButton");
+    GameSetup::instance->SetIcebowFactor(2);
+    menu->PowerupInfo();
+    ASSERT_EQ(Row(0).cost->text, "FULL");
+    ClickUpgrade(0);
+    EXPECT_FALSE(NoticeShown());
+}
+
+// A purchase shows at once: a sparkle about the archer, a chime, and the button as it now is.
+TEST_F(StoreTest, APurchaseSparklesAndChimesAndOnlyAPurchaseDoes) {
+    OpenStore(1000);
+    EXPECT_FALSE(Sparkling());
+    Browse(1);
+    Click("StorePanel/BuyButton");
+    ASSERT_TRUE(menu->IsBuyed(1));
+    EXPECT_TRUE(Sparkling());
+    EXPECT_EQ(Plays("Purchase"), 1);
+    EXPECT_EQ(Price()->text, "SELECTED");
+    h.StepSeconds(3);
+    EXPECT_FALSE(Sparkling()) << "a short celebration";
+
+    ClickUpgrade(3);
+    EXPECT_TRUE(Sparkling());
+    EXPECT_EQ(Plays("Purchase"), 2);
+    EXPECT_EQ(Row(3).cost->text, "50");
+    h.StepSeconds(3);
+
+    // Selecting what is owned or free buys nothing.
+    Browse(-1);
+    Click("StorePanel/BuyButton");
+    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 0);
+    EXPECT_FALSE(Sparkling());
+    EXPECT_EQ(Plays("Purchase"), 2);
+}
+
+// The outfit card shows every value the outfit changes in the fight.
+TEST_F(StoreTest, TheOutfitCardShowsAllFiveValues) {
+    OpenStore(0);
+    const auto outfits = LoadOutfits();
+    for (int shown = 0; shown < 7; ++shown) {
+        SCOPED_TRACE(shown);
+        const std::string stats = Widget("StorePanel/OutfitStats")->GetComponent<Text>()->text;
+        const OutfitDef& o = outfits[static_cast<size_t>(shown)];
+        char expected[160];
+        std::snprintf(expected, sizeof expected, "DAMAGE %g  \xC2\xB7  RANGE %g  \xC2\xB7  SPEED %g\nA SHOT EVERY %g s  \xC2\xB7  HITS TAKEN %d %%",
+                      static_cast<double>(o.damage), static_cast<double>(o.range), static_cast<double>(o.speedMove),
+                      static_cast<double>(o.fireRate), static_cast<int>(o.protection * 100 + 0.5f));
+        EXPECT_EQ(stats, expected);
+        Browse(1);
+    }
 }
 
 // Called past its button, a purchase the balance does not cover changes nothing.

@@ -4,11 +4,12 @@ the second on a steady ramp, tuned with the playtesting bot's report (tools/bot-
 shamblers that pay well while the first upgrade is saved for, then ordinary zombies, fast ones
 and big ones mixed in, waves growing and coming quicker. Bosses are left to hand-made levels: the
 first outfit cannot outlast one together with a wave. Run it again after changing the
-ramp; the output is deterministic."""
+ramp; the output is deterministic. Each level is fought in the arena that its area of the menu's
+progress map names (data/menu.json, eight levels an area), so the map shows where the next fight
+is."""
 import json
 import pathlib
 
-ARENAS = ["courtyard", "graveyard", "crossroads", "orchard", "ruins", "causeway"]
 BLOCKS = ["blockCrate", "blockStone", "blockHay", "blockMetal"]
 LEVELS = 56
 RAMP_TOP = 0.56   # how far along the kinds and sizes below the last level goes
@@ -49,8 +50,11 @@ def waves_for(i, arena):
     return waves
 
 
-def level(i):
-    arena = ARENAS[(i // 2) % len(ARENAS)] if i >= 2 else ARENAS[0]
+LEVELS_PER_AREA = 8
+
+
+def level(i, area_arenas):
+    arena = area_arenas[i // LEVELS_PER_AREA]
     kinds = [BLOCKS[(i + k) % len(BLOCKS)] for k in range(3 if i < 12 else 4)]
     return {
         "arena": arena,
@@ -62,7 +66,9 @@ def level(i):
 
 def main():
     root = pathlib.Path(__file__).resolve().parents[2]
-    levels = [level(i) for i in range(LEVELS)]
+    menu = json.loads((root / "data" / "menu.json").read_text())
+    area_arenas = [area["arena"] for area in menu["maps"]]
+    levels = [level(i, area_arenas) for i in range(LEVELS)]
     out = root / "data" / "levels.json"
     out.write_text(json.dumps({"levels": levels}, indent=1) + "\n")
     print(f"wrote {len(levels)} levels to data/levels.json")

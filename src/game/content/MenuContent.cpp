@@ -9,12 +9,16 @@
 
 namespace {
 
-MapAreaDef ReadArea(const DataNode& n) {
+// The picture's ground is the floor of the arena the area's levels are fought in.
+MapAreaDef ReadArea(const DataNode& n, const std::vector<ArenaDef>& arenas) {
     MapAreaDef a;
     a.name = n.String("name");
     a.mapColor = n["mapColor"].AsColor();
+    a.arena = n.String("arena");
+    const auto arena = std::find_if(arenas.begin(), arenas.end(), [&](const ArenaDef& d) { return d.name == a.arena; });
+    if (arena == arenas.end()) n["arena"].Fail("no arena \"" + a.arena + "\" in arenas.json");
+    a.ground = arena->floorColor;
     a.sky = n["sky"].AsColor();
-    a.ground = n["ground"].AsColor();
     a.feature = n.String("feature");
     const auto& kinds = MapFeatures();
     if (std::find(kinds.begin(), kinds.end(), a.feature) == kinds.end())
@@ -74,6 +78,19 @@ std::vector<int> ReadRewardDays(const DataNode& n) {
     return rewards;
 }
 
+MenuTexts ReadTexts(const DataNode& n) {
+    MenuTexts t;
+    t.playLevel = n.String("playLevel");
+    t.coinsNeeded = n.String("coinsNeeded");
+    t.outfitStats = n.String("outfitStats");
+    t.rewardChecking = n.String("rewardChecking");
+    t.rewardOffline = n.String("rewardOffline");
+    t.rewardReady = n.String("rewardReady");
+    t.rewardRestarted = n.String("rewardRestarted");
+    t.rewardTaken = n.String("rewardTaken");
+    return t;
+}
+
 }  // namespace
 
 const std::vector<std::string>& MapFeatures() {
@@ -81,7 +98,7 @@ const std::vector<std::string>& MapFeatures() {
     return kinds;
 }
 
-MenuContent MenuContent::Load() {
+MenuContent MenuContent::Load(const std::vector<ArenaDef>& arenas) {
     DataNode file = Content::Load("menu.json");
     MenuContent c;
     c.stage = ReadStage(file["stage"]);
@@ -92,10 +109,11 @@ MenuContent MenuContent::Load() {
     c.store = HudLayout::Read(screens["store"], StoreScreenWidgets());
     c.rewardDays = ReadRewardDays(file["rewardDays"]);
     DataNode maps = file["maps"];
-    for (const DataNode& n : maps.Items()) c.maps.push_back(ReadArea(n));
+    for (const DataNode& n : maps.Items()) c.maps.push_back(ReadArea(n, arenas));
     if (c.maps.size() < static_cast<size_t>(MainMenu::kMapAreas))
         maps.Fail("needs at least " + std::to_string(MainMenu::kMapAreas) + " map areas, has " +
                   std::to_string(c.maps.size()));
     c.upgrades = ReadUpgrades(file["upgrades"]);
+    c.texts = ReadTexts(file["texts"]);
     return c;
 }

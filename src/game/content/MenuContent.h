@@ -10,13 +10,15 @@
 #include "game/content/HudLayout.h"
 #include "platform/math.h"
 
-/// One area of the progress map: the tint of the bar while the player is there, and the scene of its
-/// picture (drawn by the game: a sky, a ground line, and features of one kind).
+/// One area of the progress map: the tint of the bar while the player is there, the arena its levels
+/// are fought in, and the scene of its picture (drawn by the game: a sky, the arena's ground, and
+/// features of one kind).
 struct MapAreaDef {
     std::string name;
     Color mapColor{1.0f};
+    std::string arena;
     Color sky{0.5f, 0.7f, 0.9f, 1.0f};
-    Color ground{0.4f, 0.7f, 0.3f, 1.0f};
+    Color ground{0.4f, 0.7f, 0.3f, 1.0f};  // the arena's floor
     std::string feature;  // one of MapFeatures()
     Color featureColor{0.2f, 0.5f, 0.2f, 1.0f};
 };
@@ -33,6 +35,18 @@ struct UpgradesDef {
     Color haveCoin{1.0f};  // a price the balance covers
     Color lessCoin{1.0f};  // a price it does not
     std::vector<UpgradeRowDef> rows;
+};
+
+/// The menu's own sentences; "{name}" blanks are filled in by the game.
+struct MenuTexts {
+    std::string playLevel;        // the play button: {level}
+    std::string coinsNeeded;      // a price the balance does not cover: {coins}
+    std::string outfitStats;      // {damage} {range} {speed} {fireRate} {protection}
+    std::string rewardChecking;   // the reward panel while the date is asked for
+    std::string rewardOffline;    // no usable date: nothing can be taken
+    std::string rewardReady;      // a day can be taken
+    std::string rewardRestarted;  // a missed day started the ladder again
+    std::string rewardTaken;      // today's is taken: when the next one comes
 };
 
 struct MenuStageDef {
@@ -62,10 +76,11 @@ struct MenuContent {
     std::vector<MapAreaDef> maps;
     UpgradesDef upgrades;
     std::vector<int> rewardDays;  // the daily reward's coins, day 1 first
+    MenuTexts texts;
 
-
-    /// Reads and checks menu.json; throws DataError naming file, field and fault.
-    static MenuContent Load();
+    /// Reads and checks menu.json, whose map areas name entries of `arenas`; throws DataError
+    /// naming file, field and fault.
+    static MenuContent Load(const std::vector<ArenaDef>& arenas);
 };
 
 /// The kinds of features a map picture can show.

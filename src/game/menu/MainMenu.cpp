@@ -1,5 +1,7 @@
 #include "game/menu/MainMenu.h"
 
+#include "game/menu/TextFill.h"
+
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
@@ -40,6 +42,7 @@ void MainMenu::Start() {
     CoinUpdate(ProfileManager::instance->CoinsCount());
     StartRewardCheck();
     SetProgress();
+    ShowLevel();
     currentCharacter = GameSetup::instance->CurrentSkin();
     InstantiatePlayer();
 }
@@ -66,6 +69,11 @@ void MainMenu::SetProgress() {
     levelProgress->color = maps[k].mapColor;
     const int place = level - kLevelsPerArea * area;
     levelProgress->fillAmount = place == 0 ? 0.0f : kFillPerLevel * static_cast<float>(place - 1);
+}
+
+void MainMenu::ShowLevel() {
+    if (!playLevel || currentLevel < 0 || currentLevel > kLastMappedLevel) return;
+    playLevel->text = Fill(playLevelText, "level", std::to_string(currentLevel + 1));
 }
 
 void MainMenu::InstantiatePlayer() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/callbacks.h"
 #include "platform/clock.h"
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -40,6 +41,15 @@ public:
         int currentCost = 0;
     };
     enum class Day { DAY1 = 1, DAY2 = 2, DAY3 = 3, DAY4 = 4, DAY5 = 5 };
+    /// What the reward panel tells the player about today's reward.
+    enum class RewardNews {
+        Checking,   // the world-time service has not answered yet
+        Offline,    // it gave no usable date: nothing can be taken on this visit
+        Ready,      // a day can be taken now
+        Restarted,  // a day can be taken, and a missed day started the ladder again at day 1
+        Taken,      // today's reward was already taken: the next one comes tomorrow
+        Claimed,    // today's reward has just been taken: the next one comes tomorrow
+    };
     /// One day of the daily reward's ladder.
     struct DaySetting {
         Day day = Day::DAY1;
@@ -72,6 +82,8 @@ public:
     Image* map1 = nullptr;           // the current map area
     Image* map2 = nullptr;           // the next map area
     std::vector<Map> maps;
+    Text* playLevel = nullptr;       // the play button's label, naming the level it plays
+    std::string playLevelText = "PLAY {level}";  // "{level}": the level's number, from 1
 
     // Store (MainMenuStore.cpp).
     std::vector<PowerupItem> powerups;
@@ -84,6 +96,8 @@ public:
     std::vector<DaySetting> giftDays;
     bool gifted = false;
     DateTime today = Clock::Now();  // the world-time service's answer replaces it
+    /// Each change of what the reward panel should say, as it happens.
+    CallbackList<RewardNews> rewardNews;
 
     int currentLevel = 0;
 
@@ -104,6 +118,8 @@ public:
     void CoinUpdate(int count);
     /// Draws the progress map from currentLevel; a level outside 0..55 leaves it as it is.
     void SetProgress();
+    /// Names the level to play on the play button; a level outside 0..55 leaves it as it is.
+    void ShowLevel();
     /// Dresses the model in outfit currentCharacter: its pieces on, every other outfit's off.
     void InstantiatePlayer();
     /// The play button: loads the battle while the loading bar fills.
@@ -136,6 +152,8 @@ public:
     void PowerupInfo();
     /// Buys the next upgrade of row `id` (0 to 5) when the balance covers it.
     void PowerUpgrade(int id);
+    /// Whether row `id` (0 to 5) is upgraded all the way.
+    bool IsFull(int id) const;
     /// The next and the previous outfit on the model.
     void RightArr();
     void LeftArr();
@@ -163,5 +181,6 @@ private:
     void StartRewardCheck();
     /// The check's answer: opens the ladder on the day that can be taken, if any.
     void TimeChecked(bool isConnected);
+    void Tell(RewardNews news) { rewardNews.Invoke(news); }
     bool timeKnown_ = false;  // today is the service's date
 };

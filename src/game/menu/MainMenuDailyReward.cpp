@@ -40,6 +40,7 @@ void MainMenu::ReadRewardState() {
 }
 
 void MainMenu::StartRewardCheck() {
+    Tell(RewardNews::Checking);
     StartRoutine(CheckInternetConnection([this](bool isConnected) { TimeChecked(isConnected); }));
 }
 
@@ -60,16 +61,26 @@ Routine MainMenu::CheckInternetConnection(std::function<void(bool)> action) {
 
 // Only the calendar dates count, never the time of day.
 void MainMenu::TimeChecked(bool isConnected) {
-    if (!isConnected) return;
+    if (!isConnected) {
+        Tell(RewardNews::Offline);
+        return;
+    }
     if (SameDate(today.AddDays(-1), lastGiftDateTime)) {
         gifted = false;
         CheckGift();
+        Tell(RewardNews::Ready);
     } else if (SameDate(today, lastGiftDateTime)) {
         gifted = true;
+        Tell(RewardNews::Taken);
     } else {
+        // A run of days that a missed day ended: the player should hear why day 1 is back. Not
+        // for a first reward, nor for a date that no longer reads or lies ahead of today.
+        const bool restarted =
+            dayCount > 0 && lastGiftDateTime != DateTime::MinValue() && lastGiftDateTime < today;
         dayCount = 0;
         gifted = false;
         CheckGift();
+        Tell(restarted ? RewardNews::Restarted : RewardNews::Ready);
     }
     CreateNotificationChannel();
 }
@@ -100,6 +111,7 @@ void MainMenu::Claim() {
     ProtectedPrefs::SetInt(kRewardDaysKey, dayCount);
     ProtectedPrefs::SetString(kRewardDateKey, Clock::LongDateText(lastGiftDateTime));
     ShowScreen(kMainScreen);
+    Tell(RewardNews::Claimed);
     ShowNotification();
 }
 

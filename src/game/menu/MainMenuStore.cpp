@@ -90,6 +90,10 @@ void MainMenu::PowerUpgrade(int id) {
     PowerupInfo();
 }
 
+bool MainMenu::IsFull(int id) const {
+    return id >= 0 && id < kUpgradeRows && Upgraded(static_cast<size_t>(id)) >= 1;
+}
+
 void MainMenu::RightArr() {
     const int last = static_cast<int>(skins.size()) - 1;
     if (currentCharacter < last) {

@@ -28,7 +28,7 @@ void RegisterGameContent() {
     auto hud = std::make_shared<const BattleHudDef>(BattleHudDef::Load());
     RegisterBattleTemplates(*battle);
     LoadSoundTable();
-    auto menu = std::make_shared<const MenuContent>(MenuContent::Load());
+    auto menu = std::make_shared<const MenuContent>(MenuContent::Load(battle->arenas));
     RegisterMapPictures(menu->maps);
     SceneManager::RegisterScene(0, "menu", [menu, battle] { return MenuSceneSteps(*menu, battle->outfits); });
     SceneManager::RegisterScene(1, "main", [battle, hud] {

@@ -1,6 +1,7 @@
 // The menu's main screen: title, mute switches, progress map, play, store and reward buttons, and
 // the loading cover that the play button raises; and the coin balance over every screen.
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuNotice.h"
 #include "game/scenes/MenuScreens.h"
 #include "platform/ui.h"
 
@@ -8,8 +9,11 @@ namespace {
 
 using Kind = HudLayout::Kind;
 
-constexpr HudLayout::Expected kTopWidgets[] = {
-    {"Coins", Kind::Image}, {"CoinIcon", Kind::Image}, {"CoinsValue", Kind::Text}};
+constexpr HudLayout::Expected kTopWidgets[] = {{"Coins", Kind::Image},
+                                               {"CoinIcon", Kind::Image},
+                                               {"CoinsValue", Kind::Text},
+                                               {"Notice", Kind::Image},
+                                               {"NoticeText", Kind::Text}};
 
 constexpr HudLayout::Expected kMainWidgets[] = {
     {"Title", Kind::Text},          {"Mute", Kind::Button},         {"MuteIcon", Kind::Image},
@@ -81,10 +85,13 @@ Button* BuildButtons(MenuBuild& b, Transform* panel) {
     const HudLayout& w = b.content->main;
     MainMenu* menu = b.menu;
     Button* play = ui::MakeButton(panel, "PlayButton", w["PlayButton"]);
+    menu->playLevel = play->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+    menu->playLevelText = b.content->texts.playLevel;
     Button* store = ui::MakeButton(panel, "StoreButton", w["StoreButton"]);
     store->onClick.AddListener(menu, [menu] { menu->ShowStore(true); });
     b.storeButton = store;
     Button* reward = ui::MakeButton(panel, "RewardButton", w["RewardButton"]);
+    b.rewardButton = reward;
     reward->onClick.AddListener(menu, [menu] { menu->ShowScreen(MainMenu::kRewardScreen); });
     return play;
 }
@@ -99,6 +106,15 @@ void BuildTopBar(MenuBuild& b) {
     Image* pill = ui::MakeImage(b.canvas, "Coins", w["Coins"]);
     MakeIcon(pill->transform(), "CoinIcon", w["CoinIcon"]);
     b.menu->coinsCount = ui::MakeText(pill->transform(), "CoinsValue", w["CoinsValue"]);
+}
+
+void BuildNotice(MenuBuild& b) {
+    const HudLayout& w = b.content->top;
+    Image* back = ui::MakeImage(b.canvas, "Notice", w["Notice"]);
+    back->raycastTarget = false;
+    b.notice = back->gameObject()->AddComponent<MenuNotice>();
+    b.notice->label = ui::MakeText(back->transform(), "Text", w["NoticeText"]);
+    back->gameObject()->SetActive(false);
 }
 
 void BuildMainScreen(MenuBuild& b, Transform* panel) {

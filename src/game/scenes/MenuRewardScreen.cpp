@@ -1,6 +1,7 @@
 // The menu's daily reward panel: the ladder of five days, each row with its day, its coins, the
 // check mark of a day taken and the button that takes it.
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuNotice.h"
 #include "game/scenes/MenuScreens.h"
 #include "platform/ui.h"
 
@@ -12,7 +13,8 @@ constexpr HudLayout::Expected kWidgets[] = {
     {"Board", Kind::Image},      {"Title", Kind::Text},       {"Close", Kind::Button},
     {"CloseIcon", Kind::Image},  {"Days", Kind::Rect},        {"Row", Kind::Image},
     {"DayInfo", Kind::Text},     {"RewardCoin", Kind::Image}, {"RewardInfo", Kind::Text},
-    {"Checker", Kind::Button},   {"CheckIcon", Kind::Image},  {"TakeReward", Kind::Button}};
+    {"Checker", Kind::Button},   {"CheckIcon", Kind::Image},  {"TakeReward", Kind::Button},
+    {"Status", Kind::Text}};
 
 // Row i of the ladder takes the i-th fifth of the days' area, from the top.
 Transform* MakeSlot(Transform* days, int i, Vector2 area) {
@@ -40,6 +42,33 @@ MainMenu::DaySetting BuildDay(const HudLayout& w, Transform* slot, int i, int co
     return d;
 }
 
+const std::string& NewsText(const MenuTexts& t, MainMenu::RewardNews news) {
+    using News = MainMenu::RewardNews;
+    switch (news) {
+        case News::Checking: return t.rewardChecking;
+        case News::Offline: return t.rewardOffline;
+        case News::Ready: return t.rewardReady;
+        case News::Restarted: return t.rewardRestarted;
+        case News::Taken:
+        case News::Claimed: return t.rewardTaken;
+    }
+    return t.rewardReady;
+}
+
+// The panel says why its buttons are grey, or what comes next; a claim closes the panel, so the
+// main screen says it too, over the button that opens it.
+void BuildStatus(MenuBuild& b, Transform* board) {
+    Text* status = ui::MakeText(board, "Status", b.content->reward["Status"]);
+    const MenuTexts* texts = &b.content->texts;
+    MenuNotice* notice = b.notice;
+    Button* rewardButton = b.rewardButton;
+    b.menu->rewardNews.Subscribe(status, [status, texts, notice, rewardButton](MainMenu::RewardNews news) {
+        status->text = NewsText(*texts, news);
+        if (news == MainMenu::RewardNews::Claimed)
+            notice->Show(status->text, *rewardButton->gameObject()->GetComponent<RectTransform>());
+    });
+}
+
 }  // namespace
 
 std::span<const HudLayout::Expected> RewardScreenWidgets() { return kWidgets; }
@@ -56,6 +85,7 @@ void BuildRewardScreen(MenuBuild& b, Transform* panel) {
         menu->giftDays.push_back(BuildDay(w, slot, day, b.content->rewardDays[i]));
         menu->giftDays.back().takeReward->onClick.AddListener(menu, [menu] { menu->Claim(); });
     }
+    BuildStatus(b, board);
     Button* close = ui::MakeButton(board, "Close", w["Close"]);
     ui::MakeImage(close->transform(), "Icon", w["CloseIcon"])->raycastTarget = false;
     close->onClick.AddListener(menu, [menu] { menu->ShowScreen(MainMenu::kMainScreen); });

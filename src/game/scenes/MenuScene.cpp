@@ -18,6 +18,8 @@ constexpr const char* kSkyClip = "Sky";
 constexpr const char* kTurntableClip = "Menu.Turntable";
 constexpr const char* kArcherController = "archer";
 constexpr float kStageHeight = 0.14f;
+constexpr const char* kPurchaseEffect = "purchase";
+constexpr float kSparkleHeight = 1.1f;  // about the archer's chest
 
 void BuildSky(MenuBuild& b) {
     const MenuStageDef& s = b.content->stage;
@@ -79,6 +81,11 @@ void BuildTurntable(MenuBuild& b) {
     GameObject* archer = GameObject::Create("Archer", spin->transform());
     b.archerModel = BuildModel("archer", archer->transform());
     archer->AddComponent<Animator>(kArcherController);
+    GameObject* sparkle = GameObject::Create("Sparkle", archer->transform());
+    sparkle->transform()->SetLocalPosition({0, kSparkleHeight, 0});
+    b.sparkle = sparkle->AddComponent<ParticleSystem>();
+    b.sparkle->playOnAwake = false;
+    b.sparkle->SetEffect(kPurchaseEffect);
 }
 
 // Entry i of the menu's outfits is outfit number i; its pieces are parts of the model.
@@ -109,10 +116,13 @@ void BuildCanvas(MenuBuild& b) {
     b.menu->skins = MakeSkins(b);
     for (const MapAreaDef& area : b.content->maps) b.menu->maps.push_back({MapPictureName(area), area.mapColor});
     BuildTopBar(b);
-    BuildMainScreen(b, ui::MakePanel(b.canvas, "MainScreen")->transform());
+    GameObject* main = ui::MakePanel(b.canvas, "MainScreen");
     GameObject* reward = ui::MakePanel(b.canvas, "RewardPanel");
-    BuildRewardScreen(b, reward->transform());
     GameObject* store = ui::MakePanel(b.canvas, "StorePanel");
+    // The canvas's last child, drawn over every screen; the screens' buttons use it.
+    BuildNotice(b);
+    BuildMainScreen(b, main->transform());
+    BuildRewardScreen(b, reward->transform());
     BuildStoreScreen(b, store->transform());
     // The controller shows one screen from the first frame on.
     reward->SetActive(false);

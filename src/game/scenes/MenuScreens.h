@@ -12,6 +12,8 @@ class Animation;
 class Button;
 class GameObject;
 class MainMenu;
+class MenuNotice;
+class ParticleSystem;
 class Transform;
 
 /// What the steps of the menu's assembly hand to each other.
@@ -23,6 +25,9 @@ struct MenuBuild {
     MainMenu* menu = nullptr;
     Transform* canvas = nullptr;
     Button* storeButton = nullptr;  // the main screen's; the store adds its own binding
+    Button* rewardButton = nullptr;  // the main screen's
+    ParticleSystem* sparkle = nullptr;  // on the archer model: a purchase's celebration
+    MenuNotice* notice = nullptr;       // over every screen, built last
 };
 
 // The widgets each part's layout in menu.json ("screens": "top", "main", "reward", "store") must
@@ -34,6 +39,8 @@ std::span<const HudLayout::Expected> StoreScreenWidgets();
 
 /// The coin balance over every screen.
 void BuildTopBar(MenuBuild& b);
+/// The short message over every screen (MenuNotice), from the "top" layout.
+void BuildNotice(MenuBuild& b);
 void BuildMainScreen(MenuBuild& b, Transform* panel);
 void BuildRewardScreen(MenuBuild& b, Transform* panel);
 void BuildStoreScreen(MenuBuild& b, Transform* panel);

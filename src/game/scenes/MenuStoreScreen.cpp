@@ -1,14 +1,22 @@
 // The menu's store panel: the outfit on show on the archer model above it, with the arrows, its name,
 // its combat values and the buy button; and the six upgrade rows.
+#include <cmath>
 #include <cstdio>
 
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuNotice.h"
+#include "game/menu/TextFill.h"
+#include "game/profile/AudiosManager.h"
+#include "game/profile/ProfileManager.h"
 #include "game/scenes/MenuScreens.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 namespace {
 
 using Kind = HudLayout::Kind;
+
+const char* const kPurchaseSound = "Purchase";
 
 constexpr HudLayout::Expected kWidgets[] = {
     {"Board", Kind::Image},         {"Title", Kind::Text},           {"Close", Kind::Button},
@@ -39,10 +47,40 @@ std::string Upper(std::string s) {
     return s;
 }
 
+int Balance() { return ProfileManager::instance->CoinsCount(); }
+
+// Every value of the outfit that changes the fight; protection is the share of each hit it takes.
+std::string Stats(const std::string& format, const OutfitDef& o) {
+    std::string text = Fill(format, "damage", Number(o.damage));
+    text = Fill(text, "range", Number(o.range));
+    text = Fill(text, "speed", Number(o.speedMove));
+    text = Fill(text, "fireRate", Number(o.fireRate));
+    return Fill(text, "protection", std::to_string(static_cast<int>(std::lround(o.protection * 100.0f))));
+}
+
+// What a purchase looks and sounds like: a sparkle about the archer and a chime.
+struct Celebration {
+    ParticleSystem* sparkle;
+    void Play() const {
+        sparkle->Play();
+        AudiosManager::instance->PlayingSound(kPurchaseSound);
+    }
+};
+
+// Why a greyed price does nothing: the coins it takes, shown over the pressed button.
+struct Refusal {
+    MenuNotice* notice;
+    const std::string* coinsNeeded;
+    void Say(int price, const Button& pressed) const {
+        notice->Show(Fill(*coinsNeeded, "coins", std::to_string(price)), *pressed.gameObject()->GetComponent<RectTransform>());
+    }
+};
+
 // What the player sees of the outfit on show besides its price.
 struct OutfitCard {
     MainMenu* menu;
     const std::vector<OutfitDef>* outfits;
+    const MenuTexts* texts;
     Text* name;
     Text* stats;
     Text* price;
@@ -51,12 +89,13 @@ struct OutfitCard {
     void Refresh() const {
         menu->PriceUpdate(price);
         const int shown = menu->currentCharacter;
-        coin->SetActive(menu->currentPrice != 0 && !menu->IsBuyed(shown));
+        coin->SetActive(ForSale());
         const OutfitDef& o = (*outfits)[static_cast<size_t>(shown)];
         name->text = Upper(o.name);
-        stats->text = "DAMAGE " + Number(o.damage) + "  \xC2\xB7  RANGE " + Number(o.range) + "  \xC2\xB7  SPEED " +
-                      Number(o.speedMove);
+        stats->text = Stats(texts->outfitStats, o);
     }
+    // The buy button shows a price rather than SELECT or SELECTED.
+    bool ForSale() const { return menu->currentPrice != 0 && !menu->IsBuyed(menu->currentCharacter); }
 };
 
 GameObject* BuildArrow(Transform* panel, const HudLayout& w, const std::string& name, MainMenu* menu,
@@ -73,16 +112,24 @@ OutfitCard BuildOutfitControls(MenuBuild& b, Transform* panel) {
     Button* buy = ui::MakeButton(panel, "BuyButton", w["BuyButton"]);
     OutfitCard card{menu,
                     b.outfits,
+                    &b.content->texts,
                     ui::MakeText(panel, "OutfitName", w["OutfitName"]),
                     ui::MakeText(panel, "OutfitStats", w["OutfitStats"]),
                     nullptr,
                     MakeIcon(buy->transform(), "Coin", w["BuyCoin"])->gameObject()};
     card.price = ui::MakeText(buy->transform(), "Price", w["BuyLabel"]);
     menu->buyBtn = buy;
-    buy->onClick.AddListener(menu, [card] {
+    const Celebration party{b.sparkle};
+    buy->onClick.AddListener(menu, [card, party] {
+        const bool buying = card.ForSale();
         card.menu->Buy();
         card.Refresh();
         card.menu->PowerupInfo();
+        if (buying && card.menu->IsBuyed(card.menu->currentCharacter)) party.Play();
+    });
+    const Refusal refusal{b.notice, &b.content->texts.coinsNeeded};
+    buy->onRefused.AddListener(menu, [card, refusal, buy] {
+        if (card.ForSale() && Balance() < card.menu->currentPrice) refusal.Say(card.menu->currentPrice, *buy);
     });
     menu->leftArr = BuildArrow(panel, w, "LeftArrow", menu, [card] {
         card.menu->LeftArr();
@@ -115,9 +162,18 @@ void BuildUpgradeRows(MenuBuild& b, Transform* board, const OutfitCard& card) {
         item.upgrade = ui::MakeButton(row, "Upgrade", w["RowUpgrade"]);
         item.cost = ui::MakeText(item.upgrade->transform(), "Cost", w["RowCost"]);
         // A bought upgrade may leave the outfit on show out of reach.
-        item.upgrade->onClick.AddListener(menu, [card, i] {
+        const Celebration party{b.sparkle};
+        item.upgrade->onClick.AddListener(menu, [card, i, party] {
+            const int before = Balance();
             card.menu->PowerUpgrade(i);
             card.Refresh();
+            if (Balance() < before) party.Play();
+        });
+        const Refusal refusal{b.notice, &b.content->texts.coinsNeeded};
+        Button* upgrade = item.upgrade;
+        item.upgrade->onRefused.AddListener(menu, [menu, i, refusal, upgrade] {
+            const int cost = menu->powerups[static_cast<size_t>(i)].currentCost;
+            if (!menu->IsFull(i) && Balance() < cost) refusal.Say(cost, *upgrade);
         });
         menu->powerups.push_back(item);
     }
