@@ -4,11 +4,12 @@
 //   zombies=N ms_per_frame=X raw_ms_per_frame=Y
 // where X is a whole headless battle frame (every component, crowd, contacts, animation) and Y the
 // raw paths, crowd and contacts alone, both medians; each size's surface polygons and X / Y go to
-// stderr. Run it on one core: taskset -c 3 build/battle_sim_bench
+// stderr. Run it on one core: taskset -c 3 build/battle_sim_bench [sizes...]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -247,9 +248,13 @@ void Run(int zombies, const std::filesystem::path& dataDir) {
 
 }  // namespace
 
-int main() {
+// Sizes may be given on the command line (e.g. 200 alone, for a profiler).
+int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / ("arrowguard-battle-sim-" + std::to_string(std::random_device{}()));
-    for (int zombies : {50, 200, 500}) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {50, 200, 500};
+    for (int zombies : sizes) {
         Run(zombies, dir);
         std::filesystem::remove_all(dir);
     }

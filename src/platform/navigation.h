@@ -78,6 +78,9 @@ public:
     /// Computes a path from the agent to `target` into `path` without following it. False when invalid.
     /// A target it cannot reach gives a partial path that ends as near to it as the surface allows.
     bool CalculatePath(Vector3 target, NavMeshPath& path) const;
+    /// The status CalculatePath(target) would give, without building the path: cheap enough to ask
+    /// for every agent every frame.
+    NavMeshPathStatus PathStatus(Vector3 target) const;
     /// Drops the destination; the agent comes to a halt.
     void ResetPath();
     /// Places the agent at the surface point nearest `position`, dropping its destination.

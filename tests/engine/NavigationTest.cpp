@@ -1,6 +1,8 @@
 // The walkable surface, paths and crowd agents on real Recast/Detour, built from real colliders.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/navigation/NavigationSystem.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -76,6 +78,56 @@ TEST_F(NavigationTest, APathGoesRoundAWallOfBlocksAndATargetSealedOffByBlocksGiv
     EXPECT_FALSE(NavMesh::CalculatePath(Vector3(0, 0, -10), Vector3(0, 0, 100), path)) << "off the surface";
     EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
     EXPECT_TRUE(path.corners.empty());
+}
+
+// The status an agent is given without a search is the one a full path would have: from agents
+// on both sides of a wall and inside a sealed ring, to targets all over the arena (on and off the
+// surface, inside blocks, inside the ring), on a plain surface and on one of many small polygons,
+// where the longest path kept no longer covers a region and the search itself decides.
+TEST_F(NavigationTest, AnAgentsPathStatusIsTheFullPathsStatusWithoutTheSearch) {
+    struct Case {
+        const char* name;
+        float cellSize;
+        bool scattered;  // posts all over the field: hundreds of polygons
+        float step;      // between targets
+    };
+    for (Case c : {Case{"plain", 0.25f, false, 3.5f}, Case{"posts", 0.25f, true, 9.0f}}) {
+        std::vector<NavMeshAgent*> agents;
+        h.LoadScene([&] {
+            surface = Arena();
+            surface->cellSize = c.cellSize;
+            for (float x = -10; x <= 10; x += 2) Block(Vector3(x, 1, 0));
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    if (i == 0 || j == 0 || i == 3 || j == 3) Block(Vector3(14 + 4 * i, 1, 14 + 4 * j), Vector3(4, 2, 4));
+            if (c.scattered) {
+                for (float x = -27; x <= 27; x += 3.0f)
+                    for (float z = -27; z <= -3; z += 3.0f) Block(Vector3(x, 1, z), Vector3(0.6f, 2, 0.6f));
+            }
+            for (Vector3 at : {Vector3(0, 0, -10), Vector3(-20, 0, 10), Vector3(20, 0, 20), Vector3(25, 0, -25)})
+                agents.push_back(Agent(at));
+        }, 0, c.name);
+        ASSERT_TRUE(surface->BuildNavMesh()) << c.name;
+        h.Step();
+        if (c.scattered) {
+            EXPECT_GT(surface->polygonCount(), 256) << "the search decides";
+        }
+        std::map<NavMeshPathStatus, int> seen;
+        NavMeshPath path;
+        for (NavMeshAgent* agent : agents)
+            for (float x = -32; x <= 32; x += c.step)
+                for (float z = -32; z <= 32; z += c.step)
+                    for (float y : {0.0f, 1.0f, 2.5f, 40.0f}) {
+                        Vector3 target(x, y, z);
+                        agent->CalculatePath(target, path);
+                        ASSERT_EQ(agent->PathStatus(target), path.status) << c.name << " from " << agent->transform()->position().x << ","
+                                                                          << agent->transform()->position().z << " to " << x << "," << y << "," << z;
+                        ++seen[path.status];
+                    }
+        EXPECT_GT(seen[NavMeshPathStatus::PathComplete], 0) << c.name;
+        EXPECT_GT(seen[NavMeshPathStatus::PathPartial], 0) << c.name;
+        EXPECT_GT(seen[NavMeshPathStatus::PathInvalid], 0) << c.name;
+    }
 }
 
 TEST_F(NavigationTest, TheFloorUnderABlockIsNeverWalkableAndEachRebuildIsTraced) {

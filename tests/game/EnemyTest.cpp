@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "game/battle/GameController.h"
 #include "game/battle/Obstracle.h"
 #include "game/enemies/Enemy.h"
@@ -25,6 +26,24 @@
 namespace {
 
 constexpr int kCourtyardLevel = 1;  // an open walled field; the archer stands at (0, 0, -15)
+
+// Asks every walking zombie for its status to the archer both ways, without a search and from a
+// full path, and counts what they agreed on; a disagreement fails the test.
+void CompareWalkersStatus(const GameController& gc, const PlayerController& player, std::map<NavMeshPathStatus, int>& seen) {
+    NavMeshPath path;
+    const Vector3 archer = player.transform()->position();
+    for (auto& t : gc.enemys()) {
+        Transform* z = t.Get();
+        if (!z || z->gameObject()->destroyed()) continue;
+        const Enemy* e = z->gameObject()->GetComponent<Enemy>();
+        const auto* agent = z->gameObject()->GetComponent<NavMeshAgent>();
+        if (e->enemyState != Enemy::EnemyState::Walk || !agent) continue;
+        agent->CalculatePath(archer, path);
+        ASSERT_EQ(agent->PathStatus(archer), path.status) << z->gameObject()->name << " at " << z->position().x << ","
+                                                           << z->position().z;
+        ++seen[path.status];
+    }
+}
 
 class EnemyTest : public ::testing::Test {
 protected:
@@ -543,6 +562,20 @@ INSTANTIATE_TEST_SUITE_P(Blocks, CutPathTest,
                          ::testing::Values(CutRow{"blockHay", 1}, CutRow{"blockStone", 3}, CutRow{"blockMetal", 4}),
                          [](const auto& param) { return std::string(param.param.kind); });
 
+// A row across the whole field cuts every way to the archer: the walkers' paths are partial (until
+// one breaks through), and the status they get without a search says so on every frame.
+TEST_F(FightTest, AWalkersPathStatusIsTheFullPathsWhenARowCutsTheField) {
+    PaintRow(11);
+    Wave("zombie", 4, 0.4f);
+    gc->StartLevel();
+    std::map<NavMeshPathStatus, int> seen;
+    for (int frame = 0; frame < 300 && !HasFailure(); ++frame) {
+        h.Step();
+        CompareWalkersStatus(*gc, *player, seen);
+    }
+    EXPECT_GT(seen[NavMeshPathStatus::PathPartial], 100);
+}
+
 TEST_F(FightTest, ZombiesThatReachTheArcherHurtItUntilTheBattleIsLost) {
     PaintRow(-5);
     Wave("zombieBig", 6, 0.3f);
@@ -557,6 +590,29 @@ TEST_F(FightTest, ZombiesThatReachTheArcherHurtItUntilTheBattleIsLost) {
 }  // namespace
 
 namespace {
+
+// The recorded fight two ways: walkers told their status without a search, and walkers that search
+// a full path for it every frame. Both agree on every walker and frame, and trace the same run.
+TEST(FightReplayTest, AWalkersPathStatusWithoutTheSearchPlaysTheRecordedFightAsTheSearchDid) {
+    std::vector<std::string> traces[2];
+    for (bool bySearch : {false, true}) {
+        test::Harness h{{.replayFile = test::TreeReplay("zombies-round-blocks.jsonl")}};
+        h.engine().GetSystem<engine::NavigationSystem>()->SetStatusBySearch(bySearch);
+        auto* gc = test::Harness::FindComponent<GameController>();
+        auto* player = test::Harness::FindComponent<PlayerController>();
+        std::map<NavMeshPathStatus, int> seen;
+        for (int frame = 0; frame < 1200 && !::testing::Test::HasFailure(); ++frame) {
+            h.Step();
+            CompareWalkersStatus(*gc, *player, seen);
+        }
+        if (!bySearch) {
+            EXPECT_GT(seen[NavMeshPathStatus::PathComplete], 500);
+        }
+        traces[bySearch] = h.TraceLines();
+    }
+    EXPECT_GT(traces[0].size(), 500u);
+    EXPECT_EQ(traces[0], traces[1]);
+}
 
 // The fight as recorded from play: two rows of blocks painted across the field with a gap at
 // opposite ends, the start button, then the level's own waves at the archer, who stands and shoots.

@@ -10,6 +10,7 @@
 #include "engine/navigation/DetourConvert.h"
 #include "engine/navigation/NavMeshBuild.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/SurfaceRegions.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ struct NavigationSystem::Impl {
     Ref<NavMeshSurface> owner;
     NavMeshSettings settings;
     dtQueryFilter filter;
+    SurfaceRegions regions;
     std::vector<std::unique_ptr<AgentSlot>> slots;  // in the order the agents were enabled
     std::vector<AgentSlot*> byCrowdIndex;
     std::vector<dtCrowdAgent*> active;              // the crowd's active agents after its last update
@@ -72,6 +74,9 @@ struct NavigationSystem::Impl {
     float Remaining(const AgentSlot& s) const;
     /// With `startRef`, `from` is taken as already on that polygon (an agent's own position).
     bool Path(Vector3 from, Vector3 to, NavMeshPath& path, dtPolyRef startRef = 0) const;
+    /// The status Path would give, from the surface's regions where they decide it.
+    NavMeshPathStatus Status(Vector3 from, Vector3 to, dtPolyRef startRef = 0) const;
+    bool Misses(Vector3 to, const DetourPoint& endPoint) const;
 };
 
 }  // namespace engine

@@ -27,6 +27,11 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
     return nav->CalculatePath(*this, target, path);
 }
 
+NavMeshPathStatus NavMeshAgent::PathStatus(Vector3 target) const {
+    auto* nav = Engine::Find<NavigationSystem>();
+    return nav ? nav->PathStatus(*this, target) : NavMeshPathStatus::PathInvalid;
+}
+
 void NavMeshAgent::ResetPath() {
     if (auto* nav = Engine::Find<NavigationSystem>()) nav->ResetPath(*this);
     hasDestination_ = false;

@@ -2,6 +2,9 @@
 #include "engine/navigation/NavigationSystem.h"
 
 
+#include <DetourCommon.h>
+#include <DetourNode.h>
+
 #include "engine/core/Engine.h"
 #include "engine/navigation/CrowdImpl.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -54,6 +57,7 @@ void NavigationSystem::SurfaceGone(NavMeshSurface& surface) {
 // The crowd points into the mesh: it goes first, the mesh last.
 void NavigationSystem::Impl::Drop() {
     lastLookup.valid = false;
+    regions.Clear();
     for (auto& s : slots) s->crowd = -1;
     byCrowdIndex.clear();
     joined = 0;
@@ -69,6 +73,7 @@ void NavigationSystem::Impl::Install(NavMeshPtr built, NavMeshSurface& surface) 
     query.reset(dtAllocNavMeshQuery());
     query->init(mesh.get(), kQueryNodes);
     owner = &surface;
+    regions.Map(*mesh, filter);
     MakeCrowd(std::max(capacity, 64));
 }
 
@@ -106,10 +111,40 @@ bool NavigationSystem::Impl::Path(Vector3 from, Vector3 to, NavMeshPath& path, d
     query->findStraightPath(ToDetour(start).data(), endPoint.data(), polys.data(), count, straight.data(), nullptr,
                             nullptr, &corners, kMaxPathPolys);
     for (int i = 0; i < corners; ++i) path.corners.push_back(FromDetour(&straight[static_cast<size_t>(i * 3)]));
-    Vector2 miss(to.x - endPoint.v[0], to.z - endPoint.v[2]);
-    if (glm::length(miss) > settings.agentRadius + 2 * settings.cellSize) partial = true;
+    if (Misses(to, endPoint)) partial = true;
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
+}
+
+// A path that ends further from its target than an agent's reach falls short of it.
+bool NavigationSystem::Impl::Misses(Vector3 to, const DetourPoint& endPoint) const {
+    Vector2 miss(to.x - endPoint.v[0], to.z - endPoint.v[2]);
+    return glm::length(miss) > settings.agentRadius + 2 * settings.cellSize;
+}
+
+// The search reaches the end polygon exactly when both lie in one region, as long as the search
+// cannot run out of nodes or of path length on the way: a region no larger than the longest path
+// kept, with every polygon's nodes in the pool. Anything else is left to the search itself.
+NavMeshPathStatus NavigationSystem::Impl::Status(Vector3 from, Vector3 to, dtPolyRef startRef) const {
+    Vector3 start = from, end;
+    if (!startRef) startRef = Nearest(from, kPathHalfExtents, start);
+    dtPolyRef endRef = Nearest(to, kPathHalfExtents, end);
+    if (!startRef || !endRef) return NavMeshPathStatus::PathInvalid;
+    int region = regions.RegionOf(startRef);
+    bool finite = dtVisfinite(ToDetour(start).data()) && dtVisfinite(ToDetour(end).data());
+    if (region == SurfaceRegions::kNone || !finite) {
+        NavMeshPath path;
+        Path(from, to, path, startRef);
+        return path.status;
+    }
+    if (regions.RegionOf(endRef) != region) return NavMeshPathStatus::PathPartial;
+    int size = regions.SizeOf(region);
+    if (size > kMaxPathPolys || size * DT_MAX_STATES_PER_NODE > kQueryNodes) {
+        NavMeshPath path;
+        Path(from, to, path, startRef);
+        return path.status;
+    }
+    return Misses(to, ToDetour(end)) ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
 
 bool NavigationSystem::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
@@ -122,6 +157,18 @@ bool NavigationSystem::CalculatePath(const NavMeshAgent& agent, Vector3 to, NavM
     if (!s || s->crowd < 0) return impl_->Path(agent.transform()->position() - Vector3(0, agent.baseOffset, 0), to, path);
     const dtCrowdAgent* ag = impl_->crowd->getAgent(s->crowd);
     return impl_->Path(FromDetour(ag->npos), to, path, ag->corridor.getFirstPoly());
+}
+
+NavMeshPathStatus NavigationSystem::PathStatus(const NavMeshAgent& agent, Vector3 to) const {
+    if (statusBySearch_) {
+        NavMeshPath path;
+        CalculatePath(agent, to, path);
+        return path.status;
+    }
+    const AgentSlot* s = agent.slot_;
+    if (!s || s->crowd < 0) return impl_->Status(agent.transform()->position() - Vector3(0, agent.baseOffset, 0), to);
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(s->crowd);
+    return impl_->Status(FromDetour(ag->npos), to, ag->corridor.getFirstPoly());
 }
 
 bool NavigationSystem::SamplePosition(Vector3 position, Vector3& result, float maxDistance) const {

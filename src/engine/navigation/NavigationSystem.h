@@ -26,6 +26,9 @@ public:
     bool Warp(NavMeshAgent& agent, Vector3 position);
     bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
     bool CalculatePath(const NavMeshAgent& agent, Vector3 to, NavMeshPath& path) const;
+    NavMeshPathStatus PathStatus(const NavMeshAgent& agent, Vector3 to) const;
+    /// Answers PathStatus with a full path search, as it was once found: for runs that compare both.
+    void SetStatusBySearch(bool bySearch) { statusBySearch_ = bySearch; }
     bool SamplePosition(Vector3 position, Vector3& result, float maxDistance) const;
     float RemainingDistance(const NavMeshAgent& agent) const;
     Vector3 Velocity(const NavMeshAgent& agent) const;
@@ -38,6 +41,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool statusBySearch_ = false;
 };
 
 }  // namespace engine

@@ -68,9 +68,10 @@ void Enemy::Update() {
         if (Transform* cam = tCamera.Get()) tCanvas->LookAt(cam->position());
 }
 
-// A fresh path every frame into the one reusable path object.
+// The path object holds the status a fresh path to the archer has this frame; its corners are
+// not searched for, since nothing walks them.
 void Enemy::WalkStep(Vector3 target) {
-    agent->CalculatePath(target, *path);
+    path->status = agent->PathStatus(target);
     if (path->status == NavMeshPathStatus::PathComplete || !anim || !anim->GetBool("Running")) return;
     anim->SetBool("Running", false);
     anim->SetFloat("Speed", walkspeed);
