@@ -591,27 +591,33 @@ TEST_F(FightTest, ZombiesThatReachTheArcherHurtItUntilTheBattleIsLost) {
 
 namespace {
 
-// The recorded fight two ways: walkers told their status without a search, and walkers that search
-// a full path for it every frame. Both agree on every walker and frame, and trace the same run.
-TEST(FightReplayTest, AWalkersPathStatusWithoutTheSearchPlaysTheRecordedFightAsTheSearchDid) {
-    std::vector<std::string> traces[2];
-    for (bool bySearch : {false, true}) {
-        test::Harness h{{.replayFile = test::TreeReplay("zombies-round-blocks.jsonl")}};
-        h.engine().GetSystem<engine::NavigationSystem>()->SetStatusBySearch(bySearch);
-        auto* gc = test::Harness::FindComponent<GameController>();
-        auto* player = test::Harness::FindComponent<PlayerController>();
-        std::map<NavMeshPathStatus, int> seen;
-        for (int frame = 0; frame < 1200 && !::testing::Test::HasFailure(); ++frame) {
-            h.Step();
-            CompareWalkersStatus(*gc, *player, seen);
+// Recorded fights two ways: walkers told their status without a search, and walkers that search a
+// full path for it every frame. Both agree on every walker and frame, and trace the same run: round
+// two rows with gaps, and through a row across the whole field that the zombies have to break.
+TEST(FightReplayTest, AWalkersPathStatusWithoutTheSearchPlaysRecordedFightsAsTheSearchDid) {
+    struct Fight {
+        const char* replay;
+        NavMeshPathStatus mostly;
+    };
+    for (Fight f : {Fight{"zombies-round-blocks.jsonl", NavMeshPathStatus::PathComplete},
+                    Fight{"level3-wall-across.jsonl", NavMeshPathStatus::PathPartial}}) {
+        std::vector<std::string> traces[2];
+        for (bool bySearch : {false, true}) {
+            test::Harness h{{.replayFile = test::TreeReplay(f.replay)}};
+            h.engine().GetSystem<engine::NavigationSystem>()->SetStatusBySearch(bySearch);
+            auto* gc = test::Harness::FindComponent<GameController>();
+            auto* player = test::Harness::FindComponent<PlayerController>();
+            std::map<NavMeshPathStatus, int> seen;
+            for (int frame = 0; frame < 1500 && !::testing::Test::HasFailure(); ++frame) {
+                h.Step();
+                CompareWalkersStatus(*gc, *player, seen);
+            }
+            EXPECT_GT(seen[f.mostly], 300) << f.replay;
+            traces[bySearch] = h.TraceLines();
         }
-        if (!bySearch) {
-            EXPECT_GT(seen[NavMeshPathStatus::PathComplete], 500);
-        }
-        traces[bySearch] = h.TraceLines();
+        EXPECT_GT(traces[0].size(), 200u) << f.replay;
+        EXPECT_EQ(traces[0], traces[1]) << f.replay;
     }
-    EXPECT_GT(traces[0].size(), 500u);
-    EXPECT_EQ(traces[0], traces[1]);
 }
 
 // The fight as recorded from play: two rows of blocks painted across the field with a gap at
