@@ -6,4 +6,6 @@ namespace engine {
 class Engine;
 }
 
-void StartAutoplay(engine::Engine& engine);
+/// `campaign`: the bot plays from the menu as a player would, the store between levels included;
+/// otherwise it plays battles only.
+void StartAutoplay(engine::Engine& engine, bool campaign = false);

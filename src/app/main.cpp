@@ -117,7 +117,8 @@ int Run(const LaunchOptions& o) {
     RegisterGameContent();
     const std::string scene = replay ? replay->header.scene : o.scene;
     if (replay) StartReplay(engine, *replay, !o.frames);
-    if (o.autoplay) StartAutoplay(engine);
+    // Started from the menu, the bot plays a campaign; from the battle, battles only.
+    if (o.autoplay) StartAutoplay(engine, scene == "menu");
     if (!o.recordFile.empty()) StartRecording(engine, o.recordFile, scene);
     engine.LoadSceneImmediately(ReplaySceneIndex(scene));
     engine::PrepareFirstFrame(engine);

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Plays every level with the playtesting bot and reports how it fares.
 
+Two modes. The floor (the default): each level's first try from a fresh store, no shopping.
+The campaign (--campaign): each seed plays a whole campaign as a player would, from the menu with a
+fresh store to the end of the last level, shopping between levels (see campaign.py).
+
 Each run starts from a fresh data dir with the stored level set to the level under test, lets the
 bot play it headless with one seed, and reads the first outcome of that level from analytics.jsonl:
 won or lost, the fight's length (start to outcome) and the coin balance then, which in a fresh
@@ -11,6 +15,8 @@ Prints a markdown table of win rate, mean duration and mean coins per level (and
 
   tools/bot-report/bot_report.py --build build --levels 1-56 --seeds 8 --jobs 4 \
       --table docs/bot-report.md --plot docs/bot-report.png
+  tools/bot-report/bot_report.py --campaign --seeds 8 --jobs 4 \
+      --table docs/campaign-report.md --plot docs/campaign-report.png
 """
 import argparse
 import concurrent.futures
@@ -129,11 +135,17 @@ def main():
     parser.add_argument("--levels", default="1-56", help="levels to play, e.g. 1-10,20")
     parser.add_argument("--seeds", type=int, default=8, help="seeds a level (1..N)")
     parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1), help="processes at once")
-    parser.add_argument("--frames", type=int, default=9000, help="frames a run may last")
+    parser.add_argument("--frames", type=int, help="frames a run may last (9000 a level; eight hours a campaign)")
     parser.add_argument("--content", help="content folder instead of data/, to try a change")
     parser.add_argument("--table", help="write the markdown table here")
     parser.add_argument("--plot", help="draw the PNG plot here")
+    parser.add_argument("--campaign", action="store_true", help="whole campaigns with shopping, one a seed")
+    parser.add_argument("--max-tries", type=int, default=300, help="campaign: tries before a campaign is cut off")
     args = parser.parse_args()
+    if args.campaign:
+        import campaign
+        campaign.main(args, ROOT)
+        return
     levels = parse_range(args.levels)
     jobs = [(level, seed) for level in levels for seed in range(1, args.seeds + 1)]
     # The programs are copied first, so a rebuild while the report runs does not disturb it.
@@ -142,7 +154,7 @@ def main():
         for program in ("arrowguard", "arrowguard-prefs"):
             shutil.copy2(ROOT / args.build / program, build / program)
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            results = list(pool.map(lambda job: run_one(build, job[0], job[1], args.frames, args.content), jobs))
+            results = list(pool.map(lambda job: run_one(build, job[0], job[1], args.frames or 9000, args.content), jobs))
     rows = summarise(results, levels)
     text = table(rows, args.seeds)
     sys.stdout.write(text)

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "game/battle/GameController.h"
+#include "game/bot/ScreenReader.h"
 #include "game/enemies/Enemy.h"
+#include "game/menu/MainMenu.h"
 #include "game/player/PlayerController.h"
 #include "platform/input.h"
 #include "platform/render.h"
@@ -22,6 +24,8 @@ constexpr float kWallMargin = 3.5f;      // the arena's walls push back from thi
 constexpr float kJoystickReach = 70;     // pixels from where the finger went down
 constexpr float kPowerupReach = 7;       // bombs and mines only with a zombie this near
 constexpr float kHealBelow = 0.6f;       // the health bar's fill under which healing is pressed
+constexpr int kAnswerWait = 150;         // frames on the menu for the world-time answer
+constexpr int kGlance = 15;              // frames on the menu once today's reward is taken
 
 const char* const kPowerups[] = {"Bomb", "ExploreMine", "FreezMine", "IceBow", "FireBow"};
 
@@ -69,9 +73,10 @@ Autoplayer::Input Autoplayer::Decide() {
     if (!plan_.empty()) {
         Planned& p = plan_.front();
         std::optional<Vector2> pointer = p.pointer;
+        const bool back = p.back;
         if (--p.frames <= 0) plan_.pop_front();
         held_ = pointer;
-        return {pointer, false};
+        return {pointer, back};
     }
     if (waitFrames_ > 0) {
         --waitFrames_;
@@ -88,6 +93,21 @@ Autoplayer::Input Autoplayer::Decide() {
 }
 
 void Autoplayer::OnMenu() {
+    if (campaign_) {
+        GameObject* canvas = GameObject::Find("MenuCanvas");
+        MainMenu* menu = canvas ? canvas->GetComponent<MainMenu>() : nullptr;
+        if (menu != seenMenu_.Get()) {
+            // Until a reward is taken, the menu gets a few seconds to hear which day it is.
+            rewardTaken_ = rewardTaken_ || visit_.tookReward();
+            seenMenu_ = menu;
+            visit_ = bot::MenuVisit(rewardTaken_ ? kGlance : kAnswerWait);
+        }
+        Button* press = visit_.Next();
+        if (!press) return;
+        if (press->gameObject()->name == "PlayButton") waitFrames_ = 30;
+        Click(bot::CentreOf(*press));
+        return;
+    }
     if (ClickButton("PlayButton")) {
         waitFrames_ = 30;  // the battle loads behind its bar
         return;
@@ -102,6 +122,8 @@ void Autoplayer::OnBattle(GameController& gc) {
         seenController_ = &gc;
         battleFrames_ = 0;
         built_ = false;
+        adAsked_ = false;
+        winFrame_ = -1;
         ReleaseJoystick();
     }
     ++battleFrames_;
@@ -116,7 +138,12 @@ void Autoplayer::OnBattle(GameController& gc) {
             return;
         case GameState::WIN:
             ReleaseJoystick();
-            ClickButton("NextButton");
+            if (winFrame_ < 0) winFrame_ = battleFrames_;
+            if (!campaign_) {
+                ClickButton("NextButton");
+                return;
+            }
+            OnWon();
             return;
         case GameState::GAMEOVER:
             ReleaseJoystick();
@@ -124,6 +151,21 @@ void Autoplayer::OnBattle(GameController& gc) {
             return;
         default: Fight(gc);
     }
+}
+
+// The coins pulled in by the win are counted before DOUBLE COINS, which pays them once more; the
+// advertisement is watched to its end (the back key would close it unpaid); then back to the menu.
+void Autoplayer::OnWon() {
+    constexpr int kCoinsArrive = 60;
+    if (bot::Showing("HouseAd")) return;
+    if (!adAsked_) {
+        if (battleFrames_ < winFrame_ + kCoinsArrive) return;
+        adAsked_ = true;
+        if (ClickButton("RewardButton")) return;
+    }
+    if (!ShownButton("NextButton")) return;
+    plan_.push_back({std::nullopt, 1, true});
+    waitFrames_ = 30;
 }
 
 // Walls across the build area from the zombies' side towards the archer's, each leaving a gap at

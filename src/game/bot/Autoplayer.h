@@ -4,25 +4,32 @@
 // buttons on screen, the arena, the archer, the zombies, the drops, the power-up bar) and says where
 // the pointer is held. It never reads the random generator or any state the screen does not show.
 //
-// Its plan: on the menu, PLAY; in the build phase, walls across the arena with gaps at alternate
-// ends, so the zombies walk a long zigzag; START; in the fight, steer away from the nearest zombies
-// and the walls, pick up drops when nothing is close, press ready power-ups; NEXT after a win, RETRY
-// after a defeat.
+// Its plan: in the build phase, walls across the arena with gaps at alternate ends, so the zombies
+// walk a long zigzag; START; in the fight, steer away from the nearest zombies and the walls, pick up
+// drops when nothing is close, press ready power-ups; RETRY after a defeat. Playing battles only, it
+// presses PLAY on the menu and NEXT after a win. Playing a campaign, it watches the DOUBLE COINS
+// advertisement after a win and goes back to the menu, where it takes the daily reward and shops
+// (MenuVisit) before PLAY.
 
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/bot/MenuVisit.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
 class Camera;
 class GameController;
+class MainMenu;
 struct ArenaDef;
 
 class Autoplayer {
 public:
+    /// `campaign`: between levels, the menu and its store; otherwise battle after battle.
+    explicit Autoplayer(bool campaign = false) : campaign_(campaign) {}
+
     struct Input {
         std::optional<Vector2> pointer;  // screen pixels, origin bottom-left; empty: released
         bool back = false;
@@ -35,10 +42,12 @@ private:
     struct Planned {
         std::optional<Vector2> pointer;
         int frames = 1;
+        bool back = false;
     };
 
     void OnMenu();
     void OnBattle(GameController& gc);
+    void OnWon();
     void PlanBuild(GameController& gc, const Camera& camera);
     static float FirstRowOffset(const ArenaDef& arena, float spawnZ, float playerZ, float toward);
     void Fight(GameController& gc);
@@ -54,6 +63,7 @@ private:
     void Click(Vector2 at);
     void ReleaseJoystick();
 
+    const bool campaign_;
     std::deque<Planned> plan_;
     std::optional<Vector2> held_;     // where the joystick's finger is now
     std::optional<Vector2> anchor_;   // where the joystick's finger went down
@@ -63,4 +73,9 @@ private:
     bool built_ = false;                  // its walls are planned
     int waitFrames_ = 0;                  // frames to leave alone (a scene coming in)
     bool moving_ = false;                 // the archer is being steered
+    int winFrame_ = -1;                   // the frame of it that showed the win
+    bool adAsked_ = false;                // DOUBLE COINS pressed in this battle
+    Ref<MainMenu> seenMenu_;              // the menu scene being visited
+    bot::MenuVisit visit_;
+    bool rewardTaken_ = false;            // a daily reward was taken in this run
 };
