@@ -75,6 +75,19 @@ TEST_F(AutoplayRunTest, ARecordedBotRunReplaysToTheSameTrace) {
     EXPECT_EQ(Lines(dir / "replay-trace.jsonl"), Lines(dir / "bot-trace.jsonl"));
 }
 
+// An hour of a campaign from a fresh data dir: the bot shops between levels as it goes.
+TEST_F(AutoplayRunTest, AnHourOfCampaignLeavesPowerupsUpgraded) {
+    ASSERT_EQ(test::RunGame(dir, {"--headless", "--autoplay", "--seed", "1", "--frames", "108000", "--data-dir",
+                                  Path("campaign")})
+                  .status,
+              0);
+    test::Harness save{{.dataDir = dir / "campaign"}};
+    int upgraded = 0;
+    for (const char* key : {"ibfactor", "fbfactor", "bfactor", "hfactor", "efactor", "ffactor"})
+        if (ProtectedPrefs::GetFloat(key, 1) > 1.0f) ++upgraded;
+    EXPECT_GE(upgraded, 2);
+}
+
 TEST_F(AutoplayRunTest, TheBotPlaysTenSecondsInAWindow) {
     const std::string shot = Path("bot.png");
     // A window's GL driver leaves blocks of its own behind; the leak checker looks away from them.
