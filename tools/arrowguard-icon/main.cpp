@@ -1,87 +1,13 @@
-// Draws the game's icon, a drawn bow with an arrow nocked on a green tile, as a square PNG.
+// Writes the game's icon as a square PNG for the icon theme.
 // Usage: arrowguard-icon SIZE FILE.png
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-namespace {
-
-struct Color {
-    float r, g, b, a;
-};
-
-constexpr float kPi = 3.14159265f;
-constexpr int kSamples = 4;  // per axis: edges stay smooth at 16 px
-
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
-    float dx = bx - ax, dy = by - ay;
-    float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - ax - t * dx, py - ay - t * dy);
-}
-
-bool InRoundedSquare(float x, float y, float radius) {
-    float qx = std::max(std::abs(x - 0.5f) - (0.5f - radius), 0.0f);
-    float qy = std::max(std::abs(y - 0.5f) - (0.5f - radius), 0.0f);
-    return std::hypot(qx, qy) <= radius;
-}
-
-// The bow's wood: an arc bulging left, its tips at the string.
-bool InBow(float x, float y) {
-    const float cx = 0.70f, cy = 0.5f, r = 0.40f;
-    float angle = std::atan2(y - cy, x - cx);
-    if (std::abs(angle) < 125.0f * kPi / 180.0f) return false;
-    return std::abs(std::hypot(x - cx, y - cy) - r) <= 0.035f;
-}
-
-bool InArrowHead(float x, float y) {
-    // A triangle pointing left with its tip at (0.12, 0.5).
-    if (x < 0.12f || x > 0.24f) return false;
-    return std::abs(y - 0.5f) <= (x - 0.12f) * 0.55f;
-}
-
-Color Sample(float x, float y) {
-    if (!InRoundedSquare(x, y, 0.2f)) return {0, 0, 0, 0};
-    if (InArrowHead(x, y)) return {0.85f, 0.87f, 0.9f, 1};
-    if (SegmentDistance(x, y, 0.22f, 0.5f, 0.84f, 0.5f) <= 0.016f) return {0.93f, 0.85f, 0.62f, 1};
-    if (SegmentDistance(x, y, 0.76f, 0.5f, 0.86f, 0.42f) <= 0.02f ||
-        SegmentDistance(x, y, 0.76f, 0.5f, 0.86f, 0.58f) <= 0.02f)
-        return {0.86f, 0.2f, 0.18f, 1};  // fletching
-    if (InBow(x, y)) return {0.79f, 0.55f, 0.23f, 1};
-    const float sx = 0.70f - 0.40f * std::cos(55.0f * kPi / 180.0f);
-    const float sy = 0.40f * std::sin(55.0f * kPi / 180.0f);
-    if (SegmentDistance(x, y, sx, 0.5f - sy, 0.84f, 0.5f) <= 0.008f ||
-        SegmentDistance(x, y, sx, 0.5f + sy, 0.84f, 0.5f) <= 0.008f)
-        return {0.96f, 0.96f, 0.92f, 1};  // the drawn string
-    float shade = 1.0f - 0.35f * y;  // lighter at the top
-    return {0.20f * shade, 0.47f * shade, 0.33f * shade, 1};
-}
-
-std::vector<unsigned char> Draw(int size) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
-    for (int py = 0; py < size; ++py)
-        for (int px = 0; px < size; ++px) {
-            std::array<float, 4> sum{};
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    Color c = Sample((px + (sx + 0.5f) / kSamples) / size, (py + (sy + 0.5f) / kSamples) / size);
-                    sum[0] += c.r * c.a, sum[1] += c.g * c.a, sum[2] += c.b * c.a, sum[3] += c.a;
-                }
-            unsigned char* out = &pixels[(static_cast<size_t>(py) * size + px) * 4];
-            float alpha = sum[3] / (kSamples * kSamples);
-            for (int i = 0; i < 3; ++i)
-                out[i] = static_cast<unsigned char>(sum[3] > 0 ? std::lround(255 * sum[i] / sum[3]) : 0);
-            out[3] = static_cast<unsigned char>(std::lround(255 * alpha));
-        }
-    return pixels;
-}
-
-}  // namespace
+#include "engine/window/GameIcon.h"
 
 int main(int argc, char** argv) {
     int size = argc == 3 ? std::atoi(argv[1]) : 0;
@@ -89,7 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: arrowguard-icon SIZE FILE.png (SIZE 8..1024)\n");
         return 2;
     }
-    std::vector<unsigned char> pixels = Draw(size);
+    std::vector<unsigned char> pixels = engine::DrawGameIcon(size);
     if (!stbi_write_png(argv[2], size, size, 4, pixels.data(), size * 4)) {
         std::fprintf(stderr, "arrowguard-icon: cannot write %s\n", argv[2]);
         return 1;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/ParticlePass.h"
@@ -25,7 +27,10 @@ GlRenderer::~GlRenderer() = default;
 
 FrameView GlRenderer::MakeView(Engine& engine) const {
     FrameView v;
-    window_.DrawableSize(v.width, v.height);
+    int x = 0, y = 0;
+    window_.GameViewport(x, y, v.width, v.height);
+    v.width = std::max(1, v.width);
+    v.height = std::max(1, v.height);
     v.pixelRatio = static_cast<float>(v.width) / static_cast<float>(std::max(1, engine.screenWidth()));
     if (const Camera* cam = Camera::main()) {
         v.view = cam->worldToCameraMatrix();
@@ -40,11 +45,7 @@ FrameView GlRenderer::MakeView(Engine& engine) const {
 void GlRenderer::Draw(Engine& engine, const RenderSettingsState& look) {
     last_ = MakeView(engine);
     last_.look = look;
-    glViewport(0, 0, last_.width, last_.height);
-    const Color horizon = look.skyHorizon;
-    glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearWithBars(look.skyHorizon);
     ui_->Prepare(last_);
     if (last_.hasCamera) {
         mesh_->DrawMeshes(last_);
@@ -56,12 +57,31 @@ void GlRenderer::Draw(Engine& engine, const RenderSettingsState& look) {
     ui_->DrawScreen(last_);
 }
 
+// The bars beside a portrait game area in a wide window are black; the area itself starts as sky.
+void GlRenderer::ClearWithBars(Color horizon) {
+    window_.DrawableSize(drawableWidth_, drawableHeight_);
+    int x = 0, y = 0, w = 0, h = 0;
+    window_.GameViewport(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (w < drawableWidth_) {
+        glViewport(0, 0, drawableWidth_, drawableHeight_);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(x, y, last_.width, last_.height);
+    glScissor(x, y, last_.width, last_.height);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 int GlRenderer::drawCalls() const { return mesh_->lastDrawCalls() + ui_->lastDrawCalls(); }
 
 Image8 GlRenderer::ReadPixels() const {
     Image8 img;
-    img.width = last_.width;
-    img.height = last_.height;
+    img.width = drawableWidth_;  // the whole window, bars and all
+    img.height = drawableHeight_;
     std::vector<std::uint8_t> raw(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

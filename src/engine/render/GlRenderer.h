@@ -25,11 +25,14 @@ public:
 
 private:
     FrameView MakeView(Engine& engine) const;
+    void ClearWithBars(Color horizon);
     SdlWindow& window_;
     std::unique_ptr<MeshPass> mesh_;
     std::unique_ptr<ParticlePass> particles_;
     std::unique_ptr<UiPass> ui_;
-    FrameView last_;
+    FrameView last_;  // the game area's view
+    int drawableWidth_ = 1;  // the whole window's back buffer
+    int drawableHeight_ = 1;
 };
 
 }  // namespace engine

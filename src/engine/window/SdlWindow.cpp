@@ -12,6 +12,8 @@
 #include "engine/core/JsonRead.h"
 #include "engine/core/StderrToLog.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/window/GameIcon.h"
+#include "engine/window/WindowFit.h"
 #include "engine/window/Gamepads.h"
 
 namespace engine {
@@ -27,12 +29,40 @@ int Multisampling(const DataNode& settings) {
     return samples == 1 ? 0 : samples;
 }
 constexpr const char* kWindowFile = "window.json";
+constexpr int kIconSize = 64;
+constexpr int kFrameGuess = 48;  // a title bar and frame, until the desktop tells its own
+
+PixelRect UsableArea(SDL_Window* window) {
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, display), &r) != 0) return {};
+    return {r.x, r.y, r.w, r.h};
+}
+
+// The desktop matches a window to its entry by the X11 class or the Wayland app id, which SDL 2
+// takes from these variables when the video system starts; a player's own choice stays.
+void NameWindowClass() {
+    setenv("SDL_VIDEO_X11_WMCLASS", ARROWGUARD_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ARROWGUARD_APP_ID, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Arrowguard");
+}
+
+void SetIcon(SDL_Window* window) {
+    std::vector<unsigned char> pixels = DrawGameIcon(kIconSize);
+    // SDL_PIXELFORMAT_RGBA32 is RGBA in byte order on every machine.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 }  // namespace
 
 SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
     StderrToLog quiet(engine.logPath());  // driver chatter while the window and context open
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    NameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     samples_ = Multisampling(engine.settings());
@@ -53,6 +83,7 @@ SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
+    SetIcon(window_);
     gamepads_ = std::make_unique<Gamepads>();
     if (RememberedFullscreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     engine.Log(std::string("video: ") + SDL_GetCurrentVideoDriver() + (gles_ ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core"));
@@ -80,9 +111,11 @@ bool SdlWindow::OpenWithContext(bool gles) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples_);
     }
-    window_ = SDL_CreateWindow("Arrowguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine_.screenWidth(),
-                               engine_.screenHeight(), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    PixelRect fit = FitWindow(engine_.screenWidth(), engine_.screenHeight(), UsableArea(nullptr), kFrameGuess);
+    window_ = SDL_CreateWindow("Arrowguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fit.width, fit.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
+    FitToFrame();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         CloseWindow();
@@ -92,11 +125,38 @@ bool SdlWindow::OpenWithContext(bool gles) {
     return true;
 }
 
+// Once the desktop tells the size of its frame, the window is fitted to the room that is really left.
+void SdlWindow::FitToFrame() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top + bottom == 0) return;
+    PixelRect usable = UsableArea(window_);
+    usable.width -= left + right;
+    PixelRect fit = FitWindow(engine_.screenWidth(), engine_.screenHeight(), usable, top + bottom);
+    SDL_SetWindowSize(window_, fit.width, fit.height);
+    SDL_SetWindowPosition(window_, fit.x + left, fit.y - bottom);
+}
+
 void SdlWindow::TakeContext() {
     SDL_GL_MakeCurrent(window_, context_);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    engine_.SetScreenSize(w, h);
+    Resized(w, h);
+}
+
+void SdlWindow::Resized(int width, int height) {
+    windowWidth_ = std::max(1, width);
+    area_ = GameArea(width, height);
+    engine_.SetScreenSize(area_.width, area_.height);
+}
+
+void SdlWindow::GameViewport(int& x, int& y, int& width, int& height) const {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const float k = static_cast<float>(dw) / static_cast<float>(windowWidth_);
+    x = static_cast<int>(std::lround(static_cast<float>(area_.x) * k));
+    y = 0;
+    width = std::min(dw - x, static_cast<int>(std::lround(static_cast<float>(area_.width) * k)));
+    height = dh;
 }
 
 void SdlWindow::ReleaseContext() { SDL_GL_MakeCurrent(window_, nullptr); }
@@ -150,23 +210,29 @@ bool SdlWindow::RememberedFullscreen() const {
 void SdlWindow::ReadInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    // Going full screen may resize the window without a size event reaching this loop.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != windowWidth_ || h != area_.height) Resized(w, h);
     pointer_.Feed(engine_.input());
 }
 
 void SdlWindow::Handle(const SDL_Event& e) {
     InputState& in = engine_.input();
-    const float h = static_cast<float>(engine_.screenHeight());
-    const float w = static_cast<float>(engine_.screenWidth());
-    // Dragged past the window's edge, the pointer stays on it: a replay holds only screen points.
-    auto mouse = [&](int x, int y) {
-        return Vector2(std::clamp(static_cast<float>(x), 0.0f, w), std::clamp(h - static_cast<float>(y), 0.0f, h));
+    const float h = static_cast<float>(area_.height);
+    const float w = static_cast<float>(area_.width);
+    // Window points to the game area's screen points. Dragged past the area's edge, the pointer
+    // stays on it: a replay holds only screen points.
+    auto mouse = [&](float x, float y) {
+        return Vector2(std::clamp(x - static_cast<float>(area_.x), 0.0f, w), std::clamp(h - y, 0.0f, h));
     };
-    auto finger = [&](float x, float y) { return Vector2(std::clamp(x, 0.0f, 1.0f) * w, h - std::clamp(y, 0.0f, 1.0f) * h); };
+    auto inArea = [&](float x) { return x >= static_cast<float>(area_.x) && x <= static_cast<float>(area_.x) + w; };
+    auto finger = [&](float x, float y) { return mouse(x * static_cast<float>(windowWidth_), y * h); };
     if (gamepads_ && gamepads_->Handle(e, in)) return;
     switch (e.type) {
         case SDL_QUIT: engine_.RequestQuit(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) engine_.SetScreenSize(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(e.window.data1, e.window.data2);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetPaused(false);
             break;
@@ -180,14 +246,17 @@ void SdlWindow::Handle(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.BackRelease();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) pointer_.Press(mouse(e.button.x, e.button.y));
+            // A press on a bar beside the game area is no press in the game.
+            if (e.button.button == SDL_BUTTON_LEFT && inArea(static_cast<float>(e.button.x)))
+                pointer_.Press(mouse(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) pointer_.Release(mouse(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer_.Release(mouse(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
-        case SDL_MOUSEMOTION: pointer_.Move(mouse(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION: pointer_.Move(mouse(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))); break;
         case SDL_FINGERDOWN:
-            if (fingerId_ < 0) {
+            if (fingerId_ < 0 && inArea(e.tfinger.x * static_cast<float>(windowWidth_))) {
                 fingerId_ = e.tfinger.fingerId;
                 pointer_.Press(finger(e.tfinger.x, e.tfinger.y));
             }

@@ -7,6 +7,7 @@
 
 #include "engine/window/Screen.h"
 #include "engine/window/PointerFeed.h"
+#include "engine/window/WindowFit.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -32,6 +33,8 @@ public:
     void TakeContext() override;
     void ReleaseContext() override;
     void DrawableSize(int& width, int& height) const override;
+    /// The game's area in drawable pixels, GL's way (x, y from the bottom-left corner).
+    void GameViewport(int& x, int& y, int& width, int& height) const;
     void PaceTo(int fps) override;
     void Swap() override;
 
@@ -39,6 +42,8 @@ private:
     void Handle(const SDL_Event& e);
     bool OpenWithContext(bool gles);
     void CloseWindow();
+    void FitToFrame();
+    void Resized(int width, int height);
     void RememberFullscreen(bool full) const;
     bool RememberedFullscreen() const;
     Engine& engine_;
@@ -47,6 +52,8 @@ private:
     bool gles_ = true;
     int pacedFps_ = -1;
     int samples_ = 0;
+    PixelRect area_{0, 0, 540, 960};  // the game's area in window points
+    int windowWidth_ = 540;
     long long fingerId_ = -1;  // the first finger down is the pointer
     PointerFeed pointer_;
     std::unique_ptr<Gamepads> gamepads_;
