@@ -15,7 +15,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libstb-dev libpng-dev
   libnotify-dev libicu-dev locales tzdata dbus
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool desktop-file-utils
+  xvfb xauth xdotool x11-utils desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -110,7 +110,44 @@ std::string FlagLines() {
     return text;
 }
 
+// Help texts wrap at word ends so that no line of the help runs past 100 columns.
+std::string ControlLines() {
+    constexpr size_t kIndent = 29, kWidth = 100;
+    std::string text;
+    for (const HelpLine& c : ControlTable()) {
+        std::string line = "  " + c.name;
+        line.resize(std::max(line.size() + 2, kIndent), ' ');
+        size_t start = 0;
+        while (start < c.help.size()) {
+            size_t room = kWidth - line.size();
+            size_t end = c.help.size() - start <= room ? c.help.size() : c.help.rfind(' ', start + room);
+            if (end == std::string::npos || end <= start) end = c.help.size();
+            text += line + c.help.substr(start, end - start) + "\n";
+            line = std::string(kIndent, ' ');
+            start = end + (end < c.help.size() ? 1 : 0);
+        }
+    }
+    return text;
+}
+
 }  // namespace
+
+std::vector<HelpLine> FlagTable() {
+    std::vector<HelpLine> lines;
+    for (const Flag& f : kFlags) lines.push_back({std::string(f.name), std::string(f.value), std::string(f.help)});
+    return lines;
+}
+
+const std::vector<HelpLine>& ControlTable() {
+    static const std::vector<HelpLine> lines = {
+        {"mouse or touch", "", "paint blocks, press buttons, drag anywhere to steer the archer"},
+        {"Escape", "", "back: leave the battle for the menu, quit from the menu"},
+        {"F11, Alt+Enter", "", "full screen on and off (kept for the next start)"},
+        {"game controller", "", "left stick steers; South: START, next, retry and play; West, North, right "
+                                "shoulder: the power-ups; Back: back"},
+    };
+    return lines;
+}
 
 std::vector<std::string> FlagNames() {
     std::vector<std::string> names;
@@ -124,14 +161,7 @@ bool FlagTakesValue(const std::string& name) {
 }
 
 const std::string& UsageText() {
-    static const std::string text =
-        Synopsis() + FlagLines() +
-        "keys:\n"
-        "  mouse or touch             paint blocks, press buttons, drag anywhere to steer the archer\n"
-        "  Escape                     back: leave the battle for the menu, quit from the menu\n"
-        "  F11, Alt+Enter             full screen on and off (kept for the next start)\n"
-        "  game controller            left stick steers; South: START, next, retry and play;\n"
-        "                             West, North, right shoulder: the power-ups; Back: back\n";
+    static const std::string text = Synopsis() + FlagLines() + "keys:\n" + ControlLines();
     return text;
 }
 

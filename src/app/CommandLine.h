@@ -31,7 +31,18 @@ struct ParseResult {
     std::string error;  // empty when the command line is valid
 };
 
+/// One line of the help: a flag (or keys) and what it does.
+struct HelpLine {
+    std::string name;   // "--frames", or the keys: "Escape"
+    std::string value;  // what a flag takes, "N"; empty for a switch and for keys
+    std::string help;
+};
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+/// The launcher's flags in the help's order: the help and the manual page are made from them.
+std::vector<HelpLine> FlagTable();
+/// The keys, the mouse and the game controller, as the help and the manual page list them.
+const std::vector<HelpLine>& ControlTable();
 /// The help: every flag with what it takes and does, then the keys and controller buttons.
 const std::string& UsageText();
 /// Every flag the launcher knows, in the help's order.

@@ -142,6 +142,18 @@ TEST_F(ToolTest, UsageErrorsExitWithTwo) {
     EXPECT_FALSE(fs::exists(dir / "save" / "prefs.sqlite"));  // nothing was opened
 }
 
+TEST_F(ToolTest, HelpPrintsTheUsageAndExitsZeroWithoutOpeningTheStore) {
+    for (const char* flag : {"--help", "-h"}) {
+        Result r = Tool({flag});
+        EXPECT_EQ(r.status, 0) << flag << r.err;
+        EXPECT_EQ(r.out.rfind("usage: arrowguard-prefs", 0), 0u) << r.out;
+        for (const char* command : {"get", "set", "has", "delete", "dump"})
+            EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "save" / "prefs.sqlite"));
+}
+
 TEST_F(ToolTest, BadSettingsStopTheToolAndTheGameWithOneLineAndStatusTwo) {
     auto settings = test::WriteSettings(dir, {{"/prefs/desKey", R"("E0E0E0E0F1F1F1F1")"}}, "weak.json");
     Result tool = Tool({"get", "Mute", "--settings", settings.string()});

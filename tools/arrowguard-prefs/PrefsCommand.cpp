@@ -25,7 +25,9 @@ std::string ReadWords(const std::vector<std::string>& args, PrefsCommand& c) {
             if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
-        if (auto t = kTypes.find(a); t != kTypes.end()) {
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (auto t = kTypes.find(a); t != kTypes.end()) {
             if (c.type) return "give one of --int, --float, --string";
             c.type = t->second;
         } else if (a == "--data-dir" || a == "--settings" || a == "--default") {
@@ -70,15 +72,19 @@ std::string Check(PrefsCommand& c) {
 ParsedCommand ParsePrefsCommand(const std::vector<std::string>& args) {
     ParsedCommand parsed;
     parsed.error = ReadWords(args, parsed.command);
+    if (parsed.command.help) return parsed.error = "", parsed;
     if (parsed.error.empty()) parsed.error = Check(parsed.command);
     return parsed;
 }
 
 const char* PrefsUsage() {
     return "usage: arrowguard-prefs COMMAND [--data-dir DIR] [--settings FILE]\n"
+           "       arrowguard-prefs --help\n"
+           "Reads and writes the game's protected preference store with its settings.\n"
            "  get KEY [--int|--float|--string] [--default V]\n"
            "  set KEY VALUE (--int|--float|--string)\n"
-           "  has KEY\n"
+           "  has KEY                prints true or false; exit status 0 or 1\n"
            "  delete KEY\n"
-           "  dump\n";
+           "  dump                   one JSON line per entry: name, game key when known, value\n"
+           "Usage errors and bad settings exit with status 2.\n";
 }

@@ -6,6 +6,7 @@
 //     has KEY            prints true or false; exit status 0 or 1
 //     delete KEY
 //     dump               one JSON line per stored entry: name, game key when known, deciphered value
+//   arrowguard-prefs --help
 
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct PrefsCommand {
     std::optional<std::string> defaultValue;
     std::string dataDir;
     std::string settingsFile;
+    bool help = false;  // --help or -h: the usage on stdout, nothing else done
 };
 
 struct ParsedCommand {

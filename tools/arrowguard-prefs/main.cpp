@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
         std::cerr << "arrowguard-prefs: " << parsed.error << '\n' << PrefsUsage();
         return kExitUsage;
     }
+    if (parsed.command.help) {
+        std::cout << PrefsUsage();
+        return 0;
+    }
     try {
         return Run(parsed.command);
     } catch (const DataError& e) {

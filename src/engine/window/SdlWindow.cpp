@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/JsonRead.h"
@@ -32,7 +33,9 @@ constexpr const char* kWindowFile = "window.json";
 constexpr int kIconSize = 64;
 constexpr int kFrameGuess = 48;  // a title bar and frame, until the desktop tells its own
 
+// The offscreen driver's display is a made-up mode with no player in front of it: nothing to fit.
 PixelRect UsableArea(SDL_Window* window) {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") return {};
     int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(std::max(0, display), &r) != 0) return {};
