@@ -85,3 +85,18 @@ function(ag_add_relative_include_test name)
            COMMAND "${CMAKE_COMMAND}" -DROOT=${CMAKE_SOURCE_DIR}/src -DFOLDERS=game,platform
                    -P "${CMAKE_SOURCE_DIR}/cmake/RelativeIncludeScan.cmake")
 endfunction()
+
+# The game's folders in their order: each includes only the folders before it (docs/architecture.md).
+set(AG_GAME_FOLDER_ORDER profile content enemies powerups player battle menu scenes bot)
+
+# A test that runs cmake/GameFolderOrder.cmake over `root`; with `expect` it passes when the scan's
+# output matches it, without it when the scan finds nothing.
+function(ag_add_folder_order_test name root expect)
+  list(JOIN AG_GAME_FOLDER_ORDER "," order)
+  add_test(NAME "Layers.${name}"
+           COMMAND "${CMAKE_COMMAND}" -DROOT=${root} -DORDER=${order}
+                   -P "${CMAKE_SOURCE_DIR}/cmake/GameFolderOrder.cmake")
+  if(expect)
+    set_tests_properties("Layers.${name}" PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
+  endif()
+endfunction()

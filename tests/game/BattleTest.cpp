@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "game/battle/ArenaBuilder.h"
 #include "game/battle/CameraFollow.h"
 #include "game/battle/GameController.h"
 #include "game/battle/Obstracle.h"
@@ -14,7 +15,6 @@
 #include "game/player/Joystick.h"
 #include "game/player/PlayerController.h"
 #include "game/profile/ProfileManager.h"
-#include "game/scenes/ArenaBuilder.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/animation.h"
 #include "platform/navigation.h"

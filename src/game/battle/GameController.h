@@ -7,9 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include "game/battle/ArenaBuilder.h"
 #include "game/battle/BuildPhase.h"
 #include "game/content/BattleContent.h"
-#include "game/scenes/ArenaBuilder.h"
+#include "game/player/PlayerPeers.h"
 #include "platform/callbacks.h"
 #include "platform/scene.h"
 
@@ -20,9 +21,7 @@ class Image;
 class Joystick;
 class Text;
 
-enum class GameState { CREATING = 0, SPAWNING = 1, WAITING = 2, COUNTING = 3, WIN = 4, GAMEOVER = 5 };
-
-class GameController : public Component {
+class GameController : public PlayerBattle {
 public:
     struct Wave {
         std::string name;
@@ -70,15 +69,13 @@ public:
     /// the list the first repeating level.
     static int LevelToPlay(const BattleContent& content);
 
-    CallbackList<> playerWin;
-    CallbackList<Transform*> playerReset;
     /// The rewarded video has paid this battle's coins again; a second one would pay nothing.
     CallbackList<> rewardPaid;
 
     void SetSceneData(SceneData data) { scene_ = std::move(data); }
     const SceneData& sceneData() const { return scene_; }
 
-    GameState gameState() const { return gameState_; }
+    GameState gameState() const override { return gameState_; }
     int currentLevel() const { return currentLevel_; }
     /// The level being played; valid from the scene start on.
     const Level& Current() const { return current_; }
@@ -89,12 +86,12 @@ public:
     int maxEnemyCount() const { return maxEnemyCount_; }
     int nextWave() const { return nextWave_; }
 
-    int CoinsAbserb() const { return coinsAbserb_; }
-    void CoinsAbserb(int value) { coinsAbserb_ = value; }
+    int CoinsAbserb() const override { return coinsAbserb_; }
+    void CoinsAbserb(int value) override { coinsAbserb_ = value; }
 
     void StartLevel();
-    void EnemyKilled(Transform* t);
-    void GameOver();
+    void EnemyKilled(Transform* t) override;
+    void GameOver() override;
     Vector3 CameraOffset() const;
     void Building(int id);
     void ChangeState();

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/scenes/UiBuilder.h"
+#include "game/content/WidgetDef.h"
 
 class DataNode;
 

@@ -2,12 +2,45 @@
 
 #include <algorithm>
 
-#include "game/menu/MainMenu.h"
-#include "game/scenes/MenuScreens.h"
 #include "platform/data.h"
 #include "platform/render.h"
 
 namespace {
+
+// The widgets each part's layout ("screens": "top", "main", "reward", "store") must hold.
+using Kind = HudLayout::Kind;
+
+constexpr HudLayout::Expected kTopBarWidgets[] = {{"Coins", Kind::Image},
+                                                  {"CoinIcon", Kind::Image},
+                                                  {"CoinsValue", Kind::Text},
+                                                  {"Notice", Kind::Image},
+                                                  {"NoticeText", Kind::Text}};
+
+constexpr HudLayout::Expected kMainScreenWidgets[] = {
+    {"Title", Kind::Text},          {"Mute", Kind::Button},         {"MuteIcon", Kind::Image},
+    {"UnmuteIcon", Kind::Image},    {"ProgressMap", Kind::Image},   {"Map1", Kind::Rect},
+    {"Map2", Kind::Rect},           {"MapArrow", Kind::Image},      {"LevelTrack", Kind::Image},
+    {"LevelProgress", Kind::Image}, {"PlayButton", Kind::Button},   {"StoreButton", Kind::Button},
+    {"RewardButton", Kind::Button}, {"Loading", Kind::Image},       {"LoadingTrack", Kind::Image},
+    {"LoadingBar", Kind::Image},    {"LoadingLabel", Kind::Text}};
+
+constexpr HudLayout::Expected kRewardScreenWidgets[] = {
+    {"Board", Kind::Image},      {"Title", Kind::Text},       {"Close", Kind::Button},
+    {"CloseIcon", Kind::Image},  {"Days", Kind::Rect},        {"Row", Kind::Image},
+    {"DayInfo", Kind::Text},     {"RewardCoin", Kind::Image}, {"RewardInfo", Kind::Text},
+    {"Checker", Kind::Button},   {"CheckIcon", Kind::Image},  {"TakeReward", Kind::Button},
+    {"Status", Kind::Text}};
+
+constexpr HudLayout::Expected kStoreScreenWidgets[] = {
+    {"Board", Kind::Image},         {"Title", Kind::Text},           {"Close", Kind::Button},
+    {"CloseIcon", Kind::Image},     {"Row0", Kind::Image},           {"Row1", Kind::Image},
+    {"Row2", Kind::Image},          {"Row3", Kind::Image},           {"Row4", Kind::Image},
+    {"Row5", Kind::Image},          {"RowIcon", Kind::Rect},         {"RowName", Kind::Text},
+    {"RowTrack", Kind::Image},      {"RowFill", Kind::Image},        {"RowUpgrade", Kind::Button},
+    {"RowCost", Kind::Text},        {"OutfitName", Kind::Text},      {"OutfitStats", Kind::Text},
+    {"BuyButton", Kind::Button},    {"BuyCoin", Kind::Image},        {"BuyLabel", Kind::Text},
+    {"LeftArrow", Kind::Button},    {"LeftArrowIcon", Kind::Image},  {"RightArrow", Kind::Button},
+    {"RightArrowIcon", Kind::Image}};
 
 // The picture's ground is the floor of the arena the area's levels are fought in.
 MapAreaDef ReadArea(const DataNode& n, const std::vector<ArenaDef>& arenas) {
@@ -59,8 +92,8 @@ UpgradesDef ReadUpgrades(const DataNode& n) {
     DataNode rows = n["rows"];
     for (const DataNode& row : rows.Items())
         u.rows.push_back({row.String("icon"), row["iconColor"].AsColor(), row.String("name")});
-    if (u.rows.size() != static_cast<size_t>(MainMenu::kUpgradeRows))
-        rows.Fail("needs " + std::to_string(MainMenu::kUpgradeRows) + " rows, has " + std::to_string(u.rows.size()));
+    if (u.rows.size() != static_cast<size_t>(MenuContent::kUpgradeRows))
+        rows.Fail("needs " + std::to_string(MenuContent::kUpgradeRows) + " rows, has " + std::to_string(u.rows.size()));
     return u;
 }
 
@@ -73,8 +106,8 @@ std::vector<int> ReadRewardDays(const DataNode& n) {
         if (coins < 1 || coins > kMostCoins) day.Fail("must be 1 to " + std::to_string(kMostCoins) + " coins");
         rewards.push_back(coins);
     }
-    if (rewards.size() != static_cast<size_t>(MainMenu::kRewardDays))
-        n.Fail("needs " + std::to_string(MainMenu::kRewardDays) + " reward days, has " + std::to_string(rewards.size()));
+    if (rewards.size() != static_cast<size_t>(MenuContent::kRewardDays))
+        n.Fail("needs " + std::to_string(MenuContent::kRewardDays) + " reward days, has " + std::to_string(rewards.size()));
     return rewards;
 }
 
@@ -103,15 +136,15 @@ MenuContent MenuContent::Load(const std::vector<ArenaDef>& arenas) {
     MenuContent c;
     c.stage = ReadStage(file["stage"]);
     DataNode screens = file["screens"];
-    c.top = HudLayout::Read(screens["top"], TopBarWidgets());
-    c.main = HudLayout::Read(screens["main"], MainScreenWidgets());
-    c.reward = HudLayout::Read(screens["reward"], RewardScreenWidgets());
-    c.store = HudLayout::Read(screens["store"], StoreScreenWidgets());
+    c.top = HudLayout::Read(screens["top"], kTopBarWidgets);
+    c.main = HudLayout::Read(screens["main"], kMainScreenWidgets);
+    c.reward = HudLayout::Read(screens["reward"], kRewardScreenWidgets);
+    c.store = HudLayout::Read(screens["store"], kStoreScreenWidgets);
     c.rewardDays = ReadRewardDays(file["rewardDays"]);
     DataNode maps = file["maps"];
     for (const DataNode& n : maps.Items()) c.maps.push_back(ReadArea(n, arenas));
-    if (c.maps.size() < static_cast<size_t>(MainMenu::kMapAreas))
-        maps.Fail("needs at least " + std::to_string(MainMenu::kMapAreas) + " map areas, has " +
+    if (c.maps.size() < static_cast<size_t>(MenuContent::kMapAreas))
+        maps.Fail("needs at least " + std::to_string(MenuContent::kMapAreas) + " map areas, has " +
                   std::to_string(c.maps.size()));
     c.upgrades = ReadUpgrades(file["upgrades"]);
     c.texts = ReadTexts(file["texts"]);

@@ -67,6 +67,13 @@ struct MenuStageDef {
 };
 
 struct MenuContent {
+    /// The least number of areas the progress map needs.
+    static constexpr int kMapAreas = 8;
+    /// Upgrade rows of the store: ice arrows, fire arrows, bomb, healing, explosive mine, freeze mine.
+    static constexpr int kUpgradeRows = 6;
+    /// Days of the daily reward's ladder.
+    static constexpr int kRewardDays = 5;
+
     MenuStageDef stage;
     // The looks of the screens' widgets: the coin balance over every screen, then each screen's own.
     HudLayout top;

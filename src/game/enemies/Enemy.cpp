@@ -1,7 +1,5 @@
 #include "game/enemies/Enemy.h"
 
-#include "game/battle/GameController.h"
-#include "game/player/PlayerController.h"
 #include "game/profile/AudiosManager.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -28,11 +26,11 @@ void Enemy::Awake() {
     anim = gameObject()->GetComponent<Animator>();
     // About half of the zombies move with the second set of animations.
     if (Random::Range(0, 2) == 1 && anim && zombieAlternative) anim->SetController(zombieAlternative);
-    if (GameObject* archer = GameObject::FindWithTag("Player")) controller = archer->GetComponent<PlayerController>();
+    if (GameObject* archer = GameObject::FindWithTag("Player")) controller = archer->GetComponent<EnemyArcher>();
 }
 
 void Enemy::Start() {
-    if (PlayerController* pc = controller.Get()) player = pc->transform();
+    if (EnemyArcher* pc = controller.Get()) player = pc->transform();
     path = std::make_unique<NavMeshPath>();
     if (agent) agent->speed = walkspeed;
     if (auto* body = gameObject()->GetComponent<CapsuleCollider>()) bodyRadius_ = body->radius();
@@ -42,7 +40,7 @@ void Enemy::Start() {
     }
 }
 
-void Enemy::Controller(GameController* gc) { gameController = gc; }
+void Enemy::Controller(EnemyBattle* gc) { gameController = gc; }
 
 // ---- Every frame
 
@@ -121,8 +119,8 @@ void Enemy::Die() {
     died = true;
     if (const Template& drop = ChooseDrop())
         Instantiate(drop, transform()->position(), transform()->rotation());
-    if (PlayerController* pc = controller.Get()) pc->Target(transform(), TargetAction::Remove);
-    if (GameController* gc = gameController.Get()) gc->EnemyKilled(transform());
+    if (EnemyArcher* pc = controller.Get()) pc->Target(transform(), TargetAction::Remove);
+    if (EnemyBattle* gc = gameController.Get()) gc->EnemyKilled(transform());
     Destroy(gameObject());
 }
 
@@ -139,7 +137,7 @@ void Enemy::ZombieAttack() {
     Transform* target = player.Get();
     if (!target || !agent) return;
     if (Math::Distance(transform()->position(), target->position()) >= kAttackReach * agent->stoppingDistance) return;
-    if (PlayerController* pc = controller.Get()) pc->Damage(damage);
+    if (EnemyArcher* pc = controller.Get()) pc->Damage(damage);
     if (!isBoss) return;
     if (hitEffect) hitEffect->Play();
     AudiosManager::instance->PlayingSound("Hit");

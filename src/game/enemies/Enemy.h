@@ -6,17 +6,16 @@
 #include <memory>
 #include <vector>
 
+#include "game/enemies/EnemyPeers.h"
 #include "platform/animation.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
 class Collider;
-class GameController;
 class Image;
 class NavMeshAgent;
 class NavMeshPath;
 class ParticleSystem;
-class PlayerController;
 
 class Enemy : public Component {
 public:
@@ -48,8 +47,8 @@ public:
     Transform* tCanvas = nullptr;
     ParticleSystem* hitEffect = nullptr;
 
-    Ref<PlayerController> controller;
-    Ref<GameController> gameController;
+    Ref<EnemyArcher> controller;
+    Ref<EnemyBattle> gameController;
     Ref<Transform> player;
     NavMeshAgent* agent = nullptr;
     std::unique_ptr<NavMeshPath> path;
@@ -63,7 +62,7 @@ public:
     float startHealth = 100;
 
     /// Hands the zombie its battle controller, right after it is spawned.
-    void Controller(GameController* gc);
+    void Controller(EnemyBattle* gc);
     /// The archer noticed it: it runs at the archer.
     void Angry();
     /// `dmg` points off its health; `combo` (an arrow's crowd hit) shows lightning instead of blood.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/MenuContent.h"
 #include "platform/callbacks.h"
 #include "platform/clock.h"
 #include "platform/math.h"
@@ -65,11 +66,11 @@ public:
     static constexpr int kStoreScreen = 2;
     /// Levels per map area; `maps` needs at least kMapAreas entries.
     static constexpr int kLevelsPerArea = 8;
-    static constexpr int kMapAreas = 8;
+    static constexpr int kMapAreas = MenuContent::kMapAreas;
     /// Upgrade rows of the store: ice arrows, fire arrows, bomb, healing, explosive mine, freeze mine.
-    static constexpr int kUpgradeRows = 6;
+    static constexpr int kUpgradeRows = MenuContent::kUpgradeRows;
     /// Days of the daily reward's ladder, DAY1 to DAY5.
-    static constexpr int kRewardDays = 5;
+    static constexpr int kRewardDays = MenuContent::kRewardDays;
 
     // Scene data.
     Animator* menuAnimator = nullptr;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/battle/GameController.h"
 #include "game/player/Bow.h"
 #include "game/player/Coin.h"
 #include "game/player/Joystick.h"
@@ -57,15 +56,15 @@ void PlayerController::Awake() {
     if (Camera* cam = Camera::main()) mainCamera = cam->transform();
     anim = gameObject()->GetComponent<Animator>();
     controller = gameObject()->GetComponent<CharacterController>();
-    if (GameObject* o = GameObject::FindWithTag("GameController")) gameController = o->GetComponent<GameController>();
-    if (GameController* gc = gameController.Get()) {
+    if (GameObject* o = GameObject::FindWithTag("GameController")) gameController = o->GetComponent<PlayerBattle>();
+    if (PlayerBattle* gc = gameController.Get()) {
         gc->playerWin.Subscribe(this, &PlayerController::Win);
         gc->playerReset.Subscribe(this, &PlayerController::Init);
     }
 }
 
 void PlayerController::OnDestroy() {
-    if (GameController* gc = gameController.Get()) {
+    if (PlayerBattle* gc = gameController.Get()) {
         gc->playerWin.Unsubscribe(this);
         gc->playerReset.Unsubscribe(this);
     }
@@ -164,7 +163,7 @@ void PlayerController::Die() {
     if (death) return;
     death = true;
     gameObject()->SetActive(false);
-    if (GameController* gc = gameController.Get()) gc->GameOver();
+    if (PlayerBattle* gc = gameController.Get()) gc->GameOver();
 }
 
 void PlayerController::Healing(float factor) {
@@ -189,7 +188,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
 void PlayerController::PickCoin(GameObject* coin) {
     Sound("Pickup");
     ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + 1);
-    if (GameController* gc = gameController.Get()) gc->CoinsAbserb(gc->CoinsAbserb() + 1);
+    if (PlayerBattle* gc = gameController.Get()) gc->CoinsAbserb(gc->CoinsAbserb() + 1);
     Destroy(coin);
 }
 

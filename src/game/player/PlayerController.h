@@ -7,20 +7,17 @@
 #include <vector>
 
 #include "game/player/BowType.h"
+#include "game/player/PlayerPeers.h"
 #include "platform/scene.h"
 
 class Animator;
 class CharacterController;
-class GameController;
 class Image;
 class Joystick;
 class ParticleSystem;
 class SphereCollider;
 
-/// What `Target` does with a zombie in the target list.
-enum class TargetAction { Add = 0, Remove = 1 };
-
-class PlayerController : public Component {
+class PlayerController : public PowerupArcher {
 public:
     /// One outfit's combat values; entry i of `skins` is outfit number i of the profile.
     struct Skin {
@@ -53,7 +50,7 @@ public:
     int currentSkin = 0;
     Animator* anim = nullptr;
     CharacterController* controller = nullptr;
-    Ref<GameController> gameController;
+    Ref<PlayerBattle> gameController;
     Ref<Transform> tEnemy;
     Ref<Transform> mainCamera;
     Vector3 moveDirection{0.0f};
@@ -68,23 +65,23 @@ public:
     std::vector<Ref<Transform>> enemyTargets;
 
     /// A zombie's hit of `dmg` points, scaled by the outfit's protection.
-    void Damage(float dmg);
+    void Damage(float dmg) override;
     /// Ends the archer once: its object is deactivated and the battle is lost.
     void Die();
     /// Adds `factor` health points below full health (no upper clamp), with effect and sound.
-    void Healing(float factor);
-    void PlantBomb(float dmg, float range);
+    void Healing(float factor) override;
+    void PlantBomb(float dmg, float range) override;
     /// `typeMine` 1 plants the freeze mine, any other value the explosive mine.
-    void PlantMine(float range, int typeMine);
+    void PlantMine(float range, int typeMine) override;
     /// Loads an ice or fire arrow for the next shot: factor and range clamped to [1, 10].
-    void IceBow(float factor, float range);
-    void FireBow(float factor, float range);
+    void IceBow(float factor, float range) override;
+    void FireBow(float factor, float range) override;
     /// Puts on the outfit `currentSkin` (clothes, animation pace, detection range) and starts firing.
     void WeaponChange();
 
     /// Adds a zombie to the target list (again, if it is there already) or removes every entry of
     /// it, then chooses the target. Called by the detection sphere and by a dying zombie.
-    void Target(Transform* _target, TargetAction _action);
+    void Target(Transform* _target, TargetAction _action) override;
     /// Draw event of the shooting clip: the bow sound and the nocked arrow, when a zombie is near.
     void BowEnable();
     /// Release event of the shooting clip: launches an arrow from `archery` along the archer's facing.

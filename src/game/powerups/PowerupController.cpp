@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "game/battle/GameController.h"
-#include "game/player/PlayerController.h"
 #include "game/profile/GameSetup.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -32,8 +30,8 @@ constexpr std::array<std::array<int, 3>, 9> kRows = {{
 }  // namespace
 
 void PowerupController::Awake() {
-    gameController = gameObject()->GetComponent<GameController>();
-    if (GameObject* player = GameObject::FindWithTag("Player")) playerController = player->GetComponent<PlayerController>();
+    gameController = gameObject()->GetComponent<PowerupBattle>();
+    if (GameObject* player = GameObject::FindWithTag("Player")) playerController = player->GetComponent<PowerupArcher>();
     LoadLevel();
 }
 
@@ -80,14 +78,14 @@ void PowerupController::ShowRow(int draw) {
 }
 
 bool PowerupController::IsOver() const {
-    const GameController* gc = gameController.Get();
+    const PowerupBattle* gc = gameController.Get();
     return gc && gc->gameState() == GameState::GAMEOVER;
 }
 
 // Nothing charges while blocks are placed or once the battle is lost.
 Routine PowerupController::Timer() {
     for (;;) {
-        const GameController* gc = gameController.Get();
+        const PowerupBattle* gc = gameController.Get();
         if (gc && gc->gameState() != GameState::CREATING && gc->gameState() != GameState::GAMEOVER) Recharge();
         co_await WaitForSeconds(1);
     }
@@ -121,7 +119,7 @@ void PowerupController::UsePowerup(int id) {
 
 // Without an archer the power-up has no effect; the bar still empties it.
 void PowerupController::Fire(int id) {
-    PlayerController* player = playerController.Get();
+    PowerupArcher* player = playerController.Get();
     if (!player) return;
     switch (id) {
         case HEALING: player->Healing(healingFactor * healFactor); break;

@@ -4,12 +4,11 @@
 // the fight runs, scaled by the profile's upgrade factors, and a full one can be fired through the
 // archer. Sits on the battle controller's object.
 
+#include "game/powerups/PowerupPeers.h"
 #include "platform/scene.h"
 
 class Button;
-class GameController;
 class Image;
-class PlayerController;
 
 class PowerupController : public Component {
 public:
@@ -45,8 +44,8 @@ public:
     Image* freezImg = nullptr;
     Image* exploreImg = nullptr;
 
-    Ref<PlayerController> playerController;
-    Ref<GameController> gameController;
+    Ref<PowerupArcher> playerController;
+    Ref<PowerupBattle> gameController;
 
     // Tuning (scene data may replace these defaults) and the six charges, 0 (just used) to 1 (ready).
     float healingFactor = 15;

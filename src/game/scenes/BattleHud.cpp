@@ -2,6 +2,7 @@
 
 #include "game/battle/BuildPanel.h"
 #include "game/player/Joystick.h"
+#include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
 #include "platform/data.h"
 #include "platform/ui.h"

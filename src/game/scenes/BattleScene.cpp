@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "game/battle/ArenaBuilder.h"
 #include "game/battle/BuildPanel.h"
 #include "game/battle/CameraFollow.h"
 #include "game/battle/GameController.h"
 #include "game/content/Layers.h"
 #include "game/scenes/ArcherBuilder.h"
-#include "game/scenes/ArenaBuilder.h"
 #include "game/scenes/BattleHud.h"
 #include "game/scenes/PowerupBarBuilder.h"
 #include "game/scenes/UiBuilder.h"

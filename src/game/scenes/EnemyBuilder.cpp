@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "game/battle/ArenaBuilder.h"
 #include "game/content/Layers.h"
 #include "game/enemies/Enemy.h"
 #include "game/powerups/Lifetime.h"
-#include "game/scenes/ArenaBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"

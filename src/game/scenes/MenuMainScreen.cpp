@@ -3,25 +3,10 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuNotice.h"
 #include "game/scenes/MenuScreens.h"
+#include "game/scenes/UiBuilder.h"
 #include "platform/ui.h"
 
 namespace {
-
-using Kind = HudLayout::Kind;
-
-constexpr HudLayout::Expected kTopWidgets[] = {{"Coins", Kind::Image},
-                                               {"CoinIcon", Kind::Image},
-                                               {"CoinsValue", Kind::Text},
-                                               {"Notice", Kind::Image},
-                                               {"NoticeText", Kind::Text}};
-
-constexpr HudLayout::Expected kMainWidgets[] = {
-    {"Title", Kind::Text},          {"Mute", Kind::Button},         {"MuteIcon", Kind::Image},
-    {"UnmuteIcon", Kind::Image},    {"ProgressMap", Kind::Image},   {"Map1", Kind::Rect},
-    {"Map2", Kind::Rect},           {"MapArrow", Kind::Image},      {"LevelTrack", Kind::Image},
-    {"LevelProgress", Kind::Image}, {"PlayButton", Kind::Button},   {"StoreButton", Kind::Button},
-    {"RewardButton", Kind::Button}, {"Loading", Kind::Image},       {"LoadingTrack", Kind::Image},
-    {"LoadingBar", Kind::Image},    {"LoadingLabel", Kind::Text}};
 
 Image* MakeIcon(Transform* parent, const std::string& name, const ui::WidgetDef& def) {
     Image* icon = ui::MakeImage(parent, name, def);
@@ -98,8 +83,6 @@ Button* BuildButtons(MenuBuild& b, Transform* panel) {
 
 }  // namespace
 
-std::span<const HudLayout::Expected> TopBarWidgets() { return kTopWidgets; }
-std::span<const HudLayout::Expected> MainScreenWidgets() { return kMainWidgets; }
 
 void BuildTopBar(MenuBuild& b) {
     const HudLayout& w = b.content->top;

@@ -3,18 +3,10 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuNotice.h"
 #include "game/scenes/MenuScreens.h"
+#include "game/scenes/UiBuilder.h"
 #include "platform/ui.h"
 
 namespace {
-
-using Kind = HudLayout::Kind;
-
-constexpr HudLayout::Expected kWidgets[] = {
-    {"Board", Kind::Image},      {"Title", Kind::Text},       {"Close", Kind::Button},
-    {"CloseIcon", Kind::Image},  {"Days", Kind::Rect},        {"Row", Kind::Image},
-    {"DayInfo", Kind::Text},     {"RewardCoin", Kind::Image}, {"RewardInfo", Kind::Text},
-    {"Checker", Kind::Button},   {"CheckIcon", Kind::Image},  {"TakeReward", Kind::Button},
-    {"Status", Kind::Text}};
 
 // Row i of the ladder takes the i-th fifth of the days' area, from the top.
 Transform* MakeSlot(Transform* days, int i, Vector2 area) {
@@ -71,7 +63,6 @@ void BuildStatus(MenuBuild& b, Transform* board) {
 
 }  // namespace
 
-std::span<const HudLayout::Expected> RewardScreenWidgets() { return kWidgets; }
 
 void BuildRewardScreen(MenuBuild& b, Transform* panel) {
     const HudLayout& w = b.content->reward;

@@ -2,7 +2,6 @@
 // The screens of the menu's canvas, for the menu scene's assembly: each builder fills its own panel,
 // whose name is the one the "menu" controller shows ("MainScreen", "RewardPanel", "StorePanel").
 
-#include <span>
 #include <vector>
 
 #include "game/content/MenuContent.h"
@@ -29,13 +28,6 @@ struct MenuBuild {
     ParticleSystem* sparkle = nullptr;  // on the archer model: a purchase's celebration
     MenuNotice* notice = nullptr;       // over every screen, built last
 };
-
-// The widgets each part's layout in menu.json ("screens": "top", "main", "reward", "store") must
-// hold; each list sits beside its builder.
-std::span<const HudLayout::Expected> TopBarWidgets();
-std::span<const HudLayout::Expected> MainScreenWidgets();
-std::span<const HudLayout::Expected> RewardScreenWidgets();
-std::span<const HudLayout::Expected> StoreScreenWidgets();
 
 /// The coin balance over every screen.
 void BuildTopBar(MenuBuild& b);

@@ -9,25 +9,13 @@
 #include "game/profile/AudiosManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/scenes/MenuScreens.h"
+#include "game/scenes/UiBuilder.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
 namespace {
 
-using Kind = HudLayout::Kind;
-
 const char* const kPurchaseSound = "Purchase";
-
-constexpr HudLayout::Expected kWidgets[] = {
-    {"Board", Kind::Image},         {"Title", Kind::Text},           {"Close", Kind::Button},
-    {"CloseIcon", Kind::Image},     {"Row0", Kind::Image},           {"Row1", Kind::Image},
-    {"Row2", Kind::Image},          {"Row3", Kind::Image},           {"Row4", Kind::Image},
-    {"Row5", Kind::Image},          {"RowIcon", Kind::Rect},         {"RowName", Kind::Text},
-    {"RowTrack", Kind::Image},      {"RowFill", Kind::Image},        {"RowUpgrade", Kind::Button},
-    {"RowCost", Kind::Text},        {"OutfitName", Kind::Text},      {"OutfitStats", Kind::Text},
-    {"BuyButton", Kind::Button},    {"BuyCoin", Kind::Image},        {"BuyLabel", Kind::Text},
-    {"LeftArrow", Kind::Button},    {"LeftArrowIcon", Kind::Image},  {"RightArrow", Kind::Button},
-    {"RightArrowIcon", Kind::Image}};
 
 Image* MakeIcon(Transform* parent, const std::string& name, const ui::WidgetDef& def) {
     Image* icon = ui::MakeImage(parent, name, def);
@@ -181,7 +169,6 @@ void BuildUpgradeRows(MenuBuild& b, Transform* board, const OutfitCard& card) {
 
 }  // namespace
 
-std::span<const HudLayout::Expected> StoreScreenWidgets() { return kWidgets; }
 
 void BuildStoreScreen(MenuBuild& b, Transform* panel) {
     const HudLayout& w = b.content->store;

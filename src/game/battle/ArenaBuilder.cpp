@@ -1,4 +1,4 @@
-#include "game/scenes/ArenaBuilder.h"
+#include "game/battle/ArenaBuilder.h"
 
 #include <algorithm>
 #include <cmath>
