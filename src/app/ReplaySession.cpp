@@ -4,13 +4,10 @@
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "game/profile/ProtectedPrefs.h"
-
-namespace {
-constexpr const char* kLevelKey = "activityplay";
-}
+#include "game/profile/SaveKeys.h"
 
 void StartReplay(engine::Engine& engine, const engine::Replay& replay, bool quitAtEnd) {
-    if (replay.header.level) ProtectedPrefs::SetInt(kLevelKey, *replay.header.level);
+    if (replay.header.level) ProtectedPrefs::SetInt(SaveKeys::kLevel, *replay.header.level);
     engine.AddSystem(std::make_unique<engine::ReplayPlayer>(engine, replay.inputs, quitAtEnd));
 }
 
@@ -19,7 +16,7 @@ void StartRecording(engine::Engine& engine, const std::filesystem::path& file, c
     header.seed = engine.seed();
     header.scene = scene;
     header.clock = engine.clockStart();
-    if (ProtectedPrefs::HasKey(kLevelKey)) header.level = ProtectedPrefs::GetInt(kLevelKey, 0);
+    if (ProtectedPrefs::HasKey(SaveKeys::kLevel)) header.level = ProtectedPrefs::GetInt(SaveKeys::kLevel, 0);
     engine.AddSystem(std::make_unique<engine::ReplayRecorder>(engine, file, header));
 }
 

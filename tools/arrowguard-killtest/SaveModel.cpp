@@ -5,6 +5,7 @@
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int Slot(std::int64_t n, int count) { return static_cast<int>((n / 3) % count); 
 // One rounding, as the stored text "1.379" reads back.
 float Factor(std::int64_t n) { return static_cast<float>(1000 + n % 1000) / 1000.0f; }
 
-std::string OwnedKey(int outfit) { return "mob.ads.activity" + std::to_string(outfit); }
+std::string OwnedKey(int outfit) { return SaveKeys::OwnedOutfit(outfit); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefsSystem.h"
 #include "game/profile/PrefsText.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 
 namespace {
 
@@ -16,13 +17,8 @@ constexpr int kExitUsage = 2;
 
 // The game's own keys, so that a dump can name them (outfit numbers up to 31).
 std::vector<std::string> KnownKeys() {
-    std::vector<std::string> keys = {"activityplay",     "mob.ads.activityHandler",
-                                     "mob.ads.activity", "hfactor",
-                                     "bfactor",          "ibfactor",
-                                     "fbfactor",         "ffactor",
-                                     "efactor",          "Mute",
-                                     "activity",         "playinfo"};
-    for (int outfit = 0; outfit < 32; ++outfit) keys.push_back("mob.ads.activity" + std::to_string(outfit));
+    std::vector<std::string> keys(SaveKeys::kAll.begin(), SaveKeys::kAll.end());
+    for (int outfit = 0; outfit < 32; ++outfit) keys.push_back(SaveKeys::OwnedOutfit(outfit));
     return keys;
 }
 

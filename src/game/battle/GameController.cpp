@@ -10,6 +10,7 @@
 #include "game/profile/MediationManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
 #include "platform/input.h"
@@ -60,7 +61,7 @@ void GameController::OnDestroy() {
 }
 
 int GameController::LevelToPlay(const BattleContent& content) {
-    int stored = ProtectedPrefs::HasKey("activityplay") ? ProtectedPrefs::GetInt("activityplay", 0) : 0;
+    int stored = ProtectedPrefs::HasKey(SaveKeys::kLevel) ? ProtectedPrefs::GetInt(SaveKeys::kLevel, 0) : 0;
     const int count = static_cast<int>(content.levels.size());
     if (stored >= 0 && stored < count) return stored;
     return std::min(kLevelAfterLast, count - 1);
@@ -68,7 +69,7 @@ int GameController::LevelToPlay(const BattleContent& content) {
 
 int GameController::StoredLevel() const {
     const int level = LevelToPlay(*scene_.content);
-    int stored = ProtectedPrefs::HasKey("activityplay") ? ProtectedPrefs::GetInt("activityplay", 0) : 0;
+    int stored = ProtectedPrefs::HasKey(SaveKeys::kLevel) ? ProtectedPrefs::GetInt(SaveKeys::kLevel, 0) : 0;
     // A damaged store: play the first repeating level rather than index past the list.
     if (stored != level)
         Debug::Log("stored level " + std::to_string(stored) + " is not in the level list; playing level " +
@@ -242,7 +243,7 @@ void GameController::CompleteLevel() {
     }
     const int lastIndex = static_cast<int>(scene_.content->levels.size()) - 1;
     currentLevel_ = currentLevel_ < lastIndex ? currentLevel_ + 1 : kLevelAfterLast;
-    ProtectedPrefs::SetInt("activityplay", currentLevel_);
+    ProtectedPrefs::SetInt(SaveKeys::kLevel, currentLevel_);
     Analytics::ProgressionEvent(ProgressionStatus::Complete, "level " + std::to_string(currentLevel_),
                                 ProfileManager::instance->CoinsCount());
     Wait(1, [this] { Show(scene_.nextGo, scene_.nextBtn); });

@@ -5,14 +5,13 @@
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
 namespace {
 
-const char* const kMuteKey = "Mute";
-const char* const kLevelKey = "activityplay";
 const char* const kBattleScene = "main";
 const char* const kSkyClip = "Sky";
 constexpr float kSkySpeed = 0.3f;
@@ -27,12 +26,12 @@ void MainMenu::Awake() {
     if (animation)
         if (AnimationState* sky = (*animation)[kSkyClip]) sky->speed = kSkySpeed;
     ReadRewardState();
-    currentLevel = ProtectedPrefs::HasKey(kLevelKey) ? ProtectedPrefs::GetInt(kLevelKey, 0) : 0;
+    currentLevel = ProtectedPrefs::HasKey(SaveKeys::kLevel) ? ProtectedPrefs::GetInt(SaveKeys::kLevel, 0) : 0;
     ProfileManager::instance->CoinsUpdate.Subscribe(this, &MainMenu::CoinUpdate);
 }
 
 void MainMenu::ReadMuteState() {
-    const bool muted = ProtectedPrefs::GetInt(kMuteKey, 0) == 1;
+    const bool muted = ProtectedPrefs::GetInt(SaveKeys::kMute, 0) == 1;
     ProfileManager::instance->SetMute(muted);
     mute->SetActive(!muted);
     unmute->SetActive(muted);
@@ -94,7 +93,7 @@ Routine MainMenu::LoadAsyncScene() {
 
 void MainMenu::Mute(bool muted) {
     ProfileManager::instance->SetMute(muted);
-    ProtectedPrefs::SetInt(kMuteKey, muted ? 1 : 0);
+    ProtectedPrefs::SetInt(SaveKeys::kMute, muted ? 1 : 0);
 }
 
 void MainMenu::Wait(float seconds, std::function<void()> action) { StartRoutine(_wait(seconds, std::move(action))); }

@@ -6,6 +6,7 @@
 #include "game/menu/WorldTimeAnswer.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const char* const kRewardDateKey = "playinfo";
-const char* const kRewardDaysKey = "activity";
 const char* const kChannelId = "channel_id";
 const char* const kLargeIcon = "large_icon_1";
 constexpr float kPanelDelay = 0.2f;
@@ -27,11 +26,11 @@ bool SameDate(DateTime a, DateTime b) {
 }  // namespace
 
 void MainMenu::ReadRewardState() {
-    if (ProtectedPrefs::HasKey(kRewardDateKey)) {
-        dayCount = ProtectedPrefs::GetInt(kRewardDaysKey, 0);
+    if (ProtectedPrefs::HasKey(SaveKeys::kRewardDate)) {
+        dayCount = ProtectedPrefs::GetInt(SaveKeys::kRewardDays, 0);
         // Written in the culture of its day: after a change of the device's language it no longer
         // reads, and the minimum date makes the ladder start again at day 1.
-        lastGiftDateTime = Clock::Parse(ProtectedPrefs::GetString(kRewardDateKey, ""));
+        lastGiftDateTime = Clock::Parse(ProtectedPrefs::GetString(SaveKeys::kRewardDate, ""));
         if (lastGiftDateTime == DateTime::MinValue())
             Debug::Log("daily reward: the date of the last reward does not read in this culture");
     }
@@ -108,8 +107,8 @@ void MainMenu::Claim() {
     gifted = true;
     lastGiftDateTime = today;
     dayCount = dayCount + 1;
-    ProtectedPrefs::SetInt(kRewardDaysKey, dayCount);
-    ProtectedPrefs::SetString(kRewardDateKey, Clock::LongDateText(lastGiftDateTime));
+    ProtectedPrefs::SetInt(SaveKeys::kRewardDays, dayCount);
+    ProtectedPrefs::SetString(SaveKeys::kRewardDate, Clock::LongDateText(lastGiftDateTime));
     ShowScreen(kMainScreen);
     Tell(RewardNews::Claimed);
     ShowNotification();

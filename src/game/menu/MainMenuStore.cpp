@@ -6,11 +6,11 @@
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 #include "platform/ui.h"
 
 namespace {
 
-const char* const kOwnedKey = "mob.ads.activity";
 constexpr float kUpgradeStep = 0.2f;
 // An upgrade costs 250 coins per unit of factor already bought; the first one costs 25.
 constexpr float kCostPerFactor = 250.0f;
@@ -135,7 +135,7 @@ void MainMenu::PriceUpdate(Text* textPrice) {
 }
 
 bool MainMenu::IsBuyed(int id) {
-    return ProtectedPrefs::GetInt(kOwnedKey + std::to_string(id), 0) == ProtectedPrefs::OwnedMarker();
+    return ProtectedPrefs::GetInt(SaveKeys::OwnedOutfit(id), 0) == ProtectedPrefs::OwnedMarker();
 }
 
 // An outfit the balance does not cover is neither bought nor selected: the balance never goes
@@ -149,5 +149,5 @@ void MainMenu::Buy() {
     GameSetup::instance->SetCurrentSkin(currentCharacter);
     if (owned) return;
     ProfileManager::instance->SetCoinsCount(balance - currentPrice);
-    ProtectedPrefs::SetInt(kOwnedKey + std::to_string(currentCharacter), ProtectedPrefs::OwnedMarker());
+    ProtectedPrefs::SetInt(SaveKeys::OwnedOutfit(currentCharacter), ProtectedPrefs::OwnedMarker());
 }

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 
 namespace {
-
-const char* const kSkinKey = "mob.ads.activity";
 
 // A factor is always in [1, 2]; NaN is no factor at all and changes nothing.
 void SetFactor(float& field, const char* key, float f) {
@@ -26,42 +25,42 @@ float LoadFactor(const char* key) {
 }  // namespace
 
 void GameSetup::SetHealFactor(float f) {
-    SetFactor(healFactor, "hfactor", f);
+    SetFactor(healFactor, SaveKeys::kHealFactor, f);
 }
 void GameSetup::SetBombFactor(float f) {
-    SetFactor(bombFactor, "bfactor", f);
+    SetFactor(bombFactor, SaveKeys::kBombFactor, f);
 }
 void GameSetup::SetIcebowFactor(float f) {
-    SetFactor(icebowFactor, "ibfactor", f);
+    SetFactor(icebowFactor, SaveKeys::kIcebowFactor, f);
 }
 void GameSetup::SetFirebowFactor(float f) {
-    SetFactor(firebowFactor, "fbfactor", f);
+    SetFactor(firebowFactor, SaveKeys::kFirebowFactor, f);
 }
 void GameSetup::SetFreezFactor(float f) {
-    SetFactor(freezFactor, "ffactor", f);
+    SetFactor(freezFactor, SaveKeys::kFreezFactor, f);
 }
 void GameSetup::SetExploreFactor(float f) {
-    SetFactor(exploreFactor, "efactor", f);
+    SetFactor(exploreFactor, SaveKeys::kExploreFactor, f);
 }
 
 void GameSetup::SetCurrentSkin(int n) {
     currentSkin = n;
-    ProtectedPrefs::SetInt(kSkinKey, n);
+    ProtectedPrefs::SetInt(SaveKeys::kOutfit, n);
 }
 
 void GameSetup::Init() {
-    currentSkin = ProtectedPrefs::GetInt(kSkinKey, 0);
-    healFactor = LoadFactor("hfactor");
-    bombFactor = LoadFactor("bfactor");
-    icebowFactor = LoadFactor("ibfactor");
-    firebowFactor = LoadFactor("fbfactor");
-    freezFactor = LoadFactor("ffactor");
-    exploreFactor = LoadFactor("efactor");
+    currentSkin = ProtectedPrefs::GetInt(SaveKeys::kOutfit, 0);
+    healFactor = LoadFactor(SaveKeys::kHealFactor);
+    bombFactor = LoadFactor(SaveKeys::kBombFactor);
+    icebowFactor = LoadFactor(SaveKeys::kIcebowFactor);
+    firebowFactor = LoadFactor(SaveKeys::kFirebowFactor);
+    freezFactor = LoadFactor(SaveKeys::kFreezFactor);
+    exploreFactor = LoadFactor(SaveKeys::kExploreFactor);
 }
 
 void GameSetup::UnlockGift() {
     SetCurrentSkin(kGiftSkin);
-    ProtectedPrefs::SetInt(kSkinKey + std::to_string(kGiftSkin), ProtectedPrefs::OwnedMarker());
+    ProtectedPrefs::SetInt(SaveKeys::OwnedOutfit(kGiftSkin), ProtectedPrefs::OwnedMarker());
 }
 
 void GameSetup::Awake() {

@@ -27,7 +27,7 @@ public:
     void SetExploreFactor(float f);
 
     int CurrentSkin() const { return currentSkin; }
-    /// Stored under "mob.ads.activity"; no range check.
+    /// Stored under SaveKeys::kOutfit; no range check.
     void SetCurrentSkin(int n);
 
     /// Loads the stored values as stored (no clamp); a NaN or infinite factor loads as 1.

@@ -3,21 +3,18 @@
 #include <optional>
 
 #include "game/profile/ProtectedPrefs.h"
+#include "game/profile/SaveKeys.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/social.h"
-
-namespace {
-const char* const kBalanceKey = "mob.ads.activityHandler";
-}
 
 int ProfileManager::CoinsCount() const {
     return coinsCount.GetValue();
 }
 
 void ProfileManager::SetCoinsCount(int v) {
-    ProtectedPrefs::SetInt(kBalanceKey, v);
+    ProtectedPrefs::SetInt(SaveKeys::kCoins, v);
     Announce(v);
 }
 
@@ -59,11 +56,11 @@ void ProfileManager::Awake() {
 // kept, since it may be the player's coins.
 void ProfileManager::Start() {
     if (CoinsCount() != 0) return;
-    if (!ProtectedPrefs::HasKey(kBalanceKey)) {
+    if (!ProtectedPrefs::HasKey(SaveKeys::kCoins)) {
         SetCoinsCount(0);
         return;
     }
-    std::optional<int> stored = ProtectedPrefs::TryGetInt(kBalanceKey);
+    std::optional<int> stored = ProtectedPrefs::TryGetInt(SaveKeys::kCoins);
     if (!stored) Debug::Log("profile: the stored coin balance cannot be read; it is kept as it is and 0 is shown");
     Announce(stored.value_or(0));
 }

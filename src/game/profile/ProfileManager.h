@@ -15,7 +15,7 @@ public:
     CallbackList<int> CoinsUpdate;
 
     int CoinsCount() const;
-    /// Masks `v` anew, stores it under "mob.ads.activityHandler" and announces it, also when unchanged.
+    /// Masks `v` anew, stores it under SaveKeys::kCoins and announces it, also when unchanged.
     void SetCoinsCount(int v);
     bool Mute() const;
     /// Sets the flag and the listener's master volume (0 when muted, else 1). Not stored here.

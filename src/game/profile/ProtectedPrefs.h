@@ -43,7 +43,7 @@ public:
         Transaction& operator=(const Transaction&) = delete;
     };
 
-    /// The value under "mob.ads.activity" + N that marks outfit N as owned.
+    /// The value under SaveKeys::OwnedOutfit(N) that marks outfit N as owned.
     static int OwnedMarker();
 
     // The stored form, for the maintainers' tool and tests.

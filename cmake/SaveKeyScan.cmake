@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: MIT
+# Run as a script (cmake -DROOT=<src> -DKEYS=<profile/SaveKeys.h> -P): fails naming every line
+# outside the keys' header that spells one of its keys in quotes where a key is meant (a line that
+# names a store or a key). A key spelled twice can drift apart from its twin, and a value stored
+# under the drifted one is lost.
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS "${KEYS}" defs REGEX "= \"[^\"]+\";")
+set(keys "")
+foreach(d ${defs})
+  string(REGEX REPLACE ".*= \"([^\"]+)\";.*" "\\1" k "${d}")
+  list(APPEND keys "${k}")
+endforeach()
+if(NOT keys)
+  message(FATAL_ERROR "${KEYS}: no keys found")
+endif()
+
+set(found "")
+file(GLOB_RECURSE files "${ROOT}/*.h" "${ROOT}/*.cpp")
+foreach(f ${files})
+  if(f STREQUAL KEYS)
+    continue()
+  endif()
+  file(STRINGS "${f}" lines REGEX "(Prefs|Key|key).*\"")
+  foreach(l ${lines})
+    foreach(k ${keys})
+      string(FIND "${l}" "\"${k}\"" at)
+      if(at GREATER -1)
+        file(RELATIVE_PATH rel "${ROOT}" "${f}")
+        string(STRIP "${l}" l)
+        list(APPEND found "${rel}: ${l}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "save keys are spelled once, in ${KEYS}:\n  ${text}")
+endif()
