@@ -126,7 +126,9 @@ Transform* BuildArea(const ArenaDef& def, Transform* map) {
     surface->agentRadius = kArenaAgentRadius;
     surface->agentHeight = 1.8f;
     surface->agentClimb = 0.4f;
-    surface->cellSize = 0.25f;
+    // Blocks stand on a 2-unit grid, so half-unit cells follow them exactly and keep the same
+    // clearance as finer ones (the agent's radius rounds up to 0.5 either way) at a quarter of the cells.
+    surface->cellSize = 0.5f;
     BuildGridLines(def, area->transform());
     area->SetActive(false);
     return area->transform();
