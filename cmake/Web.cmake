@@ -31,7 +31,7 @@ target_include_directories(ag_platform SYSTEM INTERFACE "${P}/include")
 # loading libraries by name, libcurl, libnotify, ICU and Recast/Detour.
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  "/src/engine/(navigation/(Crowd|NavMeshBuild|NavigationSystem|SurfaceGeometry)|http/HttpWorker|notifications/DesktopNotifier|clock/CultureDates|window/(OpeningScreen|DesktopModule)|audio/AudioStarter|core/SharedLibrary)\\.cpp$")
+  "/src/engine/(navigation/(Crowd|NavMeshBuild|NavigationSystem|SurfaceGeometry|SurfaceRegions)|http/HttpWorker|notifications/DesktopNotifier|clock/CultureDates|window/(OpeningScreen|DesktopModule)|audio/AudioStarter|core/SharedLibrary)\\.cpp$")
 add_library(ag_engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(ag_engine PUBLIC src)
 # The renderer's GL header comes from WebGL 2's own (src/engine/web/gl).

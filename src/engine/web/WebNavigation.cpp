@@ -105,6 +105,11 @@ bool NavigationSystem::CalculatePath(const NavMeshAgent& agent, Vector3 to, NavM
     return CalculatePath(agent.transform()->position() - Vector3(0, agent.baseOffset, 0), to, path);
 }
 
+NavMeshPathStatus NavigationSystem::PathStatus(const NavMeshAgent& agent, Vector3 to) const {
+    if (!impl_->built || !impl_->Inside(agent.transform()->position())) return NavMeshPathStatus::PathInvalid;
+    return impl_->Inside(to) ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+}
+
 bool NavigationSystem::SamplePosition(Vector3 position, Vector3& result, float maxDistance) const {
     if (!impl_->built || !(maxDistance > 0)) return false;
     Vector3 found = impl_->Clamp(position);
