@@ -265,7 +265,8 @@ TEST_F(StoreTest, ClosingTheStoreDressesTheModelInTheSelectedOutfitAgain) {
 
 // ---- What the player is told
 
-// The short message over the screens: shown, with this text, just above `pressed`.
+// The short message over the screens: shown, with this text, right next to `pressed` without
+// covering it.
 void ExpectNotice(const std::string& text, const GameObject* pressed) {
     GameObject* notice = test::Harness::Find("Notice");
     ASSERT_NE(notice, nullptr);
@@ -273,8 +274,11 @@ void ExpectNotice(const std::string& text, const GameObject* pressed) {
     EXPECT_EQ(notice->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text, text);
     const Rect at = notice->GetComponent<RectTransform>()->screenRect();
     const Rect button = pressed->GetComponent<RectTransform>()->screenRect();
-    EXPECT_GE(at.y, button.y + button.height - 1) << "over the button";
-    EXPECT_NEAR(at.center().x, button.center().x, 1);
+    const bool above = at.y >= button.y + button.height - 1, below = at.y + at.height <= button.y + 1;
+    EXPECT_TRUE(above || below) << "beside the button, not over it";
+    EXPECT_LT(std::min(std::abs(at.y - button.y - button.height), std::abs(button.y - at.y - at.height)), 30) << "close to it";
+    EXPECT_LE(std::abs(at.center().x - button.center().x), at.width / 2);
+    EXPECT_GE(at.x, 0);
 }
 
 bool NoticeShown() { return test::Harness::Find("Notice")->activeInHierarchy(); }

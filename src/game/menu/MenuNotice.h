@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A short message over the menu's screens, near what the player pressed: why a price cannot be
-// paid. It shows for `seconds` of game time, then hides; a new message replaces the one shown.
+// A short message over the menu's screens, next to what the player pressed: why a price cannot be
+// paid, when the next reward comes. It shows for `seconds` of game time, then hides; a new message
+// replaces the one shown.
 
 #include <string>
 
@@ -13,14 +14,15 @@ class Text;
 
 class MenuNotice : public Component {
 public:
+    enum class Side { Above, Below };
+
     // Scene data.
     Text* label = nullptr;  // on this object or below it
     float seconds = 1.6f;
-    /// Layout units from the top centre of what was pressed to the notice's pivot.
-    Vector2 lift{0.0f, 16.0f};
+    float gap = 16.0f;  // layout units between the pressed rectangle and the notice
 
-    /// Shows `text` with the notice's pivot just above `pressed`.
-    void Show(const std::string& text, const RectTransform& pressed);
+    /// Shows `text` just above or below `pressed`, kept inside the screen.
+    void Show(const std::string& text, const RectTransform& pressed, Side side = Side::Above);
     void Hide();
     bool shown() const;
 

@@ -48,7 +48,7 @@ const std::string& NewsText(const MenuTexts& t, MainMenu::RewardNews news) {
 }
 
 // The panel says why its buttons are grey, or what comes next; a claim closes the panel, so the
-// main screen says it too, over the button that opens it.
+// main screen says it too, by the button that opens it.
 void BuildStatus(MenuBuild& b, Transform* board) {
     Text* status = ui::MakeText(board, "Status", b.content->reward["Status"]);
     const MenuTexts* texts = &b.content->texts;
@@ -57,7 +57,7 @@ void BuildStatus(MenuBuild& b, Transform* board) {
     b.menu->rewardNews.Subscribe(status, [status, texts, notice, rewardButton](MainMenu::RewardNews news) {
         status->text = NewsText(*texts, news);
         if (news == MainMenu::RewardNews::Claimed)
-            notice->Show(status->text, *rewardButton->gameObject()->GetComponent<RectTransform>());
+            notice->Show(status->text, *rewardButton->gameObject()->GetComponent<RectTransform>(), MenuNotice::Side::Below);
     });
 }
 

@@ -59,8 +59,9 @@ struct Celebration {
 struct Refusal {
     MenuNotice* notice;
     const std::string* coinsNeeded;
-    void Say(int price, const Button& pressed) const {
-        notice->Show(Fill(*coinsNeeded, "coins", std::to_string(price)), *pressed.gameObject()->GetComponent<RectTransform>());
+    void Say(int price, const Button& pressed, MenuNotice::Side side) const {
+        notice->Show(Fill(*coinsNeeded, "coins", std::to_string(price)), *pressed.gameObject()->GetComponent<RectTransform>(),
+                     side);
     }
 };
 
@@ -117,7 +118,7 @@ OutfitCard BuildOutfitControls(MenuBuild& b, Transform* panel) {
     });
     const Refusal refusal{b.notice, &b.content->texts.coinsNeeded};
     buy->onRefused.AddListener(menu, [card, refusal, buy] {
-        if (card.ForSale() && Balance() < card.menu->currentPrice) refusal.Say(card.menu->currentPrice, *buy);
+        if (card.ForSale() && Balance() < card.menu->currentPrice) refusal.Say(card.menu->currentPrice, *buy, MenuNotice::Side::Below);
     });
     menu->leftArr = BuildArrow(panel, w, "LeftArrow", menu, [card] {
         card.menu->LeftArr();
@@ -161,7 +162,7 @@ void BuildUpgradeRows(MenuBuild& b, Transform* board, const OutfitCard& card) {
         Button* upgrade = item.upgrade;
         item.upgrade->onRefused.AddListener(menu, [menu, i, refusal, upgrade] {
             const int cost = menu->powerups[static_cast<size_t>(i)].currentCost;
-            if (!menu->IsFull(i) && Balance() < cost) refusal.Say(cost, *upgrade);
+            if (!menu->IsFull(i) && Balance() < cost) refusal.Say(cost, *upgrade, MenuNotice::Side::Above);
         });
         menu->powerups.push_back(item);
     }
