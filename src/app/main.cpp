@@ -98,6 +98,20 @@ int Fail(const std::string& what) {
     return kExitFailure;
 }
 
+// Everything the run was to leave behind is finished, the save first; each part that failed says
+// so in one line.
+int ReportOutputs(engine::Engine& engine, const LaunchOptions& o) {
+    int status = 0;
+    if (auto unsaved = engine::FinishSaving(engine); !unsaved.empty()) status = Fail(unsaved);
+    if (auto failure = FinishRecording(engine); !failure.empty())
+        status = Fail(o.recordFile + ": the replay cannot be written: " + failure);
+    if (!engine.trace().failure().empty())
+        status = Fail(o.traceFile + ": the trace cannot be written: " + engine.trace().failure());
+    if (!o.screenshotFile.empty() && !engine::WriteScreenshot(engine, o.screenshotFile))
+        status = Fail(o.screenshotFile + ": the screenshot cannot be written");
+    return status;
+}
+
 int Run(const LaunchOptions& o) {
     CheckPaths(o);
     if (o.deliverNotifications) return DeliverNotifications(o);
@@ -123,13 +137,7 @@ int Run(const LaunchOptions& o) {
     engine.LoadSceneImmediately(ReplaySceneIndex(scene));
     engine::PrepareFirstFrame(engine);
     RunLoop(engine, o);
-    if (auto failure = FinishRecording(engine); !failure.empty())
-        return Fail(o.recordFile + ": the replay cannot be written: " + failure);
-    if (!engine.trace().failure().empty())
-        return Fail(o.traceFile + ": the trace cannot be written: " + engine.trace().failure());
-    if (!o.screenshotFile.empty() && !engine::WriteScreenshot(engine, o.screenshotFile))
-        return Fail(o.screenshotFile + ": the screenshot cannot be written");
-    return 0;
+    return ReportOutputs(engine, o);
 }
 
 }  // namespace

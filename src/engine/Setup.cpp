@@ -49,6 +49,11 @@ int DeliverDueNotifications(Engine& engine) {
     return notifications.DeliverDueNow();
 }
 
+std::string FinishSaving(Engine& engine) {
+    auto* prefs = engine.GetSystem<PrefsSystem>();
+    return prefs ? prefs->FinishSaving() : std::string();
+}
+
 bool WriteScreenshot(Engine& engine, const std::string& file) {
     RenderSystem* render = engine.GetSystem<RenderSystem>();
     if (!render || !render->drawing()) {

@@ -2,9 +2,13 @@
 // The platform's persistent key-value preference store (text values under text keys), the settings
 // that protect the game's entries in it, and the device's unique identifier.
 //
-// Every write is committed before the call returns: a crash or a kill loses nothing that was set.
+// A write is committed before the call returns, so a crash or a kill loses nothing that was set,
+// unless the store cannot be written at that moment (another program holds it, the disk is full);
+// then the change is held, counted by UnsavedChanges, tried again, and kept for the next start.
+// No call waits for the file.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +44,12 @@ public:
     virtual void EndGroup() = 0;
     /// Writes pending changes into the main store file now (writes are already committed).
     virtual void Save() = 0;
+    /// Changes the store holds because they could not be written yet; 0 while all is saved.
+    virtual std::size_t UnsavedChanges() const = 0;
+    /// What `key` holds now is copied, with the time, into the store's table of kept values before
+    /// its next write replaces it (for an entry the caller cannot read, which may still be worth
+    /// something to the player).
+    virtual void KeepAside(std::string_view key, std::string_view traceName) = 0;
     /// Every entry as (key, value), ordered by key: for maintainers' tools.
     virtual std::vector<std::pair<std::string, std::string>> Entries() = 0;
 

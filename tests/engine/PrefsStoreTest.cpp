@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/Setup.h"
 #include "engine/prefs/DeviceId.h"
 #include "engine/prefs/PrefsSystem.h"
 #include "engine/prefs/SqliteStore.h"
@@ -157,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
                                               nullptr, nullptr, nullptr);
                                  sqlite3_close(db);
                                  return ReadFile(d / "other.sqlite");
+                             }},
+                      Damage{"AnotherProgramsDatabase",  // kept as it is: no table added, no WAL
+                             [](const fs::path& d) {
+                                 sqlite3* db = nullptr;
+                                 sqlite3_open((d / "notes.sqlite").c_str(), &db);
+                                 sqlite3_exec(db, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('x')",
+                                              nullptr, nullptr, nullptr);
+                                 sqlite3_close(db);
+                                 return ReadFile(d / "notes.sqlite");
                              }}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -273,6 +283,41 @@ TEST(PrefsStoreTest, AWriteOnAFullDiskIsHeldAndStoredOnceThereIsRoom) {
     }  // closing tries the held writes once more
     EXPECT_EQ(Query(dir.path / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'coins'"),
               std::vector<std::string>{"140"});
+}
+
+// Another program holds the store (BEGIN EXCLUSIVE) for the whole run: no write waits for it, reads
+// see the game's changes, the player's banner has its count, and exit keeps them for the next start.
+TEST(PrefsStoreTest, WhileAnotherProgramHoldsTheStoreNoWriteWaitsAndTheNextStartWritesWhatWasHeld) {
+    TempDir dir;
+    test::FaultyVfs vfs;
+    const fs::path file = dir.path / "prefs.sqlite";
+    {
+        test::Harness h({.dataDir = dir.path});
+        Prefs().SetString("level", "3", "level");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('theirs', '1')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        Prefs().SetString("coins", "120", "coins");
+        Prefs().SetString("coins", "130", "coins");
+        h.StepUntilReal([] { return false; }, 1.5f);  // the frames try the held writes again
+        EXPECT_EQ(vfs.sleeps, 0);
+        EXPECT_EQ(Prefs().UnsavedChanges(), 1u);
+        EXPECT_EQ(Prefs().GetString("coins"), "130");
+        EXPECT_EQ(engine::FinishSaving(h.engine()),
+                  "1 change to the save could not be written (database is locked); kept in " +
+                      (dir.path / "prefs.sqlite.unsaved").string() + ", written at the next start");
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    EXPECT_TRUE(Query(file, "SELECT value FROM prefs WHERE key = 'coins'").empty());
+    ASSERT_TRUE(fs::exists(dir.path / "prefs.sqlite.unsaved"));
+    test::Harness next({.dataDir = dir.path});
+    EXPECT_TRUE(next.LogContains("1 change the last run could not save are stored now"));
+    EXPECT_EQ(Query(file, "SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"coins|130", "level|3"}));
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.unsaved"));
+    EXPECT_EQ(engine::FinishSaving(next.engine()), "");
 }
 
 // The coins of a purchase and what they bought: both on disk, or neither.

@@ -109,6 +109,7 @@ int Randomness(sqlite3_vfs*, int n, char* out) {
     return g_real->xRandomness(g_real, n, out);
 }
 int Sleep(sqlite3_vfs*, int micros) {
+    ++g_faults->sleeps;
     return g_real->xSleep(g_real, micros);
 }
 int CurrentTime(sqlite3_vfs*, double* out) {

@@ -19,6 +19,7 @@ public:
     int readFault = 0;           // likewise for every read
     std::string openFaultSuffix; // files whose name ends so fail to open with SQLITE_CANTOPEN
     int failedWrites = 0;        // writes refused so far
+    int sleeps = 0;              // times SQLite slept, waiting for another connection's lock
 
 private:
     sqlite3_vfs* vfs_;

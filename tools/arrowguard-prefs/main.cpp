@@ -82,7 +82,10 @@ int Run(const PrefsCommand& c) {
     options.dataDir = c.dataDir;
     options.settingsFile = c.settingsFile;
     engine::Engine engine(options);
-    engine.AddSystem(std::make_unique<engine::PrefsSystem>(engine));
+    auto* prefs = engine.AddSystem(std::make_unique<engine::PrefsSystem>(engine, engine::PrefsOptions{.readBesideAGame = true}));
+    const bool writes = c.command == "set" || c.command == "delete";
+    if (writes && prefs->readOnly())
+        throw DataError("a game is running with this data dir: its save can be read, not changed");
     if (c.command == "get") return Get(c);
     if (c.command == "set") return Set(c);
     if (c.command == "delete") {

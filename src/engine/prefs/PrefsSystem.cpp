@@ -1,5 +1,10 @@
 #include "engine/prefs/PrefsSystem.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -60,16 +65,61 @@ PrefsProtection ReadProtection(const DataNode& settings) {
     return p;
 }
 
+// One game per data dir: an exclusive flock on the folder itself, released by the kernel when the
+// process ends however it ends.
+class PrefsSystem::DirLock {
+public:
+    explicit DirLock(const std::filesystem::path& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~DirLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+    /// False when another process holds it.
+    bool Take() { return fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+private:
+    int fd_;
+};
+
 PrefsSystem::PrefsSystem(Engine& engine, PrefsOptions options)
-    : protection_(ReadProtection(engine.settings())) {
+    : lock_(std::make_unique<DirLock>(engine.dataDir())), protection_(ReadProtection(engine.settings())) {
+    if (!lock_->Take()) {
+        if (!options.readBesideAGame)
+            throw DataError(engine.dataDir().string() + ": another game is running with this data dir");
+        readOnly_ = true;
+    }
     auto idFiles = options.machineIdFiles.empty() ? MachineIdFiles() : options.machineIdFiles;
     deviceIdentifier_ =
         options.deviceIdentifier ? *options.deviceIdentifier : DeviceIdentifier(idFiles, engine.dataDir());
     auto file = options.file.empty() ? engine.dataDir() / "prefs.sqlite" : options.file;
-    store_ = std::make_unique<SqliteStore>(file, [&engine](std::string_view line) { engine.Log(line); });
+    store_ = std::make_unique<SqliteStore>(file, [&engine](std::string_view line) { engine.Log(line); }, readOnly_);
 }
 
 PrefsSystem::~PrefsSystem() = default;
+
+std::size_t PrefsSystem::UnsavedChanges() const {
+    return store_->HeldWrites();
+}
+
+void PrefsSystem::KeepAside(std::string_view key, std::string_view traceName) {
+    store_->KeepAside(key);
+    TraceLine("prefsKeepAside").Str("key", traceName);
+}
+
+void PrefsSystem::RunCallbacks() {
+    store_->Retry();
+}
+
+std::string PrefsSystem::FinishSaving() {
+    SqliteStore::Unsaved u = store_->Finish();
+    if (u.writes == 0) return {};
+    std::string changes = std::to_string(u.writes) + (u.writes == 1 ? " change" : " changes");
+    if (!u.keptBeside) return changes + " to the save could not be written (" + u.why + ") and are lost";
+    return changes + " to the save could not be written (" + u.why + "); kept in " +
+           store_->unsavedFile().string() + ", written at the next start";
+}
 
 const std::filesystem::path& PrefsSystem::file() const {
     return store_->file();

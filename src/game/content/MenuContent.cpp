@@ -14,7 +14,9 @@ constexpr HudLayout::Expected kTopBarWidgets[] = {{"Coins", Kind::Image},
                                                   {"CoinIcon", Kind::Image},
                                                   {"CoinsValue", Kind::Text},
                                                   {"Notice", Kind::Image},
-                                                  {"NoticeText", Kind::Text}};
+                                                  {"NoticeText", Kind::Text},
+                                                  {"SaveNotice", Kind::Image},
+                                                  {"SaveNoticeText", Kind::Text}};
 
 constexpr HudLayout::Expected kMainScreenWidgets[] = {
     {"Title", Kind::Text},          {"Mute", Kind::Button},         {"MuteIcon", Kind::Image},

@@ -2,6 +2,7 @@
 
 #include "game/battle/BuildPanel.h"
 #include "game/player/Joystick.h"
+#include "game/scenes/SaveNoticeBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
 #include "platform/data.h"
@@ -22,7 +23,8 @@ constexpr HudLayout::Expected kWidgets[] = {
     {"NextButton", Kind::Button}, {"RewardButton", Kind::Button}, {"GiftText", Kind::Text},      {"LostTitle", Kind::Text},
     {"RetryButton", Kind::Button}, {"MenuButton", Kind::Button}, {"ChooseHint", Kind::Text},
     {"PlaceHint", Kind::Text},    {"StartHint", Kind::Text},     {"FightHint", Kind::Text},
-    {"Base", Kind::Image},        {"Knob", Kind::Image}};
+    {"Base", Kind::Image},        {"Knob", Kind::Image},         {"SaveNotice", Kind::Image},
+    {"SaveNoticeText", Kind::Text}};
 
 // A level offers at least three obstacle kinds, and each slot shows a different one.
 constexpr size_t kMostSlots = 3;
@@ -174,5 +176,6 @@ BuildPanel* BuildBattleHud(const BattleHudDef& def, GameController& controller, 
     BuildTutorial(h, hud->transform());
     scene.gameViewAnimator = hud->AddComponent<Animator>("gameView");
     BuildJoystick(h);
+    BuildSaveNotice(h["SaveNotice"], h["SaveNoticeText"]);
     return h.panel;
 }

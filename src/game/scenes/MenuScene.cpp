@@ -7,6 +7,7 @@
 #include "game/scenes/MapPictures.h"
 #include "game/scenes/MenuScreens.h"
 #include "game/scenes/ProfileObjects.h"
+#include "game/scenes/SaveNoticeBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
 #include "platform/data.h"
@@ -127,6 +128,7 @@ void BuildCanvas(MenuBuild& b) {
     // The controller shows one screen from the first frame on.
     reward->SetActive(false);
     store->SetActive(false);
+    BuildSaveNotice(b.content->top["SaveNotice"], b.content->top["SaveNoticeText"]);
 }
 
 }  // namespace
