@@ -1,10 +1,10 @@
 #pragma once
 // Audio: named sound clips, sound sources that play one-shots, and the listener's master volume.
 //
-// Clips are synthesized when the game starts, from the parameters in data/sounds.json. Every
+// Clips are synthesized once a sound device is open, from the parameters in data/sounds.json. Every
 // one-shot is a voice of its own: sounds overlap and a new one never cuts an old one. Where no audio
-// device can be opened (and always in headless runs) the game goes on silently; plays are still
-// recorded, so tests can see what was played and at what volume.
+// device can be opened (and always in headless runs) the game goes on silently and synthesizes and
+// mixes nothing; plays are still recorded, so tests can see what was played and at what volume.
 
 #include <string>
 #include <string_view>

@@ -18,6 +18,7 @@ const char* const kGameSounds[] = {"Hit", "Pickup", "Heal", "Bow", "Plant", "Win
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        audio().ListenWithoutDevice();
         h.LoadScene([this] { source = GameObject::Create("speaker")->AddComponent<AudioSource>(); });
     }
     engine::AudioSystem& audio() { return *h.engine().GetSystem<engine::AudioSystem>(); }
@@ -137,6 +138,28 @@ TEST_F(AudioTest, PlaysAreTraced) {
     EXPECT_TRUE(found);
 }
 
+// Headless there is nobody to hear: a play is recorded and traced, and nothing is synthesized or
+// mixed for it; a clip's length comes from its recipe, the same as its samples give.
+TEST(HeadlessAudioTest, PlaysAreRecordedWithNoSoundMadeForNobody) {
+    test::Harness h;
+    AudioSource* source = nullptr;
+    h.LoadScene([&] { source = GameObject::Create("speaker")->AddComponent<AudioSource>(); });
+    auto& audio = *h.engine().GetSystem<engine::AudioSystem>();
+    source->PlayOneShot("Win");
+    source->PlayOneShot("Hit", 0.5f);
+    std::map<std::string, float> lengths;
+    for (const char* name : kGameSounds) lengths[name] = AudioClip{name}.length();
+    h.Step(10);
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_EQ(audio.played()[1].clip, "Hit");
+    EXPECT_EQ(audio.mixer().activeVoices(), 0);
+    EXPECT_EQ(audio.synthesizedClips(), 0);
+    int traced = 0;
+    for (auto& l : h.TraceLines()) traced += l.find("\"event\":\"sound\"") != std::string::npos;
+    EXPECT_EQ(traced, 2);
+    for (const char* name : kGameSounds) EXPECT_FLOAT_EQ(lengths[name], audio.FindClip(name)->length()) << name;
+}
+
 TEST(SoundSynthTest, ClipsAreTheSameOnEveryStartUpAndScaledToTheirPeak) {
     auto doc = DataNode::Parse(R"({"voices": [{"wave": "noise", "duration": 0.1, "lowpass": 3000},
                                               {"wave": "saw", "from": 200, "to": 400, "duration": 0.05, "start": 0.1}],
@@ -193,9 +216,11 @@ TEST(AudioDeviceTest, WithoutADeviceTheGameGoesOnSilentlyWithOneLogLine) {
         int lines = 0;
         for (auto& l : e.recentLog()) lines += l.find("no audio device") != std::string::npos;
         EXPECT_EQ(lines, 1);
-        audio->Play(audio->FindClip("Hit"), 1, 1);
+        audio->Play("Hit", 1, 1);
         for (int i = 0; i < 10; ++i) e.RunFrame();
-        EXPECT_EQ(audio->mixer().activeVoices(), 0);  // the silent mixer still lets voices end
+        EXPECT_EQ(audio->played().size(), 1u);
+        EXPECT_EQ(audio->mixer().activeVoices(), 0);
+        EXPECT_EQ(audio->synthesizedClips(), 0) << "no sound is made for nobody";
     }
     std::filesystem::remove_all(dir);
 }
@@ -209,7 +234,7 @@ TEST(AudioDeviceTest, AWindowsSoundsAreMadeOffTheLoopAndMatchTheHeadlessOnes) {
         test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
         engine::Engine e(WindowedOptions(dir));
         auto* audio = e.AddSystem(std::make_unique<engine::AudioSystem>(e));
-        audio->Play(audio->FindClip("Bow"), 1, 1);
+        audio->Play("Bow", 1, 1);
         ASSERT_EQ(audio->played().size(), 1u);
         EXPECT_EQ(audio->played()[0].clip, "Bow");
         audio->AwaitReady();

@@ -66,6 +66,7 @@ TEST_F(AudiosManagerTest, TheFirstOfTwoSameNamedEntriesWinsAndNamesAreCaseSensit
 }
 
 TEST_F(AudiosManagerTest, TwoSoundsOfOneFrameBothPlayOverlapping) {
+    audio().ListenWithoutDevice();
     Load();
     AudiosManager::instance->PlayingSound("Win");
     AudiosManager::instance->PlayingSound("Pickup");

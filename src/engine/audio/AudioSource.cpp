@@ -14,8 +14,7 @@ bool AudioClip::exists() const {
 
 float AudioClip::length() const {
     AudioSystem* s = AudioSystem::Find();
-    auto clip = s ? s->FindClip(name) : nullptr;
-    return clip ? clip->length() : 0.0f;
+    return s ? s->ClipLength(name) : 0.0f;
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
@@ -26,13 +25,12 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
         Debug::Log("AudioSource on \"" + where + "\" is disabled: \"" + clip.name + "\" not played");
         return;
     }
-    auto samples = s->FindClip(clip.name);
-    if (!samples) {
+    if (!s->HasClip(clip.name)) {
         Debug::Log("AudioSource on \"" + where + "\": no sound clip \"" + clip.name + "\"");
         return;
     }
     float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-    s->Play(samples, scale, scale * std::clamp(volume, 0.0f, 1.0f));
+    s->Play(clip.name, scale, scale * std::clamp(volume, 0.0f, 1.0f));
 }
 
 namespace AudioListener {

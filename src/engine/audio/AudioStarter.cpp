@@ -15,15 +15,17 @@ AudioStarter::~AudioStarter() {
     if (thread_.joinable()) thread_.join();
 }
 
+// The device first: where none opens, no clip is synthesized for nobody.
 void AudioStarter::Run() {
+    OpenDevice();
     for (const Recipe& r : recipes_) {
+        if (!result_.device) break;
         auto clip = std::make_shared<ClipSamples>();
         clip->name = r.name;
         clip->sampleRate = sampleRate_;
         clip->samples = RenderClip(*r.recipe, r.name, sampleRate_);
         result_.clips.push_back(std::move(clip));
     }
-    OpenDevice();
     done_.store(true, std::memory_order_release);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The slow part of starting sound, off the main loop: synthesising every clip and opening the
-// audio device (probing for a card can take a tenth of a second). The loop collects the result
+// The slow part of starting sound, off the main loop: opening the audio device (probing for a card
+// can take a tenth of a second) and, once one is open, synthesising every clip. The loop collects the result
 // when it is there and never waits for it in a frame.
 
 #include <atomic>
@@ -18,7 +18,7 @@ namespace engine {
 class AudioOutput;
 
 struct AudioStartResult {
-    std::vector<std::shared_ptr<const ClipSamples>> clips;  // in the order of the recipes given
+    std::vector<std::shared_ptr<const ClipSamples>> clips;  // in the order of the recipes given; none without a device
     std::unique_ptr<AudioOutput> device;                    // null when none opened
     std::string deviceError;
 };

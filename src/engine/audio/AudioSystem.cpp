@@ -31,11 +31,7 @@ void AudioSystem::AwaitReady() {
 void AudioSystem::Adopt() {
     AudioStartResult result = starter_->Take();
     starter_.reset();
-    for (auto& clip : result.clips) {
-        Entry& e = clips_.find(clip->name)->second;
-        e.samples = std::move(clip);
-        e.silent.reset();
-    }
+    for (auto& clip : result.clips) clips_.find(clip->name)->second.samples = std::move(clip);
     device_ = std::move(result.device);
     if (!device_) engine_.Log("no audio device (" + result.deviceError + "): the game goes on without sound");
     else if (mixer_.paused()) device_->SetPaused(true);
@@ -43,22 +39,33 @@ void AudioSystem::Adopt() {
 
 AudioSystem* AudioSystem::Find() { return Engine::Find<AudioSystem>(); }
 
+// While the worker runs a clip stands in silent: the worker's own comes when it is done.
+std::shared_ptr<const ClipSamples> AudioSystem::Samples(const std::string& name, Entry& e) {
+    if (e.samples) return e.samples;
+    auto clip = std::make_shared<ClipSamples>();
+    clip->name = name;
+    clip->sampleRate = kSampleRate;
+    if (starter_) return clip;
+    clip->samples = RenderClip(*e.recipe, name, kSampleRate);
+    e.samples = clip;
+    return clip;
+}
+
 std::shared_ptr<const ClipSamples> AudioSystem::FindClip(std::string_view name) {
     auto it = clips_.find(name);
-    if (it == clips_.end()) return nullptr;
-    Entry& e = it->second;
-    if (!e.samples && starter_) {
-        if (!e.silent) e.silent = std::make_shared<ClipSamples>(ClipSamples{it->first, {}, kSampleRate});
-        return e.silent;
-    }
-    if (!e.samples) {
-        auto clip = std::make_shared<ClipSamples>();
-        clip->name = it->first;
-        clip->sampleRate = kSampleRate;
-        clip->samples = RenderClip(*e.recipe, it->first, kSampleRate);
-        e.samples = std::move(clip);
-    }
-    return e.samples;
+    return it == clips_.end() ? nullptr : Samples(it->first, it->second);
+}
+
+float AudioSystem::ClipLength(std::string_view name) const {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) return 0;
+    return static_cast<float>(ClipFrames(*it->second.recipe, kSampleRate)) / static_cast<float>(kSampleRate);
+}
+
+int AudioSystem::synthesizedClips() const {
+    int n = 0;
+    for (auto& [name, e] : clips_) n += e.samples != nullptr;
+    return n;
 }
 
 std::vector<std::string> AudioSystem::ClipNames() const {
@@ -67,16 +74,21 @@ std::vector<std::string> AudioSystem::ClipNames() const {
     return out;
 }
 
-void AudioSystem::Play(const std::shared_ptr<const ClipSamples>& clip, float volumeScale, float volume) {
-    if (!clip->samples.empty()) mixer_.Play(clip, volume);
-    played_.push_back({clip->name, volumeScale, volume * mixer_.masterVolume(), engine_.frame()});
+void AudioSystem::Play(std::string_view name, float volumeScale, float volume) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) return;
+    if (Mixes()) {
+        auto clip = Samples(it->first, it->second);
+        if (!clip->samples.empty()) mixer_.Play(clip, volume);
+    }
+    played_.push_back({it->first, volumeScale, volume * mixer_.masterVolume(), engine_.frame()});
     if (played_.size() > kPlayedKept) played_.pop_front();
-    TraceLine("sound").Str("clip", clip->name).Num("volume", volumeScale);
+    TraceLine("sound").Str("clip", it->first).Num("volume", volumeScale);
 }
 
 void AudioSystem::StepAnimation(float dt) {
     if (starter_ && starter_->done()) Adopt();
-    if (device_) return;
+    if (device_ || !listenWithoutDevice_) return;
     pendingFrames_ += static_cast<double>(dt) * kSampleRate;
     int frames = static_cast<int>(pendingFrames_);
     pendingFrames_ -= frames;

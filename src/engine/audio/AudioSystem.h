@@ -1,8 +1,9 @@
 #pragma once
-// Audio: the clips synthesized at start-up, the mixer, the device that plays it, and the record of
-// every sound played (tests read it; so does the headless game, which has no device). With a
-// window, clips and device are made on a worker while the first frames run: a sound played before
-// they are ready is recorded but silent.
+// Audio: the clips, the mixer, the device that plays it, and the record of every sound played (tests
+// read it; so does the headless game, which has no device). With a window, the device is opened on a
+// worker while the first frames run, and the clips are synthesized there once it is open: a sound
+// played before they are ready is recorded but silent. Where no device opens, and headless, nothing
+// is synthesized or mixed for nobody.
 
 #include <cstdint>
 #include <deque>
@@ -32,22 +33,30 @@ class AudioSystem final : public EngineSystem {
 public:
     static constexpr int kSampleRate = 44100;
 
-    /// Reads the clips of sounds.json (a bad file is a DataError). With a window it starts
-    /// synthesizing them all and opening the default audio device on a worker; where none opens, it
-    /// says so in one log line and goes on silently. Headless, a clip is synthesized when it is first
-    /// asked for.
+    /// Reads the clips of sounds.json (a bad file is a DataError). With a window it starts opening the
+    /// default audio device on a worker, which then synthesizes every clip; where none opens, it says
+    /// so in one log line and goes on silently.
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
     static AudioSystem* Find();
 
-    /// The clip's samples (synthesized now if need be; with a window, empty until the worker is
-    /// done), or null when there is no such clip.
+    /// The clip's samples, synthesized now if need be (with a window, empty until the worker is
+    /// done), or null when there is no such clip: for tests and tools. Plays never need them
+    /// where nobody listens.
     std::shared_ptr<const ClipSamples> FindClip(std::string_view name);
     bool HasClip(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+    /// Length in seconds, from the clip's recipe; 0 when there is no such clip.
+    float ClipLength(std::string_view name) const;
     std::vector<std::string> ClipNames() const;
-    /// Starts a voice of the clip at `volume` (before the master volume) and records it.
-    void Play(const std::shared_ptr<const ClipSamples>& clip, float volumeScale, float volume);
+    /// Records and traces a play of the named clip at `volume` (before the master volume). It is
+    /// mixed only where someone listens: a device, or ListenWithoutDevice.
+    void Play(std::string_view name, float volumeScale, float volume);
+    /// Runs the mixer along the game's time where there is no device, as a device would pull it:
+    /// for tests that listen to what plays.
+    void ListenWithoutDevice() { listenWithoutDevice_ = true; }
+    /// Clips synthesized so far.
+    int synthesizedClips() const;
 
     void SetMasterVolume(float volume) { mixer_.SetMasterVolume(volume); }
     float masterVolume() const { return mixer_.masterVolume(); }
@@ -63,22 +72,24 @@ public:
     void ClearPlayed() { played_.clear(); }
     static constexpr size_t kPlayedKept = 4096;
 
-    /// Without a device the mixer is run for the frame's time, so voices end as they would.
+    /// Collects the worker's result; without a device, mixes the frame's time only for a listener.
     void StepAnimation(float dt) override;
     void OnPause(bool paused) override;
 
 private:
     void StartWorker();
     void Adopt();
+    bool Mixes() const { return device_ || listenWithoutDevice_; }
 
     Engine& engine_;
     Mixer mixer_{kSampleRate};
     struct Entry {
         ClipRecipePtr recipe;
         std::shared_ptr<const ClipSamples> samples;  // null until synthesized
-        std::shared_ptr<const ClipSamples> silent;   // stands in while the worker runs
     };
+    std::shared_ptr<const ClipSamples> Samples(const std::string& name, Entry& e);
     std::map<std::string, Entry, std::less<>> clips_;
+    bool listenWithoutDevice_ = false;
     std::unique_ptr<AudioOutput> device_;
     std::unique_ptr<AudioStarter> starter_;  // null once its result is taken
     std::deque<PlayedSound> played_;

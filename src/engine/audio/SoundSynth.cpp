@@ -81,9 +81,12 @@ float PoleCoefficient(float cutoff, int rate) {
     return 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * cutoff / static_cast<float>(rate));
 }
 
+size_t FirstFrame(const VoiceDef& d, int rate) { return static_cast<size_t>(std::lround(d.start * static_cast<float>(rate))); }
+size_t FrameCount(const VoiceDef& d, int rate) { return static_cast<size_t>(std::lround(d.duration * static_cast<float>(rate))); }
+
 void RenderVoice(const VoiceDef& d, int rate, std::uint32_t seed, std::vector<float>& out) {
-    size_t first = static_cast<size_t>(std::lround(d.start * static_cast<float>(rate)));
-    size_t count = static_cast<size_t>(std::lround(d.duration * static_cast<float>(rate)));
+    size_t first = FirstFrame(d, rate);
+    size_t count = FrameCount(d, rate);
     if (out.size() < first + count) out.resize(first + count, 0.0f);
     double phase = 0;
     std::uint32_t noise = seed | 1u;
@@ -144,6 +147,12 @@ std::vector<float> RenderClip(const ClipRecipe& recipe, const std::string& name,
     if (loudest > 0)
         for (float& s : out) s *= recipe.peak / loudest;
     return out;
+}
+
+size_t ClipFrames(const ClipRecipe& recipe, int sampleRate) {
+    size_t frames = 0;
+    for (const VoiceDef& v : recipe.voices) frames = std::max(frames, FirstFrame(v, sampleRate) + FrameCount(v, sampleRate));
+    return frames;
 }
 
 std::vector<float> SynthesizeClip(const DataNode& clip, const std::string& name, int sampleRate) {

@@ -30,6 +30,8 @@ using ClipRecipePtr = std::unique_ptr<ClipRecipe, ClipRecipeDeleter>;
 ClipRecipePtr ReadClipRecipe(const DataNode& clip);
 /// Mono samples in [-1, 1] at `sampleRate`. Deterministic: the same recipe gives the same samples.
 std::vector<float> RenderClip(const ClipRecipe& recipe, const std::string& name, int sampleRate);
+/// The length in samples RenderClip gives, without rendering.
+size_t ClipFrames(const ClipRecipe& recipe, int sampleRate);
 /// Both at once.
 std::vector<float> SynthesizeClip(const DataNode& clip, const std::string& name, int sampleRate);
 
