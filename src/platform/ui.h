@@ -177,6 +177,8 @@ private:
 
 /// A click is a press and a release over the same button, interactable at both moments; it is
 /// delivered in the UI stage of the frame of the release, and traced with the button's object name.
+/// A press (or a controller's press) in the frame in which the button was shown, made active or
+/// interactable, began before anyone could see the button: it is not the button's.
 /// A disabled (non-interactable) button is drawn dimmed and grey.
 class Button final : public Component {
 public:
@@ -189,7 +191,9 @@ public:
     /// in the UI stage of the release; never for a game controller's button.
     ButtonClickedEvent onRefused;
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    void SetInteractable(bool interactable);
+    /// Whether a press that went down in this frame may be this button's (see above).
+    bool TakesPressesNow() const;
     /// Whether the pointer pressed this button and is still held.
     bool pressed() const;
     /// A game controller's button that clicks this one while it is active and interactable (when
@@ -197,8 +201,12 @@ public:
     void BindGamepad(PadButton button);
     std::optional<PadButton> gamepadButton() const { return gamepad_; }
 
+protected:
+    void OnEnable() override;
+
 private:
     bool interactable_ = true;
+    std::int64_t shownFrame_ = -1;
     std::optional<PadButton> gamepad_;
 };
 

@@ -401,10 +401,13 @@ TEST_F(BattleTest, CameraShowsTheMapViewThenSwitchesToTheFollowView) {
     gc->StartLevel();
     h.Step();
     EXPECT_FALSE(cam->orthographic);
+    rig->height = 12;
+    rig->distance = 8;
+    rig->pitch = 45;
+    rig->wonHeight = 3;
+    rig->wonDistance = 6;
     EXPECT_EQ(rig->FollowGoal({10, 0, 5}, false), Vector3(10, 12, -3));
-    Vector3 won = rig->FollowGoal({10, 0, 5}, true);
-    EXPECT_NEAR(won.y, 4.8f, 1e-5);
-    EXPECT_NEAR(won.z, 1.8f, 1e-5);
+    EXPECT_EQ(rig->FollowGoal({10, 0, 5}, true), Vector3(10, 3, -1)) << "the won view, in front of the archer";
     h.StepSeconds(3);
     Vector3 p = rig->camTarget->position();
     EXPECT_NEAR(Math::Distance(cam->transform()->position(), rig->FollowGoal(p, false)), 0, 0.05f);
@@ -447,6 +450,16 @@ TEST_F(BattleTest, JoystickIsOffInTheBuildPhaseAndOnAfterTheStartButton) {
 }  // namespace
 
 namespace {
+
+// The stored balance and the level show from the first frame of the build phase on.
+TEST_F(BattleTest, TheBuildPhaseShowsTheStoredBalanceAndTheLevel) {
+    ProtectedPrefs::SetInt("mob.ads.activityHandler", 137);
+    Load(2);
+    EXPECT_EQ(gc->gameState(), GameState::CREATING);
+    EXPECT_EQ(gc->sceneData().coinsValue->text, "137");
+    EXPECT_EQ(gc->sceneData().levelTitle->text, "LEVEL 3");
+    EXPECT_TRUE(gc->sceneData().levelTitle->gameObject()->activeInHierarchy());
+}
 
 TEST_F(BattleTest, CoinLabelFollowsTheBalanceAndTheStartIsReported) {
     Load(2);

@@ -115,6 +115,63 @@ TEST_F(OutcomeTest, WinningTheThirdLevelStoresTheFourthAndItsNextButtonPlaysIt) 
     EXPECT_EQ(gc->gameState(), GameState::CREATING);
 }
 
+// A tap meant for a power-up in the second after the last kill must not skip the won screen: a
+// press that went down before NEXT showed is not NEXT's, held over it or in the very frame it shows.
+TEST_F(OutcomeTest, NextIgnoresAPressThatBeganBeforeItShowed) {
+    Load(2);
+    Win();
+    GameObject* next = gc->sceneData().nextGo;
+    const Vector2 at = CentreOf(next);
+    h().Press(at);
+    ASSERT_TRUE(h().StepUntil([&] { return next->activeSelf(); }, 1.1f));
+    h().Release(at);
+    h().Step();
+    EXPECT_EQ(test::Harness::FindComponent<GameController>(), gc);
+    // The controller's South button in the frame NEXT shows; pressed a frame later it plays on.
+    Load(2);
+    Win();
+    next = gc->sceneData().nextGo;
+    while (!next->activeSelf() && gc->gameState() == GameState::WIN) h().PadPress(PadButton::South);
+    h().Step();
+    ASSERT_EQ(test::Harness::FindComponent<GameController>(), gc) << "the press of the frame NEXT showed in";
+    h().PadPress(PadButton::South);
+    FollowReload();
+    EXPECT_EQ(gc->currentLevel(), 3);
+}
+
+// The outcome buttons stand clear of the power-up bar, where a tap of the fight would land.
+TEST_F(OutcomeTest, NoOutcomeButtonOverlapsThePowerupBar) {
+    Load(2);
+    Transform* hud = gc->sceneData().nextGo->transform()->root();
+    Transform* bar = hud->Find("BattleView")->Find("PowerupBar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->children().empty());
+    for (const char* name : {"WonView/NextButton", "WonView/RewardButton", "LostView/RetryButton", "LostView/MenuButton"}) {
+        Transform* button = hud->Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        Rect b = button->gameObject()->GetComponent<RectTransform>()->screenRect();
+        for (Transform* p : bar->children()) {
+            Rect r = p->gameObject()->GetComponent<RectTransform>()->screenRect();
+            bool apart = b.x + b.width <= r.x || r.x + r.width <= b.x || b.y + b.height <= r.y || r.y + r.height <= b.y;
+            EXPECT_TRUE(apart) << name << " over " << p->gameObject()->name;
+        }
+    }
+}
+
+// The won screen counts what the battle earned: the coins collected, and those tapped after the win.
+TEST_F(OutcomeTest, TheWonScreenShowsTheCoinsTheBattleEarned) {
+    Load(3);
+    ProfileManager::instance->SetCoinsCount(200);
+    Win();
+    Text* earned = gc->sceneData().wonCoins;
+    ASSERT_NE(earned, nullptr);
+    h().Step();
+    EXPECT_TRUE(earned->gameObject()->activeInHierarchy());
+    EXPECT_EQ(earned->text, "+0 coins");
+    ProfileManager::instance->SetCoinsCount(Balance() + 7);
+    EXPECT_EQ(earned->text, "+7 coins");
+}
+
 TEST_F(OutcomeTest, WinningTheLastLevelGoesOnWithTheRepeatingLevels) {
     Load(0);
     const int last = static_cast<int>(gc->sceneData().content->levels.size()) - 1;
@@ -135,6 +192,9 @@ TEST_F(OutcomeTest, WinningTheEighthLevelGivesTheOutfitAtOnceAndShowsTheGiftAfte
     EXPECT_FALSE(gift->activeSelf());
     h().StepSeconds(0.15f);
     EXPECT_TRUE(gift->activeInHierarchy());
+    const std::string giftName = gc->sceneData().content->outfits[GameSetup::kGiftSkin].name;
+    EXPECT_NE(gift->transform()->Find("GiftText")->gameObject()->GetComponent<Text>()->text.find(giftName),
+              std::string::npos) << "the panel names the outfit it gives";
     EXPECT_FALSE(gc->sceneData().nextGo->activeSelf());
     h().StepSeconds(0.5f);
     EXPECT_TRUE(gc->sceneData().nextGo->activeSelf());

@@ -44,6 +44,15 @@ void Button::BindGamepad(PadButton button) {
     gamepad_ = button;
 }
 
+void Button::SetInteractable(bool interactable) {
+    if (interactable && !interactable_) shownFrame_ = Time::frameCount();
+    interactable_ = interactable;
+}
+
+void Button::OnEnable() { shownFrame_ = Time::frameCount(); }
+
+bool Button::TakesPressesNow() const { return interactable_ && isActiveAndEnabled() && shownFrame_ < Time::frameCount(); }
+
 bool Button::pressed() const {
     const auto* ui = engine::Engine::Find<engine::UiSystem>();
     return ui && ui->pressed() == this;

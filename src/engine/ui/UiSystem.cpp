@@ -24,8 +24,11 @@ void UiSystem::PadClicks() {
             Button* b = *it;
             if (b->gamepadButton() != pad || !b->interactable() || !b->isActiveAndEnabled()) continue;
             if (in.captured() && !b->transform()->IsChildOf(in.modal.Get()->transform())) continue;
-            TraceLine("click").Str("button", b->gameObject()->name);
-            b->onClick.Invoke();
+            // The top button takes the press, unless it has only just been shown.
+            if (b->TakesPressesNow()) {
+                TraceLine("click").Str("button", b->gameObject()->name);
+                b->onClick.Invoke();
+            }
             break;
         }
     }
@@ -34,7 +37,7 @@ void UiSystem::PadClicks() {
 void UiSystem::Press() {
     Button* b = HitTest(engine_.input().position).button;
     const bool live = b && b->isActiveAndEnabled();
-    pressed_ = (live && b->interactable()) ? b : nullptr;
+    pressed_ = (live && b->TakesPressesNow()) ? b : nullptr;
     refused_ = (live && !b->interactable()) ? b : nullptr;
 }
 

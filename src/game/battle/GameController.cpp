@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/content/TextFill.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Joystick.h"
 #include "game/profile/AudiosManager.h"
@@ -53,6 +54,10 @@ void GameController::Start() {
     if (currentLevel_ == 0) SetTutorial(2);
     Application::SetTargetFrameRate(kBattleFrameRate);
     ProfileManager::instance->CoinsUpdate.Subscribe(this, &GameController::CoinsText);
+    // The build phase shows the balance and the level too, not a 0 until the start button.
+    CoinsText(ProfileManager::instance->CoinsCount());
+    if (scene_.levelTitle)
+        scene_.levelTitle->text = FillText(scene_.levelTitleText, "{level}", std::to_string(currentLevel_ + 1));
 }
 
 void GameController::OnDestroy() {
@@ -149,6 +154,7 @@ void GameController::StartLevel() {
     gameState_ = GameState::COUNTING;
     if (scene_.joystick) scene_.joystick->CanControll(true);
     coinsAbserb_ = 0;
+    balanceAtStart_ = ProfileManager::instance->CoinsCount();
     for (const Wave& w : current_.waves) currentEnemyCount_ += w.count;
     maxEnemyCount_ = currentEnemyCount_;
     if (scene_.levelProgress) scene_.levelProgress->fillAmount = 0;
@@ -225,6 +231,13 @@ void GameController::EnemyKilled(Transform* t) {
 
 void GameController::CoinsText(int count) {
     if (Text* label = scene_.coinsValue.Get()) label->text = std::to_string(count);
+    WonCoinsText(count);
+}
+
+// Every coin of this battle raised the balance: pickups, taps on the won screen, the rewarded payout.
+void GameController::WonCoinsText(int balance) {
+    if (scene_.wonCoins && gameState_ == GameState::WIN)
+        scene_.wonCoins->text = FillText(scene_.wonCoinsText, "{coins}", std::to_string(balance - balanceAtStart_));
 }
 
 Vector3 GameController::CameraOffset() const { return current_.cameraOffset; }
@@ -237,6 +250,7 @@ void GameController::CompleteLevel() {
     if (!playerWin.Empty()) playerWin.Invoke();
     if (scene_.joystick) scene_.joystick->CanControll(false);
     SetState(2);
+    WonCoinsText(ProfileManager::instance->CoinsCount());
     if (currentLevel_ == kGiftLevel) {
         Wait(0.5f, [this] { Show(scene_.giftGo); });
         GameSetup::instance->UnlockGift();

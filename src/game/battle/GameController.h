@@ -55,6 +55,10 @@ public:
         Text* levelInfo = nullptr;
         Text* nextInfo = nullptr;
         Image* levelProgress = nullptr;
+        Text* levelTitle = nullptr;       // "LEVEL {level}", from scene start on
+        std::string levelTitleText;
+        Text* wonCoins = nullptr;         // the coins this battle earned, on the won screen
+        std::string wonCoinsText;         // with the blank "{coins}"
         Joystick* joystick = nullptr;
         Animator* gameViewAnimator = nullptr;
         Animator* tutorialAnimator = nullptr;
@@ -123,6 +127,7 @@ private:
     void Show(GameObject* panel, Button* button = nullptr);
     void BakeNavMesh();
     void CoinsText(int count);
+    void WonCoinsText(int balance);
     bool EnemyIsAlive();
     void WaveCompleted();
     void SpawnEnemy(const Template& enemy);
@@ -145,4 +150,5 @@ private:
     int nextWave_ = 0;
     float serchCountdown_ = 1;
     int coinsAbserb_ = 0;
+    int balanceAtStart_ = 0;  // the coin balance when the fight started
 };

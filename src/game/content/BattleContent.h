@@ -108,8 +108,22 @@ struct BlockDef {
     float health = 100;
 };
 
+/// The battle camera's views of the archer (arenas.json, "followCamera"): offsets along the world
+/// axes (behind is towards -z), tilt in degrees down.
+struct FollowCameraDef {
+    float height = 12;
+    float distance = 8;
+    float pitch = 45;
+    float wonHeight = 4.8f;
+    float wonDistance = 3.2f;
+    float wonPitch = 45;
+    float smoothness = 0.25f;
+    float fieldOfView = 50;
+};
+
 struct BattleContent {
     std::vector<ArenaDef> arenas;
+    FollowCameraDef camera;
     std::vector<LevelDef> levels;
     std::vector<EnemyDef> enemies;
     std::vector<BlockDef> blocks;

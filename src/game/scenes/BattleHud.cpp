@@ -1,7 +1,9 @@
 #include "game/scenes/BattleHud.h"
 
 #include "game/battle/BuildPanel.h"
+#include "game/content/TextFill.h"
 #include "game/player/Joystick.h"
+#include "game/profile/GameSetup.h"
 #include "game/scenes/SaveNoticeBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
@@ -17,9 +19,9 @@ constexpr HudLayout::Expected kWidgets[] = {
     {"Coins", Kind::Image},       {"CoinIcon", Kind::Image},     {"CoinsValue", Kind::Text},
     {"LevelBar", Kind::Rect},     {"Track", Kind::Image},        {"Fill", Kind::Image},
     {"LevelNow", Kind::Image},    {"LevelInfo", Kind::Text},     {"LevelNext", Kind::Image},
-    {"NextInfo", Kind::Text},     {"SlotTray", Kind::Image},     {"Chosen", Kind::Image},
+    {"NextInfo", Kind::Text},     {"LevelTitle", Kind::Text},    {"SlotTray", Kind::Image},     {"Chosen", Kind::Image},
     {"Slot", Kind::Button},       {"ModeButton", Kind::Button},  {"ModeLabel", Kind::Text},
-    {"StartButton", Kind::Button}, {"BuildHint", Kind::Text},    {"WonTitle", Kind::Text},
+    {"StartButton", Kind::Button}, {"BuildHint", Kind::Text},    {"WonTitle", Kind::Text},      {"WonCoins", Kind::Text},
     {"NextButton", Kind::Button}, {"RewardButton", Kind::Button}, {"GiftText", Kind::Text},      {"LostTitle", Kind::Text},
     {"RetryButton", Kind::Button}, {"MenuButton", Kind::Button}, {"ChooseHint", Kind::Text},
     {"PlaceHint", Kind::Text},    {"StartHint", Kind::Text},     {"FightHint", Kind::Text},
@@ -42,6 +44,8 @@ void BuildTopBar(Hud& h, Transform* hud) {
     Image* pill = ui::MakeImage(hud, "Coins", h["Coins"]);
     ui::MakeImage(pill->transform(), "CoinIcon", h["CoinIcon"]);
     h.scene.coinsValue = ui::MakeText(pill->transform(), "CoinsValue", h["CoinsValue"]);
+    h.scene.levelTitle = ui::MakeText(hud, "LevelTitle", h["LevelTitle"]);
+    h.scene.levelTitleText = h["LevelTitle"].text;
 }
 
 void BuildProgress(Hud& h, Transform* battleView) {
@@ -55,6 +59,11 @@ void BuildProgress(Hud& h, Transform* battleView) {
     h.scene.levelInfo = ui::MakeText(now->transform(), "LevelInfo", h["LevelInfo"]);
     Image* next = ui::MakeImage(bar->transform(), "LevelNext", h["LevelNext"]);
     h.scene.nextInfo = ui::MakeText(next->transform(), "NextInfo", h["NextInfo"]);
+}
+
+std::string GiftOutfitName(const Hud& h) {
+    const auto& outfits = h.scene.content->outfits;
+    return static_cast<size_t>(GameSetup::kGiftSkin) < outfits.size() ? outfits[GameSetup::kGiftSkin].name : "";
 }
 
 // A widget of the layout moved to a slot's position on the tray.
@@ -102,6 +111,8 @@ void BuildOutcomeViews(Hud& h, Transform* hud) {
     GameController* gc = &h.gc;
     GameObject* won = ui::MakePanel(hud, "WonView");
     ui::MakeText(won->transform(), "WonTitle", h["WonTitle"]);
+    h.scene.wonCoins = ui::MakeText(won->transform(), "WonCoins", h["WonCoins"]);
+    h.scene.wonCoinsText = h["WonCoins"].text;
     h.scene.nextBtn = BuildDelayedButton(h, won->transform(), "NextButton", [gc] { gc->NextLevel(); });
     h.scene.nextGo = h.scene.nextBtn->gameObject();
     Button* reward = ui::MakeButton(won->transform(), "RewardButton", h["RewardButton"]);
@@ -113,7 +124,8 @@ void BuildOutcomeViews(Hud& h, Transform* hud) {
         rewardLabel->text = used;
     });
     GameObject* gift = ui::MakePanel(won->transform(), "GiftPanel");
-    ui::MakeText(gift->transform(), "GiftText", h["GiftText"]);
+    ui::MakeText(gift->transform(), "GiftText", h["GiftText"])->text =
+        FillText(h["GiftText"].text, "{outfit}", GiftOutfitName(h));
     gift->SetActive(false);
     h.scene.giftGo = gift;
 

@@ -40,12 +40,17 @@ void BuildWorld(BattleBuild& b) {
     cam->tag = "MainCamera";
     cam->transform()->SetPositionAndRotation({0, 30, -1}, Math::Euler(90, 0, 0));
     b.camera = cam->AddComponent<Camera>();
-    b.camera->fieldOfView = 50;
+    const FollowCameraDef& view = b.content->camera;
+    b.camera->fieldOfView = view.fieldOfView;
     b.camera->farClipPlane = 200;
     auto* rig = cam->AddComponent<CameraFollow>();
-    rig->distance = 8;
-    rig->height = 12;
-    rig->smoothness = 0.25f;
+    rig->distance = view.distance;
+    rig->height = view.height;
+    rig->pitch = view.pitch;
+    rig->wonDistance = view.wonDistance;
+    rig->wonHeight = view.wonHeight;
+    rig->wonPitch = view.wonPitch;
+    rig->smoothness = view.smoothness;
 }
 
 // The controller's object comes first so that every later component can find it by tag.
