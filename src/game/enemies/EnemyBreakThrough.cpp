@@ -51,7 +51,7 @@ void Enemy::WatchForCutPath(Vector3 target) {
     if (standing_ < kStandBeforeBreaking) return;
     standing_ = 0;
     // A walking zombie has just computed its path; the others look only now that they stand.
-    if (enemyState != EnemyState::Walk) agent->CalculatePath(target, *path);
+    if (enemyState != EnemyState::Walk) path->status = agent->PathStatus(target);
     if (path->status != NavMeshPathStatus::PathPartial) return;
     if (GameObject* block = BlockInTheWay(target)) StartBreakingThrough(block);
 }
