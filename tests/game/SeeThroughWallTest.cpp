@@ -7,6 +7,7 @@
 #include "game/player/PlayerController.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/render.h"
+#include "support/GameControllerProbe.h"
 #include "support/Harness.h"
 
 namespace {
@@ -57,6 +58,7 @@ TEST_F(SeeThroughWallTest, AZombieHiddenNearTheArcherFadesTheWallInFrontOfIt) {
     StandAt({0, 0, -16});  // seen clearly over the wall
     ASSERT_FALSE(WallOf("south")->seeThrough());
     GameObject* zombie = Instantiate(Template{"zombie"}, {2, 0, -19.5f}, Math::Identity());
+    GameControllerProbe::AddEnemy(*gc, zombie->transform());  // listed as alive, as a spawn does
     h.Step(2);
     zombie->transform()->SetPosition({2, 0, -19.5f});
     h.Step();

@@ -1,5 +1,7 @@
 #include "game/battle/SeeThroughWall.h"
 
+#include "game/battle/GameController.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,8 +12,11 @@ constexpr float kShadowDepth = 3;   // how far behind a wall the follow camera l
 
 }  // namespace
 
+// The archer and the battle's zombies are found once: the wall looks at them every frame.
 void SeeThroughWall::Start() {
     if (body) solid_ = body->material();
+    if (GameObject* o = GameObject::FindWithTag("Player")) archer_ = o->transform();
+    if (GameObject* o = GameObject::FindWithTag("GameController")) controller_ = o->GetComponent<GameController>();
 }
 
 void SeeThroughWall::LateUpdate() {
@@ -21,14 +26,18 @@ void SeeThroughWall::LateUpdate() {
 }
 
 bool SeeThroughWall::HidesTheFight(Vector3 eye) const {
-    GameObject* archer = GameObject::FindWithTag("Player");
-    if (!archer) return false;
-    const Vector3 at = archer->transform()->position();
+    Transform* archer = archer_.Get();
+    if (!archer || !archer->gameObject()->activeInHierarchy()) return false;
+    const Vector3 at = archer->position();
     if (FlatDistanceTo(at) > kNearArcher + kShadowDepth) return false;  // nothing near it can be behind this wall
     auto hidden = [&](Vector3 p) { return Blocks(eye, p + Vector3(0, kAimHeight, 0)) || Blocks(eye, p); };
     if (hidden(at)) return true;
-    for (GameObject* zombie : GameObject::FindGameObjectsWithTag("Enemy")) {
-        const Vector3 z = zombie->transform()->position();
+    const GameController* gc = controller_.Get();
+    if (!gc) return false;
+    for (const Ref<Transform>& zombie : gc->enemys()) {
+        const Transform* t = zombie.Get();
+        if (!t) continue;
+        const Vector3 z = t->position();
         if (Math::Distance(z, at) < kNearArcher && hidden(z)) return true;
     }
     return false;

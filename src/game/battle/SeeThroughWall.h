@@ -8,6 +8,8 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 
+class GameController;
+
 class SeeThroughWall : public Component {
 public:
     static constexpr float kSeeThroughAlpha = 0.3f;
@@ -31,4 +33,6 @@ private:
 
     Material solid_;
     bool seeThrough_ = false;
+    Ref<Transform> archer_;               // found once, at the start
+    Ref<GameController> controller_;      // whose zombies are kept in view
 };

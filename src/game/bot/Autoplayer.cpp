@@ -50,11 +50,12 @@ std::vector<Vector3> Positions(std::string_view tag) {
 }
 
 // Zombies still standing: a dying one shows no health bar.
-std::vector<Vector3> LivingZombies() {
+std::vector<Vector3> LivingZombies(const GameController& gc) {
     std::vector<Vector3> out;
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("Enemy")) {
-        auto* e = o->GetComponent<Enemy>();
-        if (e && !e->died) out.push_back(o->transform()->position());
+    for (const Ref<Transform>& t : gc.enemys()) {
+        Transform* z = t.Get();
+        auto* e = z ? z->gameObject()->GetComponent<Enemy>() : nullptr;
+        if (e && !e->died) out.push_back(z->position());
     }
     return out;
 }
@@ -86,10 +87,17 @@ Autoplayer::Input Autoplayer::Decide() {
     if (scene == "menu") {
         OnMenu();
     } else if (scene == "main") {
-        GameObject* o = GameObject::FindWithTag("GameController");
-        if (GameController* gc = o ? o->GetComponent<GameController>() : nullptr) OnBattle(*gc);
+        if (GameController* gc = BattleOnScreen()) OnBattle(*gc);
     }
     return {held_, false};
+}
+
+// The battle's controller, looked up once a scene: a reload replaces it, and its handle reads empty.
+GameController* Autoplayer::BattleOnScreen() {
+    if (GameController* gc = battle_.Get()) return gc;
+    GameObject* o = GameObject::FindWithTag("GameController");
+    battle_ = o ? o->GetComponent<GameController>() : nullptr;
+    return battle_.Get();
 }
 
 void Autoplayer::OnMenu() {
@@ -122,6 +130,10 @@ void Autoplayer::OnBattle(GameController& gc) {
         seenController_ = &gc;
         battleFrames_ = 0;
         built_ = false;
+        archer_ = nullptr;
+        blocks_.reset();
+        drops_.clear();
+        zombiesSeen_ = {nullptr};  // looks the drops up at the first fight frame
         adAsked_ = false;
         winFrame_ = -1;
         ReleaseJoystick();
@@ -226,19 +238,33 @@ float Autoplayer::FirstRowOffset(const ArenaDef& arena, float spawnZ, float play
     return best;
 }
 
+// What the fight shows, looked up once a battle (the archer, the blocks, which never move) or when a
+// zombie comes or goes (the drops, which only a death leaves); picked-up drops read empty.
 void Autoplayer::Fight(GameController& gc) {
-    GameObject* archerObject = GameObject::FindWithTag("Player");
-    if (!archerObject) return ReleaseJoystick();
-    const Vector3 archer = archerObject->transform()->position();
-    const std::vector<Vector3> zombies = LivingZombies();
-    if (UsePowerups(archer, zombies)) return;
+    if (!archer_.Get()) {
+        GameObject* o = GameObject::FindWithTag("Player");
+        archer_ = o ? o->GetComponent<PlayerController>() : nullptr;
+    }
+    PlayerController* player = archer_.Get();
+    if (!player || !player->gameObject()->activeInHierarchy()) return ReleaseJoystick();
+    if (!blocks_) blocks_ = Positions("Obstracle");
+    std::vector<const Transform*> listed;
+    for (const Ref<Transform>& t : gc.enemys()) listed.push_back(t.Get());
+    if (listed != zombiesSeen_) {
+        zombiesSeen_ = std::move(listed);
+        drops_.clear();
+        for (const char* tag : {"Coin", "Heal"})
+            for (GameObject* o : GameObject::FindGameObjectsWithTag(tag)) drops_.emplace_back(o->transform());
+    }
+    const Vector3 archer = player->transform()->position();
+    const std::vector<Vector3> zombies = LivingZombies(gc);
+    if (UsePowerups(*player, archer, zombies)) return;
     Steer(SteeringDirection(gc, archer, zombies));
 }
 
 // Bombs and mines with a zombie near; healing once the health bar runs low.
-bool Autoplayer::UsePowerups(Vector3 archer, const std::vector<Vector3>& zombies) {
-    auto* player = GameObject::FindWithTag("Player")->GetComponent<PlayerController>();
-    const float healthShown = player && player->healthValue ? player->healthValue->fillAmount : 1.0f;
+bool Autoplayer::UsePowerups(const PlayerController& player, Vector3 archer, const std::vector<Vector3>& zombies) {
+    const float healthShown = player.healthValue ? player.healthValue->fillAmount : 1.0f;
     if (healthShown < kHealBelow && ShownButton("Healing")) {
         ReleaseJoystick();
         return ClickButton("Healing");
@@ -264,7 +290,7 @@ Vector3 Autoplayer::SteeringDirection(GameController& gc, Vector3 archer, const 
         if (d < kDanger) push += NormalOr0(away) * (kDanger - d) / kDanger * 2.0f;
     }
     if (const ArenaDef* arena = ArenaOf(gc)) push = KeepOnField(*arena, archer, push);
-    for (Vector3 block : Positions("Obstracle")) {
+    for (Vector3 block : *blocks_) {
         Vector3 away = Flat(archer - block);
         float d = glm::length(away);
         if (d < 2.2f) push += NormalOr0(away) * (2.2f - d);
@@ -291,9 +317,10 @@ Vector3 Autoplayer::KeepOnField(const ArenaDef& arena, Vector3 archer, Vector3 p
 }
 
 // Towards the nearest drop in reach, else `otherwise`.
-Vector3 Autoplayer::DropPull(Vector3 archer, Vector3 otherwise) {
-    std::vector<Vector3> drops = Positions("Coin");
-    for (Vector3 h : Positions("Heal")) drops.push_back(h);
+Vector3 Autoplayer::DropPull(Vector3 archer, Vector3 otherwise) const {
+    std::vector<Vector3> drops;
+    for (const Ref<Transform>& d : drops_)
+        if (const Transform* t = d.Get(); t && t->gameObject()->activeInHierarchy()) drops.push_back(t->position());
     const Vector3* best = nullptr;
     for (const Vector3& p : drops)
         if (!best || glm::distance(p, archer) < glm::distance(*best, archer)) best = &p;

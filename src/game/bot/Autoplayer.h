@@ -23,6 +23,7 @@
 class Camera;
 class GameController;
 class MainMenu;
+class PlayerController;
 struct ArenaDef;
 
 class Autoplayer {
@@ -50,12 +51,13 @@ private:
     void OnWon();
     void PlanBuild(GameController& gc, const Camera& camera);
     static float FirstRowOffset(const ArenaDef& arena, float spawnZ, float playerZ, float toward);
+    GameController* BattleOnScreen();
     void Fight(GameController& gc);
-    bool UsePowerups(Vector3 archer, const std::vector<Vector3>& zombies);
+    bool UsePowerups(const PlayerController& player, Vector3 archer, const std::vector<Vector3>& zombies);
     void Steer(Vector3 direction);
     Vector3 SteeringDirection(GameController& gc, Vector3 archer, const std::vector<Vector3>& zombies) const;
     static Vector3 KeepOnField(const ArenaDef& arena, Vector3 archer, Vector3 push);
-    static Vector3 DropPull(Vector3 archer, Vector3 otherwise);
+    Vector3 DropPull(Vector3 archer, Vector3 otherwise) const;
     static Vector3 HomePull(const GameController& gc, Vector3 archer);
 
     /// Press and release over `name` when it shows as an active, interactable button.
@@ -75,6 +77,11 @@ private:
     bool moving_ = false;                 // the archer is being steered
     int winFrame_ = -1;                   // the frame of it that showed the win
     bool adAsked_ = false;                // DOUBLE COINS pressed in this battle
+    Ref<GameController> battle_;          // the battle scene's controller, once looked up
+    Ref<PlayerController> archer_;        // its archer
+    std::optional<std::vector<Vector3>> blocks_;  // where its blocks stand, once the fight is on
+    std::vector<Ref<Transform>> drops_;   // its coins and health pickups
+    std::vector<const Transform*> zombiesSeen_;  // zombies listed when the drops were last looked up
     Ref<MainMenu> seenMenu_;              // the menu scene being visited
     bot::MenuVisit visit_;
     bool rewardTaken_ = false;            // a daily reward was taken in this run
