@@ -320,6 +320,37 @@ TEST(PrefsStoreTest, WhileAnotherProgramHoldsTheStoreNoWriteWaitsAndTheNextStart
     EXPECT_EQ(engine::FinishSaving(next.engine()), "");
 }
 
+// A kill leaves a journal behind; when its header is damaged SQLite drops all of it. What was
+// checkpointed before stays, and the dropped journal is kept beside the store.
+TEST(PrefsStoreTest, AJournalSQLiteWouldDropIsKeptAsideAndCostsOnlyTheWritesSinceTheCheckpoint) {
+    TempDir dir, killed, healthy;
+    {
+        test::Harness h({.dataDir = dir.path});
+        Prefs().SetString("level", "3", "level");
+        Prefs().Save();
+        Prefs().SetString("coins", "130", "coins");
+        // What a kill -9 leaves: the main file and the journal as they are now.
+        for (const fs::path& to : {killed.path, healthy.path})
+            for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"}) fs::copy_file(dir.path / name, to / name);
+    }
+    std::string wal = ReadFile(killed.path / "prefs.sqlite-wal");
+    ASSERT_GT(wal.size(), 32u);
+    wal[12] ^= 0x40;  // a flipped bit of the header's checkpoint sequence
+    WriteFile(killed.path / "prefs.sqlite-wal", wal);
+    {
+        test::Harness h({.dataDir = healthy.path});
+        EXPECT_FALSE(h.LogContains("cannot be replayed"));
+        EXPECT_EQ(Prefs().GetString("coins"), "130");
+    }
+    test::Harness h({.dataDir = killed.path});
+    EXPECT_TRUE(h.LogContains("prefs: prefs.sqlite-wal cannot be replayed (its header does not check), so the "
+                              "changes since the last checkpoint are lost; a copy is kept as "
+                              "prefs.sqlite-wal.damaged-1"));
+    EXPECT_EQ(ReadFile(killed.path / "prefs.sqlite-wal.damaged-1"), wal);
+    EXPECT_EQ(Prefs().GetString("level"), "3");
+    EXPECT_FALSE(Prefs().HasKey("coins"));
+}
+
 // The coins of a purchase and what they bought: both on disk, or neither.
 TEST(PrefsStoreTest, AGroupOfWritesReachesTheFileWholeAtItsEndOrIsHeldWhole) {
     TempDir dir;

@@ -1,9 +1,11 @@
 // The end of a battle: the won and lost screens, the stored progress, the analytics events, the
 // gift outfit, the tap on the won screen, the rewarded video and the ways out of the battle.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "engine/ads/AdsSystem.h"
@@ -79,6 +81,32 @@ protected:
         h().Step();
     }
     std::string Analytics() const { return ReadAll(harness->dataDir() / "analytics.jsonl"); }
+    // What a kill now would leave, with the journal's header damaged: the values SQLite then reads.
+    std::map<std::string, std::string> SavedPastADamagedJournal(const std::filesystem::path& scratch) {
+        namespace fs = std::filesystem;
+        for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
+            if (fs::exists(harness->dataDir() / name)) fs::copy_file(harness->dataDir() / name, scratch / name);
+        if (fs::exists(scratch / "prefs.sqlite-wal") && fs::file_size(scratch / "prefs.sqlite-wal") > 12) {
+            std::fstream wal(scratch / "prefs.sqlite-wal", std::ios::in | std::ios::out | std::ios::binary);
+            wal.seekp(12);
+            wal.put('\x55');
+        }
+        std::map<std::string, std::string> saved;
+        sqlite3* db = nullptr;
+        sqlite3_open((scratch / "prefs.sqlite").c_str(), &db);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &q, nullptr);
+        while (sqlite3_step(q) == SQLITE_ROW)
+            saved[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return saved;
+    }
+    std::string SavedInt(const std::map<std::string, std::string>& saved, const char* key) {
+        auto it = saved.find(ProtectedPrefs::StoredName(key));
+        return it == saved.end() ? "none" : ProtectedPrefs::Decipher(it->second).value_or("unreadable");
+    }
     int Balance() const { return ProfileManager::instance->CoinsCount(); }
     GameObject* Won(const char* name) const { return gc->sceneData().nextGo->transform()->parent()->Find(name)->gameObject(); }
     engine::AdsSystem& Ads() const { return *engine::AdsSystem::Find(); }
@@ -89,6 +117,26 @@ protected:
 };
 
 // ---- Winning and losing
+
+// A crash right after an outcome, with the journal then damaged, still keeps what the battle earned.
+TEST_F(OutcomeTest, EachOutcomeIsCopiedIntoTheMainFileSoADamagedJournalCannotTakeItBack) {
+    const auto scratch = test::MakeTempDir("outcome-kill");
+    Load(2);
+    ProfileManager::instance->SetCoinsCount(120);
+    Win();
+    auto saved = SavedPastADamagedJournal(scratch);
+    EXPECT_EQ(SavedInt(saved, "activityplay"), "3");
+    EXPECT_EQ(SavedInt(saved, "mob.ads.activityHandler"), "120");
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    Load(4);
+    ProfileManager::instance->SetCoinsCount(135);
+    Lose();
+    saved = SavedPastADamagedJournal(scratch);
+    EXPECT_EQ(SavedInt(saved, "activityplay"), "4");
+    EXPECT_EQ(SavedInt(saved, "mob.ads.activityHandler"), "135");
+    std::filesystem::remove_all(scratch);
+}
 
 TEST_F(OutcomeTest, WinningTheThirdLevelStoresTheFourthAndItsNextButtonPlaysIt) {
     Load(2);

@@ -1,6 +1,7 @@
 // The protected store: stored names and values, typed reads and their defaults, tampering, the device
 // identifier, culture independence, the trace, and the settings that protect it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <clocale>
 #include <cmath>
@@ -31,6 +32,23 @@ const std::regex kStoredName("[0-9a-f]{32}");
 class ProtectedPrefsTest : public ::testing::Test {
 protected:
     test::Harness h;
+
+    // The values kept aside in the store's file, "key|value", each with a UTC time.
+    std::vector<std::string> KeptRows() {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((h.dataDir() / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value, kept_at FROM kept", -1, &q, nullptr);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            auto column = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, i))); };
+            EXPECT_TRUE(std::regex_match(column(2), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"))) << column(2);
+            rows.push_back(column(0) + "|" + column(1));
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return rows;
+    }
 
     // The one entry of the platform store (name, value).
     std::pair<std::string, std::string> OnlyEntry() {
@@ -173,7 +191,12 @@ TEST_F(ProtectedPrefsTest, ATamperedEntryStaysButEveryReadGivesItsDefault) {
     }
     EXPECT_FALSE(h.LogContains("prefs"));
     ProtectedPrefs::SetInt("mob.ads.activityHandler", 40);  // the next write makes it readable again
-    EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activityHandler"), 40);
+    ProtectedPrefs::SetInt("mob.ads.activityHandler", 41);
+    EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activityHandler"), 41);
+    // ...and the unreadable one it replaced is kept, once, with the time.
+    const std::string lost = tampered[std::size(tampered) - 1].second;
+    EXPECT_EQ(KeptRows(), std::vector<std::string>{name + "|" + lost});
+    EXPECT_TRUE(h.LogContains("prefs: the stored \"mob.ads.activityHandler\" cannot be read; it is kept aside"));
 }
 
 TEST_F(ProtectedPrefsTest, DeleteKeyRemovesOneEntryAndDeleteAllRemovesForeignOnesToo) {

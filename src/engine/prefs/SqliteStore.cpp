@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/JsonRead.h"
+#include "engine/prefs/WalCheck.h"
 #include "platform/data.h"
 
 namespace engine {
@@ -87,7 +88,23 @@ std::filesystem::path SqliteStore::unsavedFile() const {
     return WithSuffix(file_, ".unsaved");
 }
 
+// Before SQLite opens the store and drops a log it cannot replay, a copy of that log is kept.
+void SqliteStore::KeepDiscardedWal() {
+    const std::filesystem::path wal = WithSuffix(file_, "-wal");
+    auto why = DiscardedWal(wal);
+    if (!why) return;
+    std::filesystem::path aside;
+    std::error_code ec;
+    for (int n = 1; aside.empty() || std::filesystem::exists(aside, ec); ++n)
+        aside = WithSuffix(wal, ".damaged-" + std::to_string(n));
+    std::filesystem::copy_file(wal, aside, ec);
+    log_("prefs: " + wal.filename().string() + " cannot be replayed (" + *why +
+         "), so the changes since the last checkpoint are lost; " +
+         (ec ? "it cannot be copied aside: " + ec.message() : "a copy is kept as " + aside.filename().string()));
+}
+
 void SqliteStore::Open() {
+    if (!readOnly_) KeepDiscardedWal();
     auto failure = TryOpen();
     for (int attempt = 1; failure && !failure->damaged && attempt < kOpenAttempts; ++attempt) {
         std::this_thread::sleep_for(kOpenRetryPause);

@@ -86,6 +86,7 @@ private:
         std::optional<std::string> keptAt; // the old entry goes to `kept` first, marked with this time
     };
     void Open();
+    void KeepDiscardedWal();
     std::optional<OpenFailure> TryOpen();
     std::optional<OpenFailure> Shape();
     std::optional<OpenFailure> ForeignCheck();

@@ -258,6 +258,7 @@ void GameController::CompleteLevel() {
     const int lastIndex = static_cast<int>(scene_.content->levels.size()) - 1;
     currentLevel_ = currentLevel_ < lastIndex ? currentLevel_ + 1 : kLevelAfterLast;
     ProtectedPrefs::SetInt(SaveKeys::kLevel, currentLevel_);
+    ProtectedPrefs::Save();  // the level's progress into the main file: a damaged journal cannot lose it
     Analytics::ProgressionEvent(ProgressionStatus::Complete, "level " + std::to_string(currentLevel_),
                                 ProfileManager::instance->CoinsCount());
     Wait(1, [this] { Show(scene_.nextGo, scene_.nextBtn); });
@@ -267,6 +268,7 @@ void GameController::CompleteLevel() {
 void GameController::GameOver() {
     gameState_ = GameState::GAMEOVER;
     SetState(3);
+    ProtectedPrefs::Save();  // the coins of the fight into the main file
     Analytics::ProgressionEvent(ProgressionStatus::Fail, "level " + std::to_string(currentLevel_ + 1),
                                 ProfileManager::instance->CoinsCount());
     Wait(1, [this] { Show(scene_.retryGo, scene_.retryBtn); });

@@ -2,6 +2,7 @@
 
 #include "game/profile/PrefsText.h"
 #include "platform/crypto.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -33,8 +34,11 @@ ProtectedPrefs::Transaction::Transaction() {
     Prefs().BeginGroup();
 }
 
+// What a purchase stores goes into the main file at once, so that a damaged journal after a
+// crash cannot take it back.
 ProtectedPrefs::Transaction::~Transaction() {
     Prefs().EndGroup();
+    Prefs().Save();
 }
 
 std::optional<std::string> ProtectedPrefs::ReadText(const std::string& key) {
@@ -43,8 +47,15 @@ std::optional<std::string> ProtectedPrefs::ReadText(const std::string& key) {
     return decrypt(*stored);
 }
 
+// An entry that no longer deciphers may still be the player's coins: before it is replaced it
+// goes into the store's table of kept values, with the time.
 void ProtectedPrefs::SetString(const std::string& key, const std::string& value) {
-    Prefs().SetString(md5(key), encrypt(value), key);
+    const std::string name = md5(key);
+    if (auto stored = Prefs().GetString(name); stored && !decrypt(*stored)) {
+        Prefs().KeepAside(name, key);
+        Debug::Log("prefs: the stored \"" + key + "\" cannot be read; it is kept aside before it is replaced");
+    }
+    Prefs().SetString(name, encrypt(value), key);
 }
 
 std::string ProtectedPrefs::GetString(const std::string& key, const std::string& defaultValue) {

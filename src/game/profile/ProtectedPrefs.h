@@ -34,7 +34,7 @@ public:
 
     /// While one lives, writes are held; when the last one ends they are stored together: after a
     /// crash either all of them are stored or none (the coins of a purchase and what they bought).
-    /// Reads in between see the held writes.
+    /// Reads in between see the held writes. Its end also copies the journal into the main file.
     class Transaction {
     public:
         Transaction();
