@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/math.h"
@@ -308,4 +309,15 @@ int targetFrameRate();
 void SetTargetFrameRate(int fps);  // 0 or less: the platform default
 void Quit();
 bool isHeadless();
+
+/// The slot RunState<T> keeps its state in: empty until first used.
+std::shared_ptr<void>& RunStateSlot(std::type_index type);
+/// The running game's own state of type `T`, made on first use. The engine keeps it and destroys it
+/// after its scene objects, so each run (and each test's engine) starts with a fresh one.
+template <class T>
+T& RunState() {
+    std::shared_ptr<void>& slot = RunStateSlot(typeid(T));
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+}
 }  // namespace Application

@@ -18,7 +18,7 @@ protected:
     // A scene with the profile services; `table` replaces the shipped sound table when given.
     void Load(std::optional<std::vector<SoundGroup>> table = std::nullopt) {
         h.LoadScene(AddProfileServices);
-        if (table) AudiosManager::instance->musicClips = *table;
+        if (table) AudiosManager::instance()->musicClips = *table;
         audio().ClearPlayed();
     }
     engine::AudioSystem& audio() { return *h.engine().GetSystem<engine::AudioSystem>(); }
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(AudiosManagerTest, EveryNameTheGamePlaysIsInTheShippedTable) {
     Load();
-    AudiosManager& sounds = *AudiosManager::instance;
+    AudiosManager& sounds = *AudiosManager::instance();
     for (const char* name : {"Hit", "Pickup", "Heal", "Bow", "Plant", "Win"}) {
         size_t i = sounds.FindSound(name);
         ASSERT_LT(i, sounds.musicClips.size()) << name;
@@ -47,7 +47,7 @@ TEST_F(AudiosManagerTest, EveryNameTheGamePlaysIsInTheShippedTable) {
 TEST_F(AudiosManagerTest, TheFirstOfTwoSameNamedEntriesWinsAndNamesAreCaseSensitive) {
     Load(std::vector<SoundGroup>{
         {"Hit", AudioClip{"Win"}, 0.3f}, {"Hit", AudioClip{"Hit"}, 0.9f}, {"Bow", AudioClip{"Bow"}}});
-    AudiosManager& sounds = *AudiosManager::instance;
+    AudiosManager& sounds = *AudiosManager::instance();
     EXPECT_EQ(sounds.FindSound("Hit"), 0u);
     sounds.PlayingSound("Hit");
     ASSERT_EQ(Played().size(), 1u);
@@ -68,8 +68,8 @@ TEST_F(AudiosManagerTest, TheFirstOfTwoSameNamedEntriesWinsAndNamesAreCaseSensit
 TEST_F(AudiosManagerTest, TwoSoundsOfOneFrameBothPlayOverlapping) {
     audio().ListenWithoutDevice();
     Load();
-    AudiosManager::instance->PlayingSound("Win");
-    AudiosManager::instance->PlayingSound("Pickup");
+    AudiosManager::instance()->PlayingSound("Win");
+    AudiosManager::instance()->PlayingSound("Pickup");
     auto played = Played();
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[0].frame, played[1].frame);
@@ -80,17 +80,17 @@ TEST_F(AudiosManagerTest, TwoSoundsOfOneFrameBothPlayOverlapping) {
 
 TEST_F(AudiosManagerTest, TheMuteFlagIsCopiedOnceWhenTheComponentIsCreated) {
     Load();
-    ProfileManager::instance->SetMute(true);
-    AudiosManager::instance->PlayingSound("Win");  // created unmuted: plays, but the listener is silent
+    ProfileManager::instance()->SetMute(true);
+    AudiosManager::instance()->PlayingSound("Win");  // created unmuted: plays, but the listener is silent
     ASSERT_EQ(Played().size(), 1u);
     EXPECT_EQ(Played()[0].volume, 0.0f);
 
     SceneManager::RegisterScene(1, "again", [] { return std::vector<SceneStep>{AddProfileServices}; });
     SceneManager::LoadScene("again");
     h.Step();
-    ASSERT_TRUE(AudiosManager::instance->mute);
+    ASSERT_TRUE(AudiosManager::instance()->mute);
     for (const char* name : {"Hit", "Pickup", "Heal", "Bow", "Plant", "Win", "missing"})
-        AudiosManager::instance->PlayingSound(name);
+        AudiosManager::instance()->PlayingSound(name);
     EXPECT_EQ(Played().size(), 1u);
     EXPECT_EQ(LogLines("no sound named"), 0);  // muted: nothing is even looked up
 }

@@ -464,8 +464,8 @@ TEST_F(BattleTest, TheBuildPhaseShowsTheStoredBalanceAndTheLevel) {
 TEST_F(BattleTest, CoinLabelFollowsTheBalanceAndTheStartIsReported) {
     Load(2);
     gc->StartLevel();
-    EXPECT_EQ(gc->sceneData().coinsValue->text, std::to_string(ProfileManager::instance->CoinsCount()));
-    ProfileManager::instance->SetCoinsCount(41);
+    EXPECT_EQ(gc->sceneData().coinsValue->text, std::to_string(ProfileManager::instance()->CoinsCount()));
+    ProfileManager::instance()->SetCoinsCount(41);
     EXPECT_EQ(gc->sceneData().coinsValue->text, "41");
     std::ifstream analytics(h.dataDir() / "analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
@@ -473,10 +473,10 @@ TEST_F(BattleTest, CoinLabelFollowsTheBalanceAndTheStartIsReported) {
     // After the battle scene is gone a balance change reaches no controller, only the menu's label.
     SceneManager::LoadScene(0);
     h.Step();
-    ProfileManager::instance->SetCoinsCount(42);
+    ProfileManager::instance()->SetCoinsCount(42);
     auto* menu = test::Harness::FindComponent<MainMenu>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(ProfileManager::instance->CoinsUpdate.Count(), 1);
+    EXPECT_EQ(ProfileManager::instance()->CoinsUpdate.Count(), 1);
     EXPECT_EQ(menu->coinsCount->text, "42");
 }
 

@@ -103,7 +103,7 @@ protected:
         h->Click(test::Harness::Find("RewardButton")->GetComponent<RectTransform>()->screenRect().center());
         h->Step();
     }
-    static int Coins() { return ProfileManager::instance->CoinsCount(); }
+    static int Coins() { return ProfileManager::instance()->CoinsCount(); }
 
     test::ScopedEnv zone{"TZ", "Europe/London"};
     test::ScopedEnv culture{"LC_ALL", "en_GB.UTF-8"};

@@ -80,16 +80,16 @@ TEST(FirstLevelReplayTest, TheWonLevelIsStoredPaidAgainAndNextPlaysLevelTwo) {
     std::ifstream in(r.h.dataDir() / "analytics.jsonl");
     const std::string events{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::string complete = R"("status":"complete","progression":"level 1","score":)" +
-                                 std::to_string(ProfileManager::instance->CoinsCount());
+                                 std::to_string(ProfileManager::instance()->CoinsCount());
     EXPECT_NE(events.find(complete), std::string::npos);
     // By the video's last second the pulled coins have all arrived.
     engine::AdsSystem* ads = engine::AdsSystem::Find();
     ASSERT_TRUE(r.h.StepUntil([&] { return ads->showing() && ads->secondsLeft() < 1; }, 8));
     const int coins = r.gc->CoinsAbserb();
-    const int balance = ProfileManager::instance->CoinsCount();
+    const int balance = ProfileManager::instance()->CoinsCount();
     EXPECT_GT(coins, 0);
     ASSERT_TRUE(r.h.StepUntil([&] { return !ads->showing(); }, 1.1f));
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), balance + coins);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), balance + coins);
     EXPECT_EQ(r.gc->CoinsAbserb(), 0);
     r.h.PlayReplay();
     auto* next = test::Harness::FindComponent<GameController>();

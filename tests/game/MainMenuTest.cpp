@@ -119,10 +119,10 @@ TEST_F(MainMenuTest, OnlyAStoredMuteOfOneSilencesTheGameFromTheMenusCreation) {
         ProtectedPrefs::DeleteAll();
         if (c.stored) ProtectedPrefs::SetInt("Mute", *c.stored);
         // Whatever the previous visit left, the stored value decides.
-        ProfileManager* profile = ProfileManager::instance;
+        ProfileManager* profile = ProfileManager::instance();
         if (profile) profile->SetMute(!c.muted);
         Create();
-        EXPECT_EQ(ProfileManager::instance->Mute(), c.muted);
+        EXPECT_EQ(ProfileManager::instance()->Mute(), c.muted);
         EXPECT_EQ(AudioListener::volume(), c.muted ? 0.0f : 1.0f);
         EXPECT_EQ(menu->mute->activeSelf(), !c.muted);
         EXPECT_EQ(menu->unmute->activeSelf(), c.muted);
@@ -132,13 +132,13 @@ TEST_F(MainMenuTest, OnlyAStoredMuteOfOneSilencesTheGameFromTheMenusCreation) {
 TEST_F(MainMenuTest, TheMuteSwitchesStoreTheChoiceAndShowTheOtherSwitch) {
     Open();
     h.Click(CenterOf("Mute"));
-    EXPECT_TRUE(ProfileManager::instance->Mute());
+    EXPECT_TRUE(ProfileManager::instance()->Mute());
     EXPECT_EQ(AudioListener::volume(), 0.0f);
     EXPECT_EQ(ProtectedPrefs::GetInt("Mute", -1), 1);
     EXPECT_FALSE(menu->mute->activeSelf());
     EXPECT_TRUE(menu->unmute->activeSelf());
     h.Click(CenterOf("Unmute"));
-    EXPECT_FALSE(ProfileManager::instance->Mute());
+    EXPECT_FALSE(ProfileManager::instance()->Mute());
     EXPECT_EQ(AudioListener::volume(), 1.0f);
     EXPECT_EQ(ProtectedPrefs::GetInt("Mute", -1), 0);
     EXPECT_TRUE(menu->mute->activeSelf());
@@ -151,12 +151,12 @@ TEST(MainMenuRestartTest, MuteSurvivesARestartOfTheGame) {
         first.LoadScene("menu");
         first.Step();
         first.Click(test::Harness::Find("Mute")->GetComponent<RectTransform>()->screenRect().center());
-        ASSERT_TRUE(ProfileManager::instance->Mute());
+        ASSERT_TRUE(ProfileManager::instance()->Mute());
     }
     {
         test::Harness second({.registerGameContent = true, .dataDir = dir});
         second.LoadScene("menu");
-        EXPECT_TRUE(ProfileManager::instance->Mute());
+        EXPECT_TRUE(ProfileManager::instance()->Mute());
         EXPECT_EQ(AudioListener::volume(), 0.0f);
         EXPECT_TRUE(test::Harness::FindComponent<MainMenu>()->unmute->activeSelf());
     }
@@ -206,22 +206,22 @@ TEST_F(MainMenuTest, TheCoinLabelFollowsTheBalanceWhileTheMenuExistsAndOnlyThen)
     ProtectedPrefs::SetInt("mob.ads.activityHandler", 120);
     Open();
     EXPECT_EQ(menu->coinsCount->text, "120");
-    const int subscribers = ProfileManager::instance->CoinsUpdate.Count();
-    ProfileManager::instance->SetCoinsCount(145);
+    const int subscribers = ProfileManager::instance()->CoinsUpdate.Count();
+    ProfileManager::instance()->SetCoinsCount(145);
     EXPECT_EQ(menu->coinsCount->text, "145");
     h.LoadScene("main");
     h.Step();
     EXPECT_EQ(test::Harness::FindComponent<MainMenu>(), nullptr);
     // The battle's own label has taken the menu's place.
-    EXPECT_EQ(ProfileManager::instance->CoinsUpdate.Count(), subscribers);
-    ProfileManager::instance->SetCoinsCount(150);
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 150);
+    EXPECT_EQ(ProfileManager::instance()->CoinsUpdate.Count(), subscribers);
+    ProfileManager::instance()->SetCoinsCount(150);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 150);
 }
 
 TEST_F(MainMenuTest, TheModelWearsExactlyTheSelectedOutfit) {
     for (int selected = 0; selected < 7; ++selected) {
         SCOPED_TRACE(selected);
-        GameSetup* setup = GameSetup::instance;
+        GameSetup* setup = GameSetup::instance();
         if (setup) setup->SetCurrentSkin(selected);
         else ProtectedPrefs::SetInt("mob.ads.activity", selected);
         Open();

@@ -107,7 +107,7 @@ protected:
         auto it = saved.find(ProtectedPrefs::StoredName(key));
         return it == saved.end() ? "none" : ProtectedPrefs::Decipher(it->second).value_or("unreadable");
     }
-    int Balance() const { return ProfileManager::instance->CoinsCount(); }
+    int Balance() const { return ProfileManager::instance()->CoinsCount(); }
     GameObject* Won(const char* name) const { return gc->sceneData().nextGo->transform()->parent()->Find(name)->gameObject(); }
     engine::AdsSystem& Ads() const { return *engine::AdsSystem::Find(); }
     Vector2 ScreenOf(Vector3 world) const {
@@ -122,7 +122,7 @@ protected:
 TEST_F(OutcomeTest, EachOutcomeIsCopiedIntoTheMainFileSoADamagedJournalCannotTakeItBack) {
     const auto scratch = test::MakeTempDir("outcome-kill");
     Load(2);
-    ProfileManager::instance->SetCoinsCount(120);
+    ProfileManager::instance()->SetCoinsCount(120);
     Win();
     auto saved = SavedPastADamagedJournal(scratch);
     EXPECT_EQ(SavedInt(saved, "activityplay"), "3");
@@ -130,7 +130,7 @@ TEST_F(OutcomeTest, EachOutcomeIsCopiedIntoTheMainFileSoADamagedJournalCannotTak
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     Load(4);
-    ProfileManager::instance->SetCoinsCount(135);
+    ProfileManager::instance()->SetCoinsCount(135);
     Lose();
     saved = SavedPastADamagedJournal(scratch);
     EXPECT_EQ(SavedInt(saved, "activityplay"), "4");
@@ -140,7 +140,7 @@ TEST_F(OutcomeTest, EachOutcomeIsCopiedIntoTheMainFileSoADamagedJournalCannotTak
 
 TEST_F(OutcomeTest, WinningTheThirdLevelStoresTheFourthAndItsNextButtonPlaysIt) {
     Load(2);
-    ProfileManager::instance->SetCoinsCount(120);
+    ProfileManager::instance()->SetCoinsCount(120);
     Win();
     EXPECT_EQ(ProtectedPrefs::GetInt("activityplay", -1), 3);
     EXPECT_NE(Analytics().find(R"("status":"complete","progression":"level 3","score":120)"), std::string::npos);
@@ -209,14 +209,14 @@ TEST_F(OutcomeTest, NoOutcomeButtonOverlapsThePowerupBar) {
 // The won screen counts what the battle earned: the coins collected, and those tapped after the win.
 TEST_F(OutcomeTest, TheWonScreenShowsTheCoinsTheBattleEarned) {
     Load(3);
-    ProfileManager::instance->SetCoinsCount(200);
+    ProfileManager::instance()->SetCoinsCount(200);
     Win();
     Text* earned = gc->sceneData().wonCoins;
     ASSERT_NE(earned, nullptr);
     h().Step();
     EXPECT_TRUE(earned->gameObject()->activeInHierarchy());
     EXPECT_EQ(earned->text, "+0 coins");
-    ProfileManager::instance->SetCoinsCount(Balance() + 7);
+    ProfileManager::instance()->SetCoinsCount(Balance() + 7);
     EXPECT_EQ(earned->text, "+7 coins");
 }
 
@@ -231,9 +231,9 @@ TEST_F(OutcomeTest, WinningTheLastLevelGoesOnWithTheRepeatingLevels) {
 
 TEST_F(OutcomeTest, WinningTheEighthLevelGivesTheOutfitAtOnceAndShowsTheGiftAfterHalfASecond) {
     Load(7);
-    ASSERT_NE(GameSetup::instance->CurrentSkin(), GameSetup::kGiftSkin);
+    ASSERT_NE(GameSetup::instance()->CurrentSkin(), GameSetup::kGiftSkin);
     Win();
-    EXPECT_EQ(GameSetup::instance->CurrentSkin(), GameSetup::kGiftSkin);
+    EXPECT_EQ(GameSetup::instance()->CurrentSkin(), GameSetup::kGiftSkin);
     EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activity6", 0), ProtectedPrefs::OwnedMarker());
     GameObject* gift = gc->sceneData().giftGo;
     h().StepSeconds(0.4f);
@@ -250,7 +250,7 @@ TEST_F(OutcomeTest, WinningTheEighthLevelGivesTheOutfitAtOnceAndShowsTheGiftAfte
 
 TEST_F(OutcomeTest, LosingTheFifthLevelKeepsItStoredAndRetryPlaysItAgain) {
     Load(4);
-    ProfileManager::instance->SetCoinsCount(33);
+    ProfileManager::instance()->SetCoinsCount(33);
     Lose();
     EXPECT_EQ(gc->sceneData().gameViewAnimator->GetFloat("State"), 3);
     EXPECT_NE(Analytics().find(R"("status":"fail","progression":"level 5","score":33)"), std::string::npos);
@@ -347,7 +347,7 @@ TEST_F(OutcomeTest, GrantedVideoPaysTheBattlesCoinsOnceAndASecondPaysNothing) {
     Load(5);
     Win();
     gc->CoinsAbserb(12);
-    ProfileManager::instance->SetCoinsCount(50);
+    ProfileManager::instance()->SetCoinsCount(50);
     h().StepSeconds(1.1f);
     h().Click(CentreOf(Won("RewardButton")));
     ASSERT_TRUE(Ads().showing());
@@ -415,7 +415,7 @@ TEST_F(OutcomeTest, WithNoVideoTheRewardButtonChangesNothing) {
     const int balance = Balance();
     gc->RequestReward();
     EXPECT_FALSE(Ads().showing());
-    EXPECT_FALSE(MediationManager::instance->pending());
+    EXPECT_FALSE(MediationManager::instance()->pending());
     EXPECT_TRUE(h().LogContains("availability check returned false"));
     // A report arriving later still finds nothing to pay.
     Ads().ReportRewarded();
@@ -449,8 +449,8 @@ TEST_F(OutcomeTest, RewardAfterTheBattleIsGonePaysNothing) {
     h().Step();
     ASSERT_EQ(SceneManager::ActiveSceneIndex(), 0);
     ASSERT_TRUE(Ads().showing());
-    ASSERT_NE(MediationManager::instance, nullptr);
-    EXPECT_FALSE(MediationManager::instance->pending());
+    ASSERT_NE(MediationManager::instance(), nullptr);
+    EXPECT_FALSE(MediationManager::instance()->pending());
     ASSERT_TRUE(h().StepUntil([&] { return !Ads().showing(); }, 10));
     Ads().ReportRewarded();
     EXPECT_EQ(Balance(), balance);
@@ -460,14 +460,14 @@ TEST_F(OutcomeTest, RewardAfterTheBattleIsGonePaysNothing) {
 TEST_F(OutcomeTest, ANewRequestReplacesAPayoutLeftPending) {
     Load(5);
     int first = 0, second = 0;
-    MediationManager::instance->ShowRewarded([&] { ++first; });
+    MediationManager::instance()->ShowRewarded([&] { ++first; });
     Ads().CloseEarly();
-    EXPECT_TRUE(MediationManager::instance->pending());
-    MediationManager::instance->ShowRewarded([&] { ++second; });
+    EXPECT_TRUE(MediationManager::instance()->pending());
+    MediationManager::instance()->ShowRewarded([&] { ++second; });
     ASSERT_TRUE(h().StepUntil([&] { return !Ads().showing(); }, 10));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_FALSE(MediationManager::instance->pending());
+    EXPECT_FALSE(MediationManager::instance()->pending());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
     void Load(int level, int outfit = 0) {
         ProtectedPrefs::SetInt("activityplay", level);
         ProtectedPrefs::SetInt("mob.ads.activity", outfit);
-        if (GameSetup::instance) GameSetup::instance->SetCurrentSkin(outfit);  // it outlives a reload
+        if (GameSetup::instance()) GameSetup::instance()->SetCurrentSkin(outfit);  // it outlives a reload
         h.LoadScene("main");
         gc = test::Harness::FindComponent<GameController>();
         player = test::Harness::FindComponent<PlayerController>();
@@ -269,10 +269,10 @@ TEST_F(PlayerTest, HealthPickupHealsFifteenWithoutClampAndIsConsumedAtFullHealth
 
 TEST_F(PlayerTest, CoinPickupCreditsTheBalanceAndTheBattleCount) {
     Load(kCourtyardLevel);
-    int balance = ProfileManager::instance->CoinsCount();
+    int balance = ProfileManager::instance()->CoinsCount();
     Drop(templates::kCoin, Pos());
     h.Step(2);
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), balance + 1);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), balance + 1);
     EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activityHandler", -1), balance + 1);
     EXPECT_EQ(gc->CoinsAbserb(), 1);
     EXPECT_EQ(Alive(templates::kCoin), 0);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "game/profile/GameSetup.h"
+#include "game/profile/MediationManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "game/scenes/ProfileObjects.h"
@@ -25,7 +26,7 @@ public:
     std::vector<int> got;
 
 protected:
-    void Awake() override { ProfileManager::instance->CoinsUpdate.Subscribe(this, &CoinListener::OnCoins); }
+    void Awake() override { ProfileManager::instance()->CoinsUpdate.Subscribe(this, &CoinListener::OnCoins); }
 
 private:
     void OnCoins(int v) { got.push_back(v); }
@@ -101,15 +102,15 @@ TEST_F(ProfileTest, AFirstRunStoresAndAnnouncesABalanceOfZero) {
     LoadProfileScene();
     EXPECT_FALSE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
     h.Step();
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 0);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 0);
     ASSERT_TRUE(ProtectedPrefs::HasKey("mob.ads.activityHandler"));
     EXPECT_EQ(ProtectedPrefs::TryGetInt("mob.ads.activityHandler"), 0);
     EXPECT_EQ(listener->got, std::vector<int>{0});
     EXPECT_EQ(BalanceWrites(), 1);
     h.Step();
     EXPECT_EQ(BalanceWrites(), 1);
-    EXPECT_FALSE(ProfileManager::instance->Mute());
-    GameSetup& setup = *GameSetup::instance;
+    EXPECT_FALSE(ProfileManager::instance()->Mute());
+    GameSetup& setup = *GameSetup::instance();
     for (float f : {setup.HealFactor(), setup.BombFactor(), setup.IcebowFactor(), setup.FirebowFactor(),
                     setup.FreezFactor(), setup.ExploreFactor()})
         EXPECT_EQ(f, 1.0f);
@@ -119,9 +120,9 @@ TEST_F(ProfileTest, AFirstRunStoresAndAnnouncesABalanceOfZero) {
 TEST_F(ProfileTest, TheStoredBalanceIsLoadedBeforeTheFirstFrameAndAnnouncedNotRewritten) {
     ProtectedPrefs::SetInt("mob.ads.activityHandler", 345);
     LoadProfileScene();
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 0);  // not before Start
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 0);  // not before Start
     h.Step();
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 345);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 345);
     EXPECT_EQ(listener->got, std::vector<int>{345});
     EXPECT_EQ(BalanceWrites(), 1);  // the test's own
 }
@@ -133,12 +134,12 @@ TEST_F(ProfileTest, AnUnreadableStoredBalanceIsShownAsZeroAndNotWrittenBackAtSta
     Prefs().SetString(name, stored, "test");
     LoadProfileScene();
     h.Step();
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 0);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 0);
     EXPECT_EQ(listener->got, std::vector<int>{0});
     EXPECT_EQ(Prefs().GetString(name), stored);
     EXPECT_EQ(BalanceWrites(), 0);
     EXPECT_TRUE(h.LogContains("the stored coin balance cannot be read"));
-    ProfileManager::instance->SetCoinsCount(5);  // a real change replaces it
+    ProfileManager::instance()->SetCoinsCount(5);  // a real change replaces it
     EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activityHandler"), 5);
 }
 
@@ -146,7 +147,7 @@ TEST_F(ProfileTest, EverySetOfTheBalanceStoresAndAnnouncesAlsoAnUnchangedValue) 
     LoadProfileScene();
     h.Step();
     auto* second = GameObject::Create("second label")->AddComponent<CoinListener>();
-    ProfileManager& profile = *ProfileManager::instance;
+    ProfileManager& profile = *ProfileManager::instance();
     const int writesBefore = BalanceWrites();
     profile.SetCoinsCount(120);
     profile.SetCoinsCount(120);
@@ -173,7 +174,7 @@ TEST_F(ProfileTest, FactorsLoadAsStoredAndAreClampedWhenSetAndNaNIsRefused) {
     ProtectedPrefs::SetString("efactor", "-Infinity");
     ProtectedPrefs::SetInt("mob.ads.activity", 3);
     LoadProfileScene();
-    GameSetup& setup = *GameSetup::instance;
+    GameSetup& setup = *GameSetup::instance();
     EXPECT_EQ(setup.HealFactor(), 1.4f);
     EXPECT_EQ(setup.BombFactor(), 3.5f);
     EXPECT_EQ(setup.IcebowFactor(), 0.2f);
@@ -211,7 +212,7 @@ TEST_F(ProfileTest, FactorsLoadAsStoredAndAreClampedWhenSetAndNaNIsRefused) {
 
 TEST_F(ProfileTest, UnlockGiftSelectsAndOwnsOutfitSixOnce) {
     LoadProfileScene();
-    GameSetup& setup = *GameSetup::instance;
+    GameSetup& setup = *GameSetup::instance();
     setup.SetCurrentSkin(2);
     setup.UnlockGift();
     EXPECT_EQ(setup.CurrentSkin(), 6);
@@ -225,7 +226,7 @@ TEST_F(ProfileTest, UnlockGiftSelectsAndOwnsOutfitSixOnce) {
 
 TEST_F(ProfileTest, MuteSetsTheListenerVolumeAtOnceAndIsNotStored) {
     LoadProfileScene();
-    ProfileManager& profile = *ProfileManager::instance;
+    ProfileManager& profile = *ProfileManager::instance();
     profile.SetMute(true);
     EXPECT_TRUE(profile.Mute());
     EXPECT_EQ(AudioListener::volume(), 0.0f);
@@ -239,8 +240,8 @@ TEST(ProfileSceneTest, CopiesInAReloadedSceneDestroyThemselvesAndTheServicesStar
     test::Harness h({.registerGameContent = true});
     h.LoadScene("main");
     h.Step();
-    ProfileManager* profile = ProfileManager::instance;
-    GameSetup* setup = GameSetup::instance;
+    ProfileManager* profile = ProfileManager::instance();
+    GameSetup* setup = GameSetup::instance();
     ASSERT_TRUE(profile && setup);
     profile->SetCoinsCount(50);
     setup->SetHealFactor(1.4f);
@@ -249,12 +250,12 @@ TEST(ProfileSceneTest, CopiesInAReloadedSceneDestroyThemselvesAndTheServicesStar
     for (const char* scene : {"main", "menu", "main"}) {
         SceneManager::LoadScene(scene);
         h.Step(3);
-        EXPECT_EQ(ProfileManager::instance, profile) << scene;
-        EXPECT_EQ(GameSetup::instance, setup) << scene;
+        EXPECT_EQ(ProfileManager::instance(), profile) << scene;
+        EXPECT_EQ(GameSetup::instance(), setup) << scene;
         EXPECT_EQ(CountLive<ProfileManager>(), 1) << scene;
         EXPECT_EQ(CountLive<GameSetup>(), 1) << scene;
         EXPECT_EQ(CountLive<AudiosManager>(), 1) << scene;
-        EXPECT_EQ(AudiosManager::instance, test::Harness::FindComponent<AudiosManager>()) << scene;
+        EXPECT_EQ(AudiosManager::instance(), test::Harness::FindComponent<AudiosManager>()) << scene;
     }
     EXPECT_EQ(profile->CoinsCount(), 50);
     EXPECT_EQ(setup->HealFactor(), 1.4f);
@@ -278,10 +279,12 @@ TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneStartsAnalyticsAndStores
         EXPECT_TRUE(fs::exists(h.dataDir() / "analytics.jsonl"));
         EXPECT_TRUE(h.LogContains("social: app activated"));
     }
-    // The run is over: no singleton points at a deleted component.
-    EXPECT_EQ(ProfileManager::instance, nullptr);
-    EXPECT_EQ(GameSetup::instance, nullptr);
-    EXPECT_EQ(AudiosManager::instance, nullptr);
+    // The next game starts with no services: none points at a component of the game before.
+    test::Harness next;
+    EXPECT_EQ(ProfileManager::instance(), nullptr);
+    EXPECT_EQ(GameSetup::instance(), nullptr);
+    EXPECT_EQ(AudiosManager::instance(), nullptr);
+    EXPECT_EQ(MediationManager::instance(), nullptr);
 }
 
 }  // namespace

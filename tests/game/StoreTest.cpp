@@ -41,7 +41,7 @@ public:
         menu = test::Harness::FindComponent<MainMenu>();
         ASSERT_NE(menu, nullptr);
         h.Step();
-        ProfileManager::instance->SetCoinsCount(coins);
+        ProfileManager::instance()->SetCoinsCount(coins);
         Click("MainScreen/StoreButton");
         ASSERT_EQ(menu->menuAnimator->GetInteger("Menu"), MainMenu::kStoreScreen);
         h.Step();
@@ -58,7 +58,7 @@ public:
     }
     const MainMenu::PowerupItem& Row(int i) const { return menu->powerups[static_cast<size_t>(i)]; }
     Text* Price() { return Widget("StorePanel/BuyButton/Price")->GetComponent<Text>(); }
-    int Balance() const { return ProfileManager::instance->CoinsCount(); }
+    int Balance() const { return ProfileManager::instance()->CoinsCount(); }
     // The model wears exactly outfit `outfit`.
     void ExpectWorn(int outfit) const {
         for (size_t i = 0; i < menu->skins.size(); ++i)
@@ -79,7 +79,7 @@ TEST_F(StoreTest, WithoutCoinsEveryRowAsksTwentyFiveInTheShortColourAndNothingCa
     }
     EXPECT_NE(menu->haveCoin, menu->lessCoin);
     ClickUpgrade(0);
-    EXPECT_EQ(GameSetup::instance->IcebowFactor(), 1.0f);
+    EXPECT_EQ(GameSetup::instance()->IcebowFactor(), 1.0f);
     EXPECT_FALSE(ProtectedPrefs::HasKey("ibfactor"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(StoreTest, ThirtyCoinsBuyTheFirstIceArrowUpgradeAndLeaveFive) {
     ClickUpgrade(0);
     EXPECT_EQ(Balance(), 5);
     EXPECT_EQ(menu->coinsCount->text, "5");
-    EXPECT_FLOAT_EQ(GameSetup::instance->IcebowFactor(), 1.2f);
+    EXPECT_FLOAT_EQ(GameSetup::instance()->IcebowFactor(), 1.2f);
     EXPECT_FLOAT_EQ(ProtectedPrefs::GetFloat("ibfactor", 0), 1.2f);
     EXPECT_EQ(Row(0).cost->text, "50");
     EXPECT_EQ(Row(0).cost->color, menu->lessCoin);
@@ -122,19 +122,19 @@ TEST_F(StoreTest, EachRowRaisesItsOwnFactorFiveTimesThenShowsFull) {
     };
     for (bool restarts : {false, true}) {
         ProtectedPrefs::DeleteAll();
-        GameSetup* setup = GameSetup::instance;
+        GameSetup* setup = GameSetup::instance();
         if (setup) setup->Init();
         OpenStore(0);
         for (const RowCase& c : rows) {
             SCOPED_TRACE(::testing::Message() << "row " << c.row << (restarts ? ", restarts" : ""));
-            ProfileManager::instance->SetCoinsCount(525);
+            ProfileManager::instance()->SetCoinsCount(525);
             menu->PowerupInfo();
             for (const char* price : {"25", "50", "100", "150", "200"}) {
                 EXPECT_EQ(Row(c.row).cost->text, price);
                 EXPECT_TRUE(Row(c.row).upgrade->interactable());
                 ClickUpgrade(c.row);
                 if (restarts) {
-                    GameSetup::instance->Init();
+                    GameSetup::instance()->Init();
                     menu->PowerupInfo();
                 }
             }
@@ -142,16 +142,16 @@ TEST_F(StoreTest, EachRowRaisesItsOwnFactorFiveTimesThenShowsFull) {
             EXPECT_EQ(Row(c.row).cost->text, "FULL");
             EXPECT_FALSE(Row(c.row).upgrade->interactable());
             EXPECT_FLOAT_EQ(Row(c.row).progress->fillAmount, 1.0f);
-            EXPECT_FLOAT_EQ((GameSetup::instance->*c.factor)(), 2.0f);
+            EXPECT_FLOAT_EQ((GameSetup::instance()->*c.factor)(), 2.0f);
             EXPECT_FLOAT_EQ(ProtectedPrefs::GetFloat(c.key, 0), 2.0f);
             // A sixth upgrade is never bought, not even when called past the button.
-            ProfileManager::instance->SetCoinsCount(1000);
+            ProfileManager::instance()->SetCoinsCount(1000);
             menu->PowerUpgrade(c.row);
             EXPECT_EQ(Balance(), 1000);
             // The rows after this one are untouched.
             for (const RowCase& later : rows)
                 if (later.row > c.row) {
-                    EXPECT_EQ((GameSetup::instance->*later.factor)(), 1.0f) << later.key;
+                    EXPECT_EQ((GameSetup::instance()->*later.factor)(), 1.0f) << later.key;
                 }
         }
     }
@@ -192,7 +192,7 @@ TEST_F(StoreTest, AnOutfitIsBoughtOnlyWithItsWholePriceThenSelected) {
     EXPECT_EQ(Balance(), 299);
     EXPECT_FALSE(menu->IsBuyed(2));
 
-    ProfileManager::instance->SetCoinsCount(300);
+    ProfileManager::instance()->SetCoinsCount(300);
     Browse(-1);
     Browse(1);
     EXPECT_TRUE(menu->buyBtn->interactable());
@@ -201,7 +201,7 @@ TEST_F(StoreTest, AnOutfitIsBoughtOnlyWithItsWholePriceThenSelected) {
     EXPECT_EQ(menu->coinsCount->text, "0");
     EXPECT_TRUE(menu->IsBuyed(2));
     EXPECT_EQ(ProtectedPrefs::GetInt(OwnedKey(2), 0), ProtectedPrefs::OwnedMarker());
-    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 2);
+    EXPECT_EQ(GameSetup::instance()->CurrentSkin(), 2);
     EXPECT_EQ(ProtectedPrefs::GetInt(kSkinKey, -1), 2);
     EXPECT_EQ(Price()->text, "SELECTED");
     EXPECT_FALSE(menu->buyBtn->interactable());
@@ -218,7 +218,7 @@ TEST_F(StoreTest, OwnedAndFreeOutfitsAreSelectedWithoutPayment) {
     EXPECT_TRUE(menu->buyBtn->interactable());
     Click("StorePanel/BuyButton");
     EXPECT_EQ(Balance(), 1000);
-    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 3);
+    EXPECT_EQ(GameSetup::instance()->CurrentSkin(), 3);
     EXPECT_EQ(Price()->text, "SELECTED");
     // Outfit 0 is free: it becomes owned on its first selection, for nothing.
     ASSERT_EQ(menu->skins[0].price, 0);
@@ -228,12 +228,12 @@ TEST_F(StoreTest, OwnedAndFreeOutfitsAreSelectedWithoutPayment) {
     Click("StorePanel/BuyButton");
     EXPECT_EQ(Balance(), 1000);
     EXPECT_TRUE(menu->IsBuyed(0));
-    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 0);
+    EXPECT_EQ(GameSetup::instance()->CurrentSkin(), 0);
 }
 
 TEST_F(StoreTest, TheGiftOutfitIsOwnedWhateverItsPrice) {
     OpenStore(0);
-    GameSetup::instance->UnlockGift();
+    GameSetup::instance()->UnlockGift();
     menu->skins[6].price = 100000;
     Browse(6);
     EXPECT_EQ(Price()->text, "SELECTED");
@@ -246,7 +246,7 @@ TEST_F(StoreTest, TheGiftOutfitIsOwnedWhateverItsPrice) {
 
 TEST_F(StoreTest, ClosingTheStoreDressesTheModelInTheSelectedOutfitAgain) {
     ProtectedPrefs::SetInt(OwnedKey(1), ProtectedPrefs::OwnedMarker());
-    GameSetup* setup = GameSetup::instance;
+    GameSetup* setup = GameSetup::instance();
     if (setup) setup->SetCurrentSkin(1);
     else ProtectedPrefs::SetInt(kSkinKey, 1);
     OpenStore(0);
@@ -305,7 +305,7 @@ TEST_F(StoreTest, APriceTheBalanceDoesNotCoverSaysHowManyCoinsItTakes) {
     h.StepSeconds(2.5f);
     EXPECT_FALSE(NoticeShown()) << "briefly";
 
-    ProfileManager::instance->SetCoinsCount(20);
+    ProfileManager::instance()->SetCoinsCount(20);
     menu->PowerupInfo();
     ClickUpgrade(4);
     ExpectNotice("25 coins needed", Widget("StorePanel/Board/Row4/Upgrade"));
@@ -314,7 +314,7 @@ TEST_F(StoreTest, APriceTheBalanceDoesNotCoverSaysHowManyCoinsItTakes) {
     Browse(-2);
     ASSERT_EQ(Price()->text, "SELECTED");
     Click("StorePanel/BuyButton");
-    GameSetup::instance->SetIcebowFactor(2);
+    GameSetup::instance()->SetIcebowFactor(2);
     menu->PowerupInfo();
     ASSERT_EQ(Row(0).cost->text, "FULL");
     ClickUpgrade(0);
@@ -343,7 +343,7 @@ TEST_F(StoreTest, APurchaseSparklesAndChimesAndOnlyAPurchaseDoes) {
     // Selecting what is owned or free buys nothing.
     Browse(-1);
     Click("StorePanel/BuyButton");
-    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 0);
+    EXPECT_EQ(GameSetup::instance()->CurrentSkin(), 0);
     EXPECT_FALSE(Sparkling());
     EXPECT_EQ(Plays("Purchase"), 2);
 }
@@ -373,7 +373,7 @@ TEST_F(StoreTest, AnOutfitTheBalanceDoesNotCoverIsNeitherBoughtNorSelected) {
     menu->Buy();
     EXPECT_EQ(Balance(), 10);
     EXPECT_FALSE(menu->IsBuyed(5));
-    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 0);
+    EXPECT_EQ(GameSetup::instance()->CurrentSkin(), 0);
 }
 
 // From the store to the fight: the archer wears the bought outfit with its values, and the power-up
@@ -400,7 +400,7 @@ TEST_F(StoreTest, TheNextBattleUsesWhatWasBought) {
     auto* bar = test::Harness::FindComponent<PowerupController>();
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->icebowFactor, 1.2f);
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 400 - 25 - bought.price);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 400 - 25 - bought.price);
 }
 
 // Played from the menu with 400 coins: STORE, the first ice-arrow upgrade, the next outfit, BUY, and
@@ -412,10 +412,10 @@ TEST(StoreReplayTest, AnUpgradeAndAnOutfitBoughtThroughTheScreen) {
     auto* menu = test::Harness::FindComponent<MainMenu>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->menuAnimator->GetInteger("Menu"), MainMenu::kStoreScreen);
-    EXPECT_FLOAT_EQ(GameSetup::instance->IcebowFactor(), 1.2f);
-    EXPECT_EQ(GameSetup::instance->CurrentSkin(), 1);
+    EXPECT_FLOAT_EQ(GameSetup::instance()->IcebowFactor(), 1.2f);
+    EXPECT_EQ(GameSetup::instance()->CurrentSkin(), 1);
     EXPECT_TRUE(menu->IsBuyed(1));
-    EXPECT_EQ(ProfileManager::instance->CoinsCount(), 400 - 25 - menu->skins[1].price);
+    EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 400 - 25 - menu->skins[1].price);
     EXPECT_EQ(menu->currentCharacter, 2);
 }
 
@@ -469,7 +469,7 @@ TEST_F(StoreTest, ACrashInTheMiddleOfAPurchaseFindsTheFileAsItWasBefore) {
         auto snap = [&] { return Snapshot{OnDisk(file, kBalanceKey), OnDisk(file, p.goodsKey), OnDisk(file, kSkinKey)}; };
         const Snapshot before = snap();
         std::optional<Snapshot> during;
-        ProfileManager::instance->CoinsUpdate.Subscribe(menu, [&](int) { during = snap(); });
+        ProfileManager::instance()->CoinsUpdate.Subscribe(menu, [&](int) { during = snap(); });
         p.buy(*this);
         ASSERT_TRUE(during);
         EXPECT_EQ(*during, before);

@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         ProtectedPrefs::SetInt("activityplay", kCourtyardLevel);
-        if (GameSetup::instance) GameSetup::instance->SetCurrentSkin(0);
+        if (GameSetup::instance()) GameSetup::instance()->SetCurrentSkin(0);
         h.LoadScene("main");
         gc = test::Harness::FindComponent<GameController>();
         player = test::Harness::FindComponent<PlayerController>();

@@ -41,12 +41,12 @@ void ApplyWrite(std::int64_t n, SaveState& s) {
 
 void MakeWrite(std::int64_t n) {
     switch (Kind(n)) {
-        case 0: ProfileManager::instance->SetCoinsCount(Coins(n)); break;
-        case 1: (GameSetup::instance->*kSetters[Slot(n, 6)])(Factor(n)); break;
+        case 0: ProfileManager::instance()->SetCoinsCount(Coins(n)); break;
+        case 1: (GameSetup::instance()->*kSetters[Slot(n, 6)])(Factor(n)); break;
         default: {
             ProtectedPrefs::Transaction purchase;
-            GameSetup::instance->SetCurrentSkin(Slot(n, 7));
-            ProfileManager::instance->SetCoinsCount(Coins(n));
+            GameSetup::instance()->SetCurrentSkin(Slot(n, 7));
+            ProfileManager::instance()->SetCoinsCount(Coins(n));
             ProtectedPrefs::SetInt(OwnedKey(Slot(n, 7)), ProtectedPrefs::OwnedMarker());
         }
     }
@@ -54,9 +54,9 @@ void MakeWrite(std::int64_t n) {
 
 SaveState ReadBack() {
     SaveState s;
-    s.coins = ProfileManager::instance->CoinsCount();
-    for (int i = 0; i < 6; ++i) s.factors[i] = (GameSetup::instance->*kGetters[i])();
-    s.skin = GameSetup::instance->CurrentSkin();
+    s.coins = ProfileManager::instance()->CoinsCount();
+    for (int i = 0; i < 6; ++i) s.factors[i] = (GameSetup::instance()->*kGetters[i])();
+    s.skin = GameSetup::instance()->CurrentSkin();
     for (int i = 0; i < 7; ++i) s.owned[i] = ProtectedPrefs::GetInt(OwnedKey(i), 0) == ProtectedPrefs::OwnedMarker();
     return s;
 }

@@ -141,6 +141,8 @@ public:
     /// Assembles and activates a scene before the first frame (start-up and tests).
     void LoadSceneImmediately(int index);
     std::optional<int> SceneIndex(std::string_view name) const;
+    /// The game's own state of one type for this run (Application::RunState).
+    std::shared_ptr<void>& RunState(std::type_index type) { return runState_[type]; }
     int activeSceneIndex() const { return activeSceneIndex_; }
     std::string activeSceneName() const;
     bool loadPending() const { return pendingLoad_.has_value(); }
@@ -187,6 +189,7 @@ private:
     std::unique_ptr<DataNode> settings_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::map<std::type_index, EngineSystem*> systemsByType_;
+    std::map<std::type_index, std::shared_ptr<void>> runState_;  // ~Engine removes the objects before it
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once deleted

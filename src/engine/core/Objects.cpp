@@ -168,6 +168,7 @@ int targetFrameRate() { return E().targetFrameRate(); }
 void SetTargetFrameRate(int fps) { E().SetTargetFrameRate(fps); }
 void Quit() { E().RequestQuit(); }
 bool isHeadless() { return E().headless(); }
+std::shared_ptr<void>& RunStateSlot(std::type_index type) { return E().RunState(type); }
 }  // namespace Application
 
 namespace Debug {

@@ -53,16 +53,16 @@ void GameController::Start() {
     StartBuilder();
     if (currentLevel_ == 0) SetTutorial(2);
     Application::SetTargetFrameRate(kBattleFrameRate);
-    ProfileManager::instance->CoinsUpdate.Subscribe(this, &GameController::CoinsText);
+    ProfileManager::instance()->CoinsUpdate.Subscribe(this, &GameController::CoinsText);
     // The build phase shows the balance and the level too, not a 0 until the start button.
-    CoinsText(ProfileManager::instance->CoinsCount());
+    CoinsText(ProfileManager::instance()->CoinsCount());
     if (scene_.levelTitle)
         scene_.levelTitle->text = FillText(scene_.levelTitleText, "{level}", std::to_string(currentLevel_ + 1));
 }
 
 void GameController::OnDestroy() {
     // A balance change after the battle scene is gone must not reach this controller.
-    if (ProfileManager::instance) ProfileManager::instance->CoinsUpdate.Unsubscribe(this);
+    if (ProfileManager::instance()) ProfileManager::instance()->CoinsUpdate.Unsubscribe(this);
 }
 
 int GameController::LevelToPlay(const BattleContent& content) {
@@ -154,7 +154,7 @@ void GameController::StartLevel() {
     gameState_ = GameState::COUNTING;
     if (scene_.joystick) scene_.joystick->CanControll(true);
     coinsAbserb_ = 0;
-    balanceAtStart_ = ProfileManager::instance->CoinsCount();
+    balanceAtStart_ = ProfileManager::instance()->CoinsCount();
     for (const Wave& w : current_.waves) currentEnemyCount_ += w.count;
     maxEnemyCount_ = currentEnemyCount_;
     if (scene_.levelProgress) scene_.levelProgress->fillAmount = 0;
@@ -166,7 +166,7 @@ void GameController::StartLevel() {
         StartRoutine(TutorialEnd());
     }
     Analytics::ProgressionEvent(ProgressionStatus::Start, "level " + std::to_string(currentLevel_ + 1));
-    CoinsText(ProfileManager::instance->CoinsCount());
+    CoinsText(ProfileManager::instance()->CoinsCount());
 }
 
 void GameController::Update() {
@@ -250,17 +250,17 @@ void GameController::CompleteLevel() {
     if (!playerWin.Empty()) playerWin.Invoke();
     if (scene_.joystick) scene_.joystick->CanControll(false);
     SetState(2);
-    WonCoinsText(ProfileManager::instance->CoinsCount());
+    WonCoinsText(ProfileManager::instance()->CoinsCount());
     if (currentLevel_ == kGiftLevel) {
         Wait(0.5f, [this] { Show(scene_.giftGo); });
-        GameSetup::instance->UnlockGift();
+        GameSetup::instance()->UnlockGift();
     }
     const int lastIndex = static_cast<int>(scene_.content->levels.size()) - 1;
     currentLevel_ = currentLevel_ < lastIndex ? currentLevel_ + 1 : kLevelAfterLast;
     ProtectedPrefs::SetInt(SaveKeys::kLevel, currentLevel_);
     ProtectedPrefs::Save();  // the level's progress into the main file: a damaged journal cannot lose it
     Analytics::ProgressionEvent(ProgressionStatus::Complete, "level " + std::to_string(currentLevel_),
-                                ProfileManager::instance->CoinsCount());
+                                ProfileManager::instance()->CoinsCount());
     Wait(1, [this] { Show(scene_.nextGo, scene_.nextBtn); });
 }
 
@@ -270,7 +270,7 @@ void GameController::GameOver() {
     SetState(3);
     ProtectedPrefs::Save();  // the coins of the fight into the main file
     Analytics::ProgressionEvent(ProgressionStatus::Fail, "level " + std::to_string(currentLevel_ + 1),
-                                ProfileManager::instance->CoinsCount());
+                                ProfileManager::instance()->CoinsCount());
     Wait(1, [this] { Show(scene_.retryGo, scene_.retryBtn); });
 }
 
@@ -289,11 +289,11 @@ void GameController::CollectTap() {
     GameObject* picked = hit.collider->gameObject();
     if (picked->CompareTag("Coin")) {
         // The balance only: a tapped coin is not paid again by the rewarded video.
-        ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + 1);
-        AudiosManager::instance->PlayingSound("Pickup");
+        ProfileManager::instance()->SetCoinsCount(ProfileManager::instance()->CoinsCount() + 1);
+        AudiosManager::instance()->PlayingSound("Pickup");
         Destroy(picked);
     } else if (picked->CompareTag("Heal")) {
-        AudiosManager::instance->PlayingSound("Heal");
+        AudiosManager::instance()->PlayingSound("Heal");
         Destroy(picked);
     }
 }
@@ -301,13 +301,13 @@ void GameController::CollectTap() {
 // The payout holds the controller weakly: a reward that arrives once this battle is gone pays nothing.
 void GameController::RequestReward() {
     Ref<GameController> self(this);
-    MediationManager::instance->ShowRewarded([self] {
+    MediationManager::instance()->ShowRewarded([self] {
         if (GameController* gc = self.Get()) gc->PayReward();
     });
 }
 
 void GameController::PayReward() {
-    ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + coinsAbserb_);
+    ProfileManager::instance()->SetCoinsCount(ProfileManager::instance()->CoinsCount() + coinsAbserb_);
     coinsAbserb_ = 0;
     rewardPaid.Invoke();
 }

@@ -140,7 +140,7 @@ void Enemy::ZombieAttack() {
     if (EnemyArcher* pc = controller.Get()) pc->Damage(damage);
     if (!isBoss) return;
     if (hitEffect) hitEffect->Play();
-    AudiosManager::instance->PlayingSound("Hit");
+    AudiosManager::instance()->PlayingSound("Hit");
 }
 
 void Enemy::SetHealthBar() {

@@ -27,22 +27,22 @@ void MainMenu::Awake() {
         if (AnimationState* sky = (*animation)[kSkyClip]) sky->speed = kSkySpeed;
     ReadRewardState();
     currentLevel = ProtectedPrefs::HasKey(SaveKeys::kLevel) ? ProtectedPrefs::GetInt(SaveKeys::kLevel, 0) : 0;
-    ProfileManager::instance->CoinsUpdate.Subscribe(this, &MainMenu::CoinUpdate);
+    ProfileManager::instance()->CoinsUpdate.Subscribe(this, &MainMenu::CoinUpdate);
 }
 
 void MainMenu::ReadMuteState() {
     const bool muted = ProtectedPrefs::GetInt(SaveKeys::kMute, 0) == 1;
-    ProfileManager::instance->SetMute(muted);
+    ProfileManager::instance()->SetMute(muted);
     mute->SetActive(!muted);
     unmute->SetActive(muted);
 }
 
 void MainMenu::Start() {
-    CoinUpdate(ProfileManager::instance->CoinsCount());
+    CoinUpdate(ProfileManager::instance()->CoinsCount());
     StartRewardCheck();
     SetProgress();
     ShowLevel();
-    currentCharacter = GameSetup::instance->CurrentSkin();
+    currentCharacter = GameSetup::instance()->CurrentSkin();
     InstantiatePlayer();
 }
 
@@ -53,7 +53,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::OnDestroy() {
-    if (ProfileManager::instance) ProfileManager::instance->CoinsUpdate.Unsubscribe(this);
+    if (ProfileManager::instance()) ProfileManager::instance()->CoinsUpdate.Unsubscribe(this);
 }
 
 void MainMenu::CoinUpdate(int count) { coinsCount->text = std::to_string(count); }
@@ -92,7 +92,7 @@ Routine MainMenu::LoadAsyncScene() {
 }
 
 void MainMenu::Mute(bool muted) {
-    ProfileManager::instance->SetMute(muted);
+    ProfileManager::instance()->SetMute(muted);
     ProtectedPrefs::SetInt(SaveKeys::kMute, muted ? 1 : 0);
 }
 

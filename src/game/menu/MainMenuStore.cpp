@@ -33,11 +33,11 @@ constexpr FactorAccess kRows[MainMenu::kUpgradeRows] = {
 
 // How much of row `id` is bought: 0 to 1.
 float Upgraded(size_t id) {
-    return (GameSetup::instance->*kRows[id].get)() - 1.0f;
+    return (GameSetup::instance()->*kRows[id].get)() - 1.0f;
 }
 
 int Balance() {
-    return ProfileManager::instance->CoinsCount();
+    return ProfileManager::instance()->CoinsCount();
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void MainMenu::ShowStore(bool state) {
         return;
     }
     ShowScreen(kMainScreen);
-    currentCharacter = GameSetup::instance->CurrentSkin();
+    currentCharacter = GameSetup::instance()->CurrentSkin();
     InstantiatePlayer();
 }
 
@@ -83,8 +83,8 @@ void MainMenu::PowerUpgrade(int id) {
     {
         // The coins and the upgrade are stored together or not at all.
         ProtectedPrefs::Transaction purchase;
-        ProfileManager::instance->SetCoinsCount(balance - cost);
-        GameSetup& setup = *GameSetup::instance;
+        ProfileManager::instance()->SetCoinsCount(balance - cost);
+        GameSetup& setup = *GameSetup::instance();
         (setup.*kRows[row].set)((setup.*kRows[row].get)() + kUpgradeStep);
     }
     PowerupInfo();
@@ -125,7 +125,7 @@ void MainMenu::PriceUpdate(Text* textPrice) {
     if (!IsBuyed(currentCharacter) && currentPrice != 0) {
         textPrice->text = std::to_string(currentPrice);
         buyBtn->SetInteractable(Balance() >= currentPrice);
-    } else if (currentCharacter == GameSetup::instance->CurrentSkin()) {
+    } else if (currentCharacter == GameSetup::instance()->CurrentSkin()) {
         textPrice->text = "SELECTED";
         buyBtn->SetInteractable(false);
     } else {
@@ -146,8 +146,8 @@ void MainMenu::Buy() {
     if (!owned && balance < currentPrice) return;
     // The selection, the coins and the outfit are stored together or not at all.
     ProtectedPrefs::Transaction purchase;
-    GameSetup::instance->SetCurrentSkin(currentCharacter);
+    GameSetup::instance()->SetCurrentSkin(currentCharacter);
     if (owned) return;
-    ProfileManager::instance->SetCoinsCount(balance - currentPrice);
+    ProfileManager::instance()->SetCoinsCount(balance - currentPrice);
     ProtectedPrefs::SetInt(SaveKeys::OwnedOutfit(currentCharacter), ProtectedPrefs::OwnedMarker());
 }

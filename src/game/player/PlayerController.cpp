@@ -73,7 +73,7 @@ void PlayerController::OnDestroy() {
 void PlayerController::Start() { vibration = Haptics::IsSupported(); }
 
 void PlayerController::Init(Transform* pos) {
-    currentSkin = GameSetup::instance->CurrentSkin();
+    currentSkin = GameSetup::instance()->CurrentSkin();
     if (currentSkin < 0 || currentSkin >= static_cast<int>(skins.size())) {
         // A damaged store must not index past the outfit list: wear the first outfit.
         Debug::Log("stored outfit " + std::to_string(currentSkin) + " is not in the outfit list; wearing outfit 0");
@@ -187,7 +187,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
 
 void PlayerController::PickCoin(GameObject* coin) {
     Sound("Pickup");
-    ProfileManager::instance->SetCoinsCount(ProfileManager::instance->CoinsCount() + 1);
+    ProfileManager::instance()->SetCoinsCount(ProfileManager::instance()->CoinsCount() + 1);
     if (PlayerBattle* gc = gameController.Get()) gc->CoinsAbserb(gc->CoinsAbserb() + 1);
     Destroy(coin);
 }
@@ -338,4 +338,4 @@ void PlayerController::PullCoins() {
     }
 }
 
-void PlayerController::Sound(const std::string& name) const { AudiosManager::instance->PlayingSound(name); }
+void PlayerController::Sound(const std::string& name) const { AudiosManager::instance()->PlayingSound(name); }

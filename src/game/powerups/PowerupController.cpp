@@ -52,7 +52,7 @@ void PowerupController::LoadLevel() {
         if (s.button) s.button->SetInteractable(false);
         s.charge = 0;
     }
-    const GameSetup& setup = *GameSetup::instance;
+    const GameSetup& setup = *GameSetup::instance();
     healFactor = setup.HealFactor();
     bombFactor = setup.BombFactor();
     icebowFactor = setup.IcebowFactor();

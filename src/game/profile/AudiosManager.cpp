@@ -1,16 +1,17 @@
 #include "game/profile/AudiosManager.h"
 
+#include "game/profile/GameServices.h"
 #include "game/profile/ProfileManager.h"
 #include "platform/log.h"
 
 void AudiosManager::Awake() {
-    instance = this;
+    Services().audios = this;
     audioSource = gameObject()->GetComponent<AudioSource>();
-    mute = ProfileManager::instance->Mute();
+    mute = ProfileManager::instance()->Mute();
 }
 
 void AudiosManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) Services().audios = nullptr;
 }
 
 size_t AudiosManager::FindSound(const std::string& name) const {
@@ -27,4 +28,8 @@ void AudiosManager::PlayingSound(const std::string& name) {
         return;
     }
     audioSource->PlayOneShot(musicClips[index].audioClip, musicClips[index].volume);
+}
+
+AudiosManager* AudiosManager::instance() {
+    return Services().audios;
 }

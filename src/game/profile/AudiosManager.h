@@ -18,7 +18,8 @@ struct SoundGroup {
 class AudiosManager : public Component {
 public:
     std::vector<SoundGroup> musicClips;
-    static inline AudiosManager* instance = nullptr;
+    /// The running game's registered one (see GameServices); null until one registers.
+    static AudiosManager* instance();
     AudioSource* audioSource = nullptr;
     /// Copied from the profile when created: while set, no sound starts.
     bool mute = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/profile/GameServices.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "game/profile/SaveKeys.h"
 
@@ -64,15 +65,19 @@ void GameSetup::UnlockGift() {
 }
 
 void GameSetup::Awake() {
-    if (!instance) {
-        instance = this;
+    if (!instance()) {
+        Services().setup = this;
         Init();
-    } else if (instance != this) {
+    } else if (instance() != this) {
         Destroy(gameObject());
     }
     DontDestroyOnLoad(gameObject());
 }
 
 void GameSetup::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) Services().setup = nullptr;
+}
+
+GameSetup* GameSetup::instance() {
+    return Services().setup;
 }

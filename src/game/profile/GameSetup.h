@@ -7,7 +7,8 @@
 
 class GameSetup : public Component {
 public:
-    static inline GameSetup* instance = nullptr;
+    /// The running game's registered one (see GameServices); null until one registers.
+    static GameSetup* instance();
 
     /// The outfit won with the eighth level.
     static constexpr int kGiftSkin = 6;

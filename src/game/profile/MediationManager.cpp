@@ -1,5 +1,6 @@
 #include "game/profile/MediationManager.h"
 
+#include "game/profile/GameServices.h"
 #include "platform/log.h"
 
 namespace {
@@ -8,18 +9,18 @@ std::string AppKeyAndroid() { return Ads::ApplicationKey(); }
 }  // namespace
 
 void MediationManager::Awake() {
-    if (instance && !instance->gameObject()->destroyed()) {
+    if (instance() && !instance()->gameObject()->destroyed()) {
         DontDestroyOnLoad(gameObject());
         return;
     }
-    instance = this;
+    Services().mediation = this;
     Init();
 }
 
 // The service's subscription would end with this object anyway; removing it says so.
 void MediationManager::OnDestroy() {
     Ads::RewardedVideoAdRewardedEvent().Unsubscribe(this);
-    if (instance == this) instance = nullptr;
+    if (instance() == this) Services().mediation = nullptr;
 }
 
 void MediationManager::Init() {
@@ -47,4 +48,8 @@ void MediationManager::RewardedVideoAdRewardedEvent(const Ads::Placement& /*plac
     auto payout = std::move(actionCallback);
     actionCallback = nullptr;
     payout();
+}
+
+MediationManager* MediationManager::instance() {
+    return Services().mediation;
 }

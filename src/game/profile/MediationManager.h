@@ -11,7 +11,8 @@
 
 class MediationManager : public Component {
 public:
-    static inline MediationManager* instance = nullptr;
+    /// The running game's registered one (see GameServices); null until one registers.
+    static MediationManager* instance();
 
     /// The application key the service was started with.
     std::string appKey;

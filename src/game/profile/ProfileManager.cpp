@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/profile/GameServices.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "game/profile/SaveKeys.h"
 #include "platform/analytics.h"
@@ -42,10 +43,10 @@ void ProfileManager::InitializeAnalytics() {
 }
 
 void ProfileManager::Awake() {
-    if (!instance) {
-        instance = this;
+    if (!instance()) {
+        Services().profile = this;
         InitializeAnalytics();
-    } else if (instance != this) {
+    } else if (instance() != this) {
         Destroy(gameObject());
     }
     DontDestroyOnLoad(gameObject());
@@ -66,5 +67,9 @@ void ProfileManager::Start() {
 }
 
 void ProfileManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() == this) Services().profile = nullptr;
+}
+
+ProfileManager* ProfileManager::instance() {
+    return Services().profile;
 }

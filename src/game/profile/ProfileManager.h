@@ -9,7 +9,8 @@
 
 class ProfileManager : public Component {
 public:
-    static inline ProfileManager* instance = nullptr;
+    /// The running game's registered one (see GameServices); null until one registers.
+    static ProfileManager* instance();
 
     /// Called with the new balance after every set of the balance.
     CallbackList<int> CoinsUpdate;

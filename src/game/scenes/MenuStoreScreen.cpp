@@ -35,7 +35,7 @@ std::string Upper(std::string s) {
     return s;
 }
 
-int Balance() { return ProfileManager::instance->CoinsCount(); }
+int Balance() { return ProfileManager::instance()->CoinsCount(); }
 
 // Every value of the outfit that changes the fight; protection is the share of each hit it takes.
 std::string Stats(const std::string& format, const OutfitDef& o) {
@@ -51,7 +51,7 @@ struct Celebration {
     ParticleSystem* sparkle;
     void Play() const {
         sparkle->Play();
-        AudiosManager::instance->PlayingSound(kPurchaseSound);
+        AudiosManager::instance()->PlayingSound(kPurchaseSound);
     }
 };
 
