@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/render/ShaderSources.h"
+
 namespace engine {
 namespace {
 
-std::string Header(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\nprecision mediump int;\n" : "#version 330 core\n";
-}
+std::string Header(bool gles) { return gles ? shaders::kGlesHeader : shaders::kGlHeader; }
 
 // The driver's message for a shader or program that failed to compile or link.
 template <class GetIv, class GetLog>

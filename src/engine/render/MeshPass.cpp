@@ -6,108 +6,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlShader.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Registry.h"
 #include "platform/render.h"
 
 namespace engine {
 namespace {
-
-// Normals are constant over each flat face and the light is directional, so lighting per vertex
-// gives the same picture as per fragment at a fraction of the software rasteriser's cost.
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmissive;
-uniform mat4 uViewProj;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform vec3 uCameraPos;
-flat out vec4 vColor;
-void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    mat3 a = mat3(m);
-    // The cofactor matrix carries normals through non-uniform scale.
-    vec3 n = normalize(mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1])) * aNormal);
-    // Wrapped diffuse and a sky/ground ambient keep shadowed sides soft and readable.
-    float d = max((dot(n, -uLightDir) + 0.3) / 1.3, 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = iEmissive.w > 0.5 ? iColor.rgb : iColor.rgb * (ambient + uLightColor * d);
-    lit += iEmissive.rgb;
-    if (uFog.y > uFog.x) {
-        float f = clamp((distance(w.xyz, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        lit = mix(lit, uFogColor, f);
-    }
-    vColor = vec4(lit, iColor.a);
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(
-flat in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
-// The sky is drawn after the opaque world at the far plane, so only the pixels the world leaves
-// open are shaded.
-const char* kSkyVs = R"(
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-    float t = smoothstep(-0.05, 0.55, normalize(vDir).y);
-    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
-}
-)";
-
-const char* kShadowVs = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iShadow;
-uniform mat4 uViewProj;
-uniform vec2 uShift;
-out vec2 vCorner;
-void main() {
-    vCorner = aCorner;
-    // The blob leans a little the way the light falls.
-    vec3 centre = iShadow.xyz + vec3(uShift.x, 0.0, uShift.y) * iShadow.w;
-    vec3 w = centre + vec3(aCorner.x, 0.0, aCorner.y) * iShadow.w;
-    gl_Position = uViewProj * vec4(w, 1.0);
-}
-)";
-
-const char* kShadowFs = R"(
-in vec2 vCorner;
-out vec4 fragColor;
-void main() {
-    float r = length(vCorner);
-    float a = 0.42 * (1.0 - smoothstep(0.45, 1.0, r));
-    fragColor = vec4(0.12, 0.16, 0.28, a);
-}
-)";
 
 constexpr Primitive kPrimitives[] = {Primitive::Box,      Primitive::Sphere, Primitive::Capsule,
                                      Primitive::Cylinder, Primitive::Cone,   Primitive::Plane};
@@ -143,9 +48,9 @@ Matrix4 MeshMatrix(const MeshRenderer& r) {
 }  // namespace
 
 MeshPass::MeshPass(bool gles) {
-    meshProgram_ = BuildProgram(gles, kMeshVs, kMeshFs, "mesh");
-    skyProgram_ = BuildProgram(gles, kSkyVs, kSkyFs, "sky");
-    shadowProgram_ = BuildProgram(gles, kShadowVs, kShadowFs, "shadow");
+    meshProgram_ = BuildProgram(gles, shaders::kMeshVs, shaders::kMeshFs, "mesh");
+    skyProgram_ = BuildProgram(gles, shaders::kSkyVs, shaders::kSkyFs, "sky");
+    shadowProgram_ = BuildProgram(gles, shaders::kShadowVs, shaders::kShadowFs, "shadow");
     glGenBuffers(1, &instanceBuffer_);
     for (Primitive p : kPrimitives) {
         IndexedMesh data = Indexed(BuildPrimitive(p));

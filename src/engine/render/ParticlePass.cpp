@@ -3,42 +3,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlShader.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/ParticleState.h"
 #include "engine/render/Registry.h"
 #include "platform/render.h"
 
 namespace engine {
 namespace {
-
-const char* kVs = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iPosSize;
-layout(location = 2) in vec4 iColor;
-uniform mat4 uView;
-uniform mat4 uProj;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-    vec4 p = uView * vec4(iPosSize.xyz, 1.0);
-    p.xy += aCorner * iPosSize.w;
-    vCorner = aCorner;
-    vColor = iColor;
-    gl_Position = uProj * p;
-}
-)";
-
-const char* kFs = R"(
-in vec2 vCorner;
-in vec4 vColor;
-uniform float uAdditive;
-out vec4 fragColor;
-void main() {
-    float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
-    if (a <= 0.003) discard;
-    fragColor = uAdditive > 0.5 ? vec4(vColor.rgb * a, 1.0) : vec4(vColor.rgb, a);
-}
-)";
 
 void Append(std::vector<float>& out, const ParticleSystem& ps) {
     const EffectDef* d = ps.isActiveAndEnabled() ? ps.state().def : nullptr;
@@ -57,7 +28,7 @@ void Append(std::vector<float>& out, const ParticleSystem& ps) {
 }  // namespace
 
 ParticlePass::ParticlePass(bool gles) {
-    program_ = BuildProgram(gles, kVs, kFs, "particles");
+    program_ = BuildProgram(gles, shaders::kParticlesVs, shaders::kParticlesFs, "particles");
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &quad_);

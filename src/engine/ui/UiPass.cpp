@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlShader.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/Pictures.h"
 #include "engine/ui/Sprites.h"
@@ -12,95 +13,6 @@
 
 namespace engine {
 namespace {
-
-const char* kVs = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aShape;
-layout(location = 5) in vec4 aFill;
-uniform mat4 uMatrix;
-uniform vec2 uAtlasScale;    // one over the atlas's size: quads carry texel coordinates
-uniform vec2 uPictureScale;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
-out vec4 vShape;
-out vec4 vFill;
-void main() {
-    vUv = aUv * (aShape.w > 7.5 ? uPictureScale : uAtlasScale);
-    vColor = aColor;
-    vLocal = aLocal;
-    vShape = aShape;
-    vFill = aFill;
-    gl_Position = uMatrix * vec4(aPos, 0.0, 1.0);
-}
-)";
-
-// Shapes are distance functions, anti-aliased over one pixel with fwidth, so they stay crisp at
-// any size and in world-space canvases.
-const char* kFs = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-in vec4 vShape;
-in vec4 vFill;
-uniform sampler2D uAtlas;
-uniform sampler2D uPictures;
-out vec4 fragColor;
-float Edge(float d) {
-    float w = max(fwidth(d), 1e-5);
-    return clamp(0.5 - d / w, 0.0, 1.0);
-}
-bool Filled() {
-    int method = int(vFill.x + 0.5);
-    float amount = vFill.y;
-    if (method == 0 || amount >= 1.0) return true;
-    if (method == 3) {
-        vec2 p = vLocal - 0.5;
-        float a = atan(p.x, p.y) / 6.2831853;
-        a = fract(a + 1.0);
-        if (vFill.z > 0.5) a = 1.0 - a;
-        return a <= amount;
-    }
-    float t = method == 1 ? vLocal.x : vLocal.y;
-    if (vFill.z > 0.5) t = 1.0 - t;
-    return t <= amount;
-}
-void main() {
-    if (!Filled()) discard;
-    int kind = int(vShape.w + 0.5);
-    vec2 size = vShape.xy;
-    vec2 p = (vLocal - 0.5) * size;
-    float alpha = 1.0;
-    if (kind == 1) {
-        float r = vShape.z;
-        vec2 q = abs(p) - (size * 0.5 - vec2(r));
-        alpha = Edge(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r);
-    } else if (kind == 2) {
-        vec2 e = p / (size * 0.5);
-        alpha = Edge((length(e) - 1.0) * min(size.x, size.y) * 0.5);
-    } else if (kind == 3) {
-        vec2 e = p / (size * 0.5);
-        alpha = Edge((abs(length(e) - 0.85) - 0.15) * min(size.x, size.y) * 0.5);
-    } else if (kind == 4) {
-        alpha = Edge(0.5 - texture(uAtlas, vUv).r);
-    } else if (kind == 5) {
-        alpha = texture(uAtlas, vUv).r;
-    } else if (kind == 6) {
-        alpha = 1.0 - smoothstep(0.2, 1.0, length(vLocal - 0.5) * 2.0);
-    } else if (kind == 8) {
-        vec4 t = texture(uPictures, vUv);
-        if (vColor.a * t.a <= 0.002) discard;
-        fragColor = vec4(vColor.rgb * t.rgb, vColor.a * t.a);
-        return;
-    }
-    float a = vColor.a * alpha;
-    if (a <= 0.002) discard;
-    fragColor = vec4(vColor.rgb, a);
-}
-)";
 
 void SetFilters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -117,7 +29,7 @@ UiPass::UiPass(bool gles)
       sprites_(std::make_unique<SpriteSet>(*atlas_, pictures_.get())),
       glyphs_(std::make_unique<GlyphCache>(*atlas_)),
       builder_(std::make_unique<UiMeshBuilder>(*glyphs_, *sprites_)) {
-    program_ = BuildProgram(gles, kVs, kFs, "ui");
+    program_ = BuildProgram(gles, shaders::kUiVs, shaders::kUiFs, "ui");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
