@@ -163,6 +163,22 @@ TEST_F(ProfileTest, EverySetOfTheBalanceStoresAndAnnouncesAlsoAnUnchangedValue) 
     EXPECT_EQ(listener->got.back(), -5);
 }
 
+// Coins won are added to the balance, stored and announced; a sum past the largest balance stops there.
+TEST_F(ProfileTest, AddedCoinsAreStoredAndAnnouncedAndStopAtTheLargestBalance) {
+    LoadProfileScene();
+    h.Step();
+    ProfileManager& profile = *ProfileManager::instance();
+    profile.SetCoinsCount(40);
+    profile.AddCoins(7);
+    EXPECT_EQ(profile.CoinsCount(), 47);
+    EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activityHandler"), 47);
+    EXPECT_EQ(listener->got.back(), 47);
+    profile.SetCoinsCount(std::numeric_limits<int>::max() - 1);
+    profile.AddCoins(5);
+    EXPECT_EQ(profile.CoinsCount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(ProtectedPrefs::GetInt("mob.ads.activityHandler"), std::numeric_limits<int>::max());
+}
+
 // Stored factors load as stored, also outside [1, 2]; only what no setter can write (NaN, the
 // infinities, an unreadable entry) loads as 1. Setting a factor clamps it.
 TEST_F(ProfileTest, FactorsLoadAsStoredAndAreClampedWhenSetAndNaNIsRefused) {

@@ -289,7 +289,7 @@ void GameController::CollectTap() {
     GameObject* picked = hit.collider->gameObject();
     if (picked->CompareTag("Coin")) {
         // The balance only: a tapped coin is not paid again by the rewarded video.
-        ProfileManager::instance()->SetCoinsCount(ProfileManager::instance()->CoinsCount() + 1);
+        ProfileManager::instance()->AddCoins(1);
         AudiosManager::instance()->PlayingSound("Pickup");
         Destroy(picked);
     } else if (picked->CompareTag("Heal")) {
@@ -307,7 +307,7 @@ void GameController::RequestReward() {
 }
 
 void GameController::PayReward() {
-    ProfileManager::instance()->SetCoinsCount(ProfileManager::instance()->CoinsCount() + coinsAbserb_);
+    ProfileManager::instance()->AddCoins(coinsAbserb_);
     coinsAbserb_ = 0;
     rewardPaid.Invoke();
 }

@@ -103,7 +103,7 @@ void MainMenu::Claim() {
     d.checker->SetInteractable(true);
     // The day is paid: its button no longer offers it.
     d.takeReward->SetInteractable(false);
-    ProfileManager::instance()->SetCoinsCount(ProfileManager::instance()->CoinsCount() + d.rewardCount);
+    ProfileManager::instance()->AddCoins(d.rewardCount);
     gifted = true;
     lastGiftDateTime = today;
     dayCount = dayCount + 1;

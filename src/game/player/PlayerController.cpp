@@ -187,7 +187,7 @@ void PlayerController::OnTriggerEnter(Collider* other) {
 
 void PlayerController::PickCoin(GameObject* coin) {
     Sound("Pickup");
-    ProfileManager::instance()->SetCoinsCount(ProfileManager::instance()->CoinsCount() + 1);
+    ProfileManager::instance()->AddCoins(1);
     if (PlayerBattle* gc = gameController.Get()) gc->CoinsAbserb(gc->CoinsAbserb() + 1);
     Destroy(coin);
 }

@@ -1,5 +1,7 @@
 #include "game/profile/ProfileManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "game/profile/GameServices.h"
@@ -17,6 +19,12 @@ int ProfileManager::CoinsCount() const {
 void ProfileManager::SetCoinsCount(int v) {
     ProtectedPrefs::SetInt(SaveKeys::kCoins, v);
     Announce(v);
+}
+
+void ProfileManager::AddCoins(int n) {
+    using Limits = std::numeric_limits<int>;
+    const long long sum = static_cast<long long>(CoinsCount()) + n;
+    SetCoinsCount(static_cast<int>(std::clamp<long long>(sum, Limits::min(), Limits::max())));
 }
 
 void ProfileManager::Announce(int v) {

@@ -18,6 +18,9 @@ public:
     int CoinsCount() const;
     /// Masks `v` anew, stores it under SaveKeys::kCoins and announces it, also when unchanged.
     void SetCoinsCount(int v);
+    /// Adds `n` coins to the balance, stored and announced as SetCoinsCount does; a sum past the
+    /// range of the balance stops at its end instead of wrapping round.
+    void AddCoins(int n);
     bool Mute() const;
     /// Sets the flag and the listener's master volume (0 when muted, else 1). Not stored here.
     void SetMute(bool m);
