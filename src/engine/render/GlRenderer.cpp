@@ -18,8 +18,20 @@ GlRenderer::GlRenderer(SdlWindow& window)
       mesh_(std::make_unique<MeshPass>(window.gles())),
       particles_(std::make_unique<ParticlePass>(window.gles())),
       ui_(std::make_unique<UiPass>(window.gles())) {
-    // Every program is built: the driver may drop its compiler's tables (some megabytes in Mesa).
-    if (window.gles() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    ReleaseCompiler();
+}
+
+// The first frame needs only the programs it draws; the particles' (the menu shows none) follows
+// right after it.
+void GlRenderer::BuildTheRest() {
+    particles_->BuildProgram();
+    ReleaseCompiler();
+    allBuilt_ = true;
+}
+
+// Once the programs in hand are built, the driver may drop its compiler's tables (some megabytes in Mesa).
+void GlRenderer::ReleaseCompiler() {
+    if (window_.gles() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
 }
 
@@ -43,6 +55,7 @@ FrameView GlRenderer::MakeView(Engine& engine) const {
 }
 
 void GlRenderer::Draw(Engine& engine, const RenderSettingsState& look) {
+    if (framesDrawn_++ > 0 && !allBuilt_) BuildTheRest();
     last_ = MakeView(engine);
     last_.look = look;
     ClearWithBars(look.skyHorizon);

@@ -27,8 +27,7 @@ void Append(std::vector<float>& out, const ParticleSystem& ps) {
 
 }  // namespace
 
-ParticlePass::ParticlePass(bool gles) {
-    program_ = BuildProgram(gles, shaders::kParticlesVs, shaders::kParticlesFs, "particles");
+ParticlePass::ParticlePass(bool gles) : gles_(gles) {
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &quad_);
@@ -55,6 +54,10 @@ ParticlePass::~ParticlePass() {
     glDeleteProgram(program_);
 }
 
+void ParticlePass::BuildProgram() {
+    if (!program_) program_ = engine::BuildProgram(gles_, shaders::kParticlesVs, shaders::kParticlesFs, "particles");
+}
+
 void ParticlePass::Collect() {
     blended_.clear();
     additive_.clear();
@@ -73,6 +76,7 @@ void ParticlePass::DrawList(const std::vector<float>& data) {
 void ParticlePass::Draw(const FrameView& view) {
     Collect();
     if (blended_.empty() && additive_.empty()) return;
+    BuildProgram();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
