@@ -217,3 +217,6 @@ bool IsPointerOverUI();
 /// The same for any screen point.
 bool IsScreenPointOverUI(Vector2 screenPixels);
 }  // namespace EventSystem
+
+/// Whether `name` is one of the shapes, icons or glyphs above (pictures the game paints are not).
+bool IsSpriteName(std::string_view name);

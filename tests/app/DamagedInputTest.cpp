@@ -120,6 +120,41 @@ const Case kCases[] = {
          return args;
      },
      "--record "},
+    {"SpawnPointFarOutside",
+     [](const fs::path& d) {
+         return Content(d, "arenas.json", Edit([](json& j) { j["arenas"][0]["spawnPoints"][0]["position"] = {0, 0, -2147483648.0}; }));
+     },
+     "arenas.json: arenas[0].spawnPoints[0].position: [0, 0, -2.14748e+09] is outside the arena's floor"},
+    {"LongLabel",
+     [](const fs::path& d) {
+         return Content(d, "battle_hud.json", Edit([](json& j) { j["widgets"]["WonTitle"]["text"] = std::string(100000, 'W'); }));
+     },
+     "battle_hud.json: widgets.WonTitle.text: a text of 100000 bytes"},
+    {"NegativeEffectSize",
+     [](const fs::path& d) {
+         return Content(d, "effects.json", Edit([](json& j) { j["effects"]["blood"]["size"] = {-1e9, 0.2}; }));
+     },
+     "effects.json: effects.blood.size: must be in 0..50"},
+    {"HugeEffectSize",
+     [](const fs::path& d) {
+         return Content(d, "effects.json", Edit([](json& j) { j["effects"]["blood"]["endSize"] = 1e11; }));
+     },
+     "effects.json: effects.blood.endSize: must be in 0..50"},
+    {"AnchorOutsideItsParent",
+     [](const fs::path& d) {
+         return Content(d, "battle_hud.json", Edit([](json& j) { j["widgets"]["Coins"]["anchor"] = {2.5, 1}; }));
+     },
+     "battle_hud.json: widgets.Coins.anchor: each part must be in 0..1"},
+    {"UnknownSoundName",
+     [](const fs::path& d) {
+         return Content(d, "sounds.json", Edit([](json& j) { j["table"][0]["soundName"] = "Hitt"; }));
+     },
+     "sounds.json: table[0].soundName: the game plays no sound named \"Hitt\""},
+    {"UnknownIcon",
+     [](const fs::path& d) {
+         return Content(d, "blocks.json", Edit([](json& j) { j["blocks"][0]["icon"] = "crates"; }));
+     },
+     "blocks.json: blocks[0].icon: no sprite or icon named \"crates\""},
     {"NegativeFrames", [](const fs::path&) { return std::vector<std::string>{"--frames", "-5"}; },
      "--frames needs a positive integer, not \"-5\""},
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 #include "platform/log.h"
 
@@ -141,8 +142,9 @@ void AnimatorRuntime::ApplyActivation(GameObject* owner, bool reportMissing) con
         if (t)
             t->gameObject()->SetActive(std::find(shown.begin(), shown.end(), path) != shown.end());
         else if (reportMissing)
-            Debug::Log("Animator on \"" + owner->name + "\": controller \"" + def_->name + "\" shows \"" + path +
-                       "\", which is not there");
+            Engine::Current().UnknownName("animators.json: controllers: \"" + def_->name + "\" shows \"" + path +
+                                              "\", which \"" + owner->name + "\" does not hold",
+                                          "it is not shown");
     }
 }
 

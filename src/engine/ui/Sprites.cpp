@@ -302,3 +302,11 @@ SpriteInfo SpriteSet::Find(std::string_view name) const {
 }
 
 }  // namespace engine
+
+bool IsSpriteName(std::string_view name) {
+    static constexpr std::string_view kShapes[] = {"", "rect", "rounded", "pill", "circle", "ring", "disc"};
+    if (std::find(std::begin(kShapes), std::end(kShapes), name) != std::end(kShapes)) return true;
+    if (name.rfind("glyph:", 0) == 0) return name.size() > 6;
+    const auto& icons = engine::Icons();
+    return std::any_of(icons.begin(), icons.end(), [&](const auto& i) { return i.first == name; });
+}

@@ -18,6 +18,8 @@ namespace {
 constexpr int kSettleFrames = 20;        // the build view's camera and interface coming in
 constexpr float kRowSpacing = 6;         // between two walls of the zigzag
 constexpr float kGap = 4;                // the opening at one end of each wall
+constexpr int kMostRows = 40;            // walls of one plan: an arena is at most 200 long
+constexpr int kMostRowSteps = 200;       // points of one wall: an arena is at most 200 wide
 constexpr float kDanger = 9;             // zombies nearer than this push the archer away
 constexpr float kClose = 5;              // with a zombie this near, drops wait
 constexpr float kWallMargin = 3.5f;      // the arena's walls push back from this far
@@ -197,12 +199,15 @@ void Autoplayer::PlanBuild(GameController& gc, const Camera& camera) {
     const float left = arena->buildAreaCenter.x - arena->buildAreaSize.x * 0.5f + 1;
     const float right = arena->buildAreaCenter.x + arena->buildAreaSize.x * 0.5f - 1;
     bool gapRight = true;
-    for (float z = spawnZ + toward * FirstRowOffset(*arena, spawnZ, playerZ, toward); (playerZ - z) * toward > 6;
-         z += toward * kRowSpacing) {
+    // Rows are counted, not stepped by adding: whatever the arena, the plan ends.
+    const float first = spawnZ + toward * FirstRowOffset(*arena, spawnZ, playerZ, toward);
+    for (int row = 0; row < kMostRows; ++row) {
+        const float z = first + toward * kRowSpacing * static_cast<float>(row);
+        if ((playerZ - z) * toward <= 6) break;
         const float from = gapRight ? left : left + kGap;
         const float to = gapRight ? right - kGap : right;
-        for (float x = from; x <= to + 1e-3f; x += 1) {
-            Vector3 s = camera.WorldToScreenPoint({x, 0, z});
+        for (int step = 0; step < kMostRowSteps && from + static_cast<float>(step) <= to + 1e-3f; ++step) {
+            Vector3 s = camera.WorldToScreenPoint({from + static_cast<float>(step), 0, z});
             plan_.push_back({Vector2(s.x, s.y), 1});
         }
         plan_.push_back({std::nullopt, 2});

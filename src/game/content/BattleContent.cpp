@@ -1,7 +1,11 @@
 #include "game/content/BattleContent.h"
 
 #include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
 
+#include "game/content/HudLayout.h"
 #include "platform/data.h"
 #include "platform/render.h"
 
@@ -25,8 +29,44 @@ constexpr size_t kMostWaves = 50;
 constexpr size_t kMostKinds = 64;  // enemies, blocks and a level's obstacle kinds
 constexpr float kLargestFloor = 200;
 
-PoseDef ReadPose(const DataNode& n) {
-    return {n.Vec3("position"), n.Float("yaw", 0)};
+constexpr float kHighest = 100;  // how far above or below the floor a point of the arena may lie
+
+// A point of the arena: on its floor (centred on the origin), not far above or below it; so that
+// nothing the game or the bot walks, builds or plans towards lies beyond reach.
+Vector3 ReadPoint(const DataNode& n, std::string_view key, Vector2 floor) {
+    Vector3 p = n.Vec3(key);
+    if (std::fabs(p.x) > floor.x / 2 || std::fabs(p.z) > floor.y / 2 || std::fabs(p.y) > kHighest) {
+        std::ostringstream msg;
+        msg.imbue(std::locale::classic());
+        msg << "[" << p.x << ", " << p.y << ", " << p.z << "] is outside the arena's floor of " << floor.x << " x "
+            << floor.y << " around the centre";
+        n[key].Fail(msg.str());
+    }
+    return p;
+}
+
+float ReadYaw(const DataNode& n) {
+    return n.Has("yaw") ? n.FloatIn("yaw", -360, 360) : 0.0f;
+}
+
+PoseDef ReadPose(const DataNode& n, Vector2 floor) {
+    return {ReadPoint(n, "position", floor), ReadYaw(n)};
+}
+
+Vector3 ReadOffset(const DataNode& n, std::string_view key, float most) {
+    Vector3 v = n.Vec3(key);
+    if (std::fabs(v.x) > most || std::fabs(v.y) > most || std::fabs(v.z) > most)
+        n[key].Fail("each part must lie within -" + std::to_string(static_cast<int>(most)) + ".." +
+                    std::to_string(static_cast<int>(most)));
+    return v;
+}
+
+// A size of the arena, above 0 and at most `most` in each direction.
+Vector3 ReadSize(const DataNode& n, std::string_view key, Vector3 most) {
+    Vector3 v = n.Vec3(key);
+    if (!(v.x > 0 && v.y > 0 && v.z > 0 && v.x <= most.x && v.y <= most.y && v.z <= most.z))
+        n[key].Fail("each size must be above 0 and within the arena's floor");
+    return v;
 }
 
 ArenaDef ReadArena(const DataNode& n) {
@@ -47,16 +87,22 @@ ArenaDef ReadArena(const DataNode& n) {
     a.wallHeight = walls.FloatIn("height", 0.5f, 10);
     a.wallThickness = walls.FloatIn("thickness", 0.2f, 5);
     a.wallColor = walls["color"].AsColor();
+    const Vector2 floorSize = a.floorSize;
+    const Vector3 mostSize{floorSize.x, kHighest, floorSize.y};
     for (const DataNode& w : n["innerWalls"].Items(kMostWallPieces))
-        a.innerWalls.push_back({w.Vec3("center"), w.Vec3("size"), w["color"].AsColor()});
-    for (const DataNode& p : n["props"].Items(kMostProps)) a.props.push_back({ReadModel(p, "model"), p.Vec3("position"), p.Float("yaw", 0)});
-    for (const DataNode& s : n["spawnPoints"].Items(kMostSpawnPoints)) a.spawnPoints.push_back(ReadPose(s));
+        a.innerWalls.push_back({ReadPoint(w, "center", floorSize), ReadSize(w, "size", mostSize), w["color"].AsColor()});
+    for (const DataNode& p : n["props"].Items(kMostProps))
+        a.props.push_back({ReadModel(p, "model"), ReadPoint(p, "position", floorSize), ReadYaw(p)});
+    for (const DataNode& s : n["spawnPoints"].Items(kMostSpawnPoints)) a.spawnPoints.push_back(ReadPose(s, floorSize));
     if (a.spawnPoints.empty()) n["spawnPoints"].Fail("an arena needs at least one spawn point");
-    a.playerSpawn = ReadPose(n["playerSpawn"]);
-    a.buildAreaCenter = n["buildArea"].Vec3("center");
+    a.playerSpawn = ReadPose(n["playerSpawn"], floorSize);
+    a.buildAreaCenter = ReadPoint(n["buildArea"], "center", floorSize);
     a.buildAreaSize = n["buildArea"]["size"].AsVector2();
-    a.cameraOffset = n.Vec3("cameraOffset");
-    a.gridOffset = n.Vec3("gridOffset");
+    if (!(a.buildAreaSize.x >= 2 && a.buildAreaSize.y >= 2 && a.buildAreaSize.x <= floorSize.x &&
+          a.buildAreaSize.y <= floorSize.y))
+        n["buildArea"]["size"].Fail("the build area must be at least 2 x 2 and within the arena's floor");
+    a.cameraOffset = ReadOffset(n, "cameraOffset", 500);
+    a.gridOffset = ReadOffset(n, "gridOffset", 10);
     if (n.Has("surroundings")) {
         DataNode s = n["surroundings"];
         a.surroundings.color = s["color"].AsColor();
@@ -130,7 +176,7 @@ EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& a
 }
 
 BlockDef ReadBlock(const DataNode& n) {
-    return {n.String("name"), ReadModel(n, "model"), n.String("icon"), n.FloatIn("health", 1, 100000)};
+    return {n.String("name"), ReadModel(n, "model"), ReadSpriteName(n, "icon"), n.FloatIn("health", 1, 100000)};
 }
 
 template <class T, class F>

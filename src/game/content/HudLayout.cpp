@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -49,17 +50,37 @@ PadButton ReadPad(const DataNode& n) {
     return it->second;
 }
 
-Vector2 ReadVec2(const DataNode& n, std::string_view key, Vector2 fallback) {
-    return n.Has(key) ? n[key].AsVector2() : fallback;
+}  // namespace
+
+std::string ReadSpriteName(const DataNode& n, std::string_view key) {
+    std::string name = n.String(key);
+    if (!IsSpriteName(name)) n[key].Fail("no sprite or icon named \"" + name + "\"");
+    return name;
 }
 
+namespace {
+
+constexpr float kFarthest = 4000;  // reference pixels: several screens off, and no further
+
+// Both parts within lo..hi.
+Vector2 ReadVec2(const DataNode& n, std::string_view key, Vector2 fallback, float lo, float hi) {
+    if (!n.Has(key)) return fallback;
+    Vector2 v = n[key].AsVector2();
+    if (!(v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi))
+        n[key].Fail("each part must be in " + std::to_string(static_cast<int>(lo)) + ".." +
+                    std::to_string(static_cast<int>(hi)));
+    return v;
+}
+
+// Anchors and pivots are fractions of the parent and of the widget: 0 to 1.
 ui::Placement ReadPlacement(const DataNode& n) {
     ui::Placement at;
-    at.anchor = ReadVec2(n, "anchor", at.anchor);
-    at.pivot = ReadVec2(n, "pivot", at.pivot);
-    at.position = ReadVec2(n, "position", at.position);
+    at.anchor = ReadVec2(n, "anchor", at.anchor, 0, 1);
+    at.pivot = ReadVec2(n, "pivot", at.pivot, 0, 1);
+    at.position = ReadVec2(n, "position", at.position, -kFarthest, kFarthest);
     at.size = n["size"].AsVector2();
-    if (at.size.x <= 0 || at.size.y <= 0) n["size"].Fail("expected a positive width and height");
+    if (!(at.size.x > 0 && at.size.y > 0 && at.size.x <= kFarthest && at.size.y <= kFarthest))
+        n["size"].Fail("expected a positive width and height of at most 4000");
     return at;
 }
 
@@ -71,9 +92,9 @@ ui::WidgetDef ReadWidget(const DataNode& n, Kind kind) {
     ui::WidgetDef w;
     w.at = ReadPlacement(n);
     if (n.Has("color")) w.color = n["color"].AsColor();
-    if (kind == Kind::Image) w.sprite = n.String("sprite");
+    if (kind == Kind::Image) w.sprite = ReadSpriteName(n, "sprite");
     if (kind == Kind::Button) {
-        w.sprite = n.String("sprite", "rounded");
+        w.sprite = n.Has("sprite") ? ReadSpriteName(n, "sprite") : "rounded";
         w.text = n.String("label", "");
         w.fontSize = n.Has("labelSize") ? n.FloatIn("labelSize", 1, 400) : 64.0f;
         if (n.Has("pad")) w.pad = ReadPad(n["pad"]);

@@ -12,6 +12,10 @@
 
 class DataNode;
 
+/// The member `key` of `n` as a sprite the interface draws (see Image); an unknown name is a
+/// DataError naming the field.
+std::string ReadSpriteName(const DataNode& n, std::string_view key);
+
 class HudLayout {
 public:
     enum class Kind { Rect, Image, Text, Button };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/content/HudLayout.h"
 #include "platform/data.h"
 #include "platform/render.h"
 
@@ -93,7 +94,7 @@ UpgradesDef ReadUpgrades(const DataNode& n) {
     u.lessCoin = n["lessCoin"].AsColor();
     DataNode rows = n["rows"];
     for (const DataNode& row : rows.Items())
-        u.rows.push_back({row.String("icon"), row["iconColor"].AsColor(), row.String("name")});
+        u.rows.push_back({ReadSpriteName(row, "icon"), row["iconColor"].AsColor(), row.String("name")});
     if (u.rows.size() != static_cast<size_t>(MenuContent::kUpgradeRows))
         rows.Fail("needs " + std::to_string(MenuContent::kUpgradeRows) + " rows, has " + std::to_string(u.rows.size()));
     return u;

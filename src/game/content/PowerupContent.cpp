@@ -1,5 +1,6 @@
 #include "game/content/PowerupContent.h"
 
+#include "game/content/HudLayout.h"
 #include "platform/data.h"
 
 namespace {
@@ -48,7 +49,7 @@ PowerupsDef LoadPowerups() {
     DataNode buttons = root["buttons"];
     if (buttons.Size() != p.buttons.size()) buttons.Fail("expected 6 buttons, one per power-up, has " + std::to_string(buttons.Size()));
     for (size_t i = 0; i < p.buttons.size(); ++i)
-        p.buttons[i] = {buttons[i].String("name"), buttons[i].String("icon"), buttons[i]["color"].AsColor()};
+        p.buttons[i] = {buttons[i].String("name"), ReadSpriteName(buttons[i], "icon"), buttons[i]["color"].AsColor()};
     DataNode bar = root["bar"];
     p.buttonSize = bar.FloatIn("buttonSize", 40, 400);
     p.spacing = bar.FloatIn("spacing", 0, 400);

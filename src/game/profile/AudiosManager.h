@@ -2,11 +2,17 @@
 // Plays the game's short sound effects by name, each as a one-shot on the source of its own object,
 // so effects overlap. The most recently created one is `instance`.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/scene.h"
+
+/// Every sound the game plays by name (by code and by animation events); the table holds no other.
+inline constexpr std::array<std::string_view, 7> kSoundNames = {"Hit", "Pickup", "Heal", "Bow",
+                                                                 "Plant", "Win", "Purchase"};
 
 /// One named sound of the table.
 struct SoundGroup {

@@ -1,5 +1,8 @@
 #include "game/scenes/ProfileObjects.h"
 
+#include <algorithm>
+
+#include "game/profile/AudiosManager.h"
 #include "game/profile/GameSetup.h"
 #include "game/profile/MediationManager.h"
 #include "game/profile/ProfileManager.h"
@@ -12,6 +15,8 @@ std::vector<SoundGroup> LoadSoundTable() {
     for (const DataNode& entry : sounds["table"].Items()) {
         SoundGroup group;
         group.soundName = entry.String("soundName");
+        if (std::find(kSoundNames.begin(), kSoundNames.end(), group.soundName) == kSoundNames.end())
+            entry["soundName"].Fail("the game plays no sound named \"" + group.soundName + "\"");
         group.audioClip = AudioClip{entry.String("audioClip")};
         if (!clips.Has(group.audioClip.name))
             entry["audioClip"].Fail("no clip \"" + group.audioClip.name + "\"");
