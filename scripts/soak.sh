@@ -28,12 +28,13 @@ def tap(frame, x, y):
     line(frame, [x, y]); line(frame + 1)
 cycle = 600  # 20 s: a level's build view, then a fight
 for n, start in enumerate(range(10, frames - cycle, cycle)):
-    if n % 10 == 9:  # now and then MENU where a level has ended, and PLAY back into the battle
-        tap(start, 0.5, 0.922)
+    if n % 10 == 9:  # now and then MENU where a level was lost, and PLAY back into the battle
+        tap(start, 0.5, 0.7396)
         tap(start + 60, 0.5, 0.78)
         start += 120
     else:
-        tap(start, 0.5, 0.8255)  # RETRY or NEXT, where a level has ended
+        tap(start, 0.5, 0.6484)  # RETRY where a level was lost (nothing where one was won)
+        tap(start + 4, 0.2685, 0.7318)  # NEXT where one was won (a block slot in a new build view)
     tap(start + 60, 0.72, 0.93)  # START
     for f in range(start + 90, start + 460, 10):
         a = f / 40.0
