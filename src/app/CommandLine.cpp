@@ -142,9 +142,10 @@ const std::vector<HelpLine>& ControlTable() {
     static const std::vector<HelpLine> lines = {
         {"mouse or touch", "", "paint blocks, press buttons, drag anywhere to steer the archer"},
         {"Escape", "", "back: leave the battle for the menu, quit from the menu"},
+        {"P", "", "pause the fight, and resume it"},
         {"F11, Alt+Enter", "", "full screen on and off (kept for the next start)"},
         {"game controller", "", "left stick steers; South: START, next, retry and play; West, North, right "
-                                "shoulder: the power-ups; Back: back"},
+                                "shoulder: the power-ups; Start: pause; Back: back"},
     };
     return lines;
 }

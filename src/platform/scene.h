@@ -301,6 +301,10 @@ std::string ActiveSceneName();
 namespace Time {
 float deltaTime();
 float time();                 // game seconds since start; the first frame sees 0
+/// Game time runs at this rate from the next frame on; 0 holds it (a pause): timed waits, agents,
+/// animation and effects stand still while the frame, its input and the interface go on.
+float timeScale();
+void SetTimeScale(float scale);  // [Limit: 0 to 100]
 std::int64_t frameCount();    // frames begun, the first frame is 1
 }  // namespace Time
 

@@ -216,6 +216,10 @@ namespace EventSystem {
 bool IsPointerOverUI();
 /// The same for any screen point.
 bool IsScreenPointOverUI(Vector2 screenPixels);
+/// While a root is set, only the buttons under it take presses, the pointer's and a controller's
+/// (a pause overlay over the game's buttons); nullptr: every button. The game's own reading of the
+/// pointer and the back key is not changed.
+void SetButtonsUnder(GameObject* root);
 }  // namespace EventSystem
 
 /// Whether `name` is one of the shapes, icons or glyphs above (pictures the game paints are not).

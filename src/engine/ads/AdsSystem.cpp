@@ -95,7 +95,7 @@ void AdsSystem::StepUi() {
 // Watched to the end: the reward is reported first, then the video closes.
 void AdsSystem::RunCallbacks() {
     if (!showing() || paused_) return;
-    secondsLeft_ -= engine_.deltaTime();
+    secondsLeft_ -= engine_.unscaledDeltaTime();
     if (secondsLeft_ > 0) {
         ad_->ShowSecondsLeft(secondsLeft_);
         return;

@@ -151,9 +151,10 @@ void Engine::RunFrame() {
 
 void Engine::AdvanceTime() {
     if (deltaSource_)
-        deltaTime_ = deltaSource_(frame_ + 1);
+        unscaledDelta_ = deltaSource_(frame_ + 1);
     else
-        deltaTime_ = options_.headless ? kHeadlessFrame : std::clamp(wallDelta_, 0.0f, kLongestFrame);
+        unscaledDelta_ = options_.headless ? kHeadlessFrame : std::clamp(wallDelta_, 0.0f, kLongestFrame);
+    deltaTime_ = unscaledDelta_ * timeScale_;
     if (frame_ > 0) time_ += deltaTime_;
     ++frame_;
 }

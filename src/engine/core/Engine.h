@@ -2,6 +2,7 @@
 // The engine: owns scene objects, components, routines, scenes, templates, time and the facilities'
 // systems, and runs one frame in a fixed stage order (RunFrame).
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,13 @@ public:
 
     const EngineOptions& options() const { return options_; }
     bool headless() const { return options_.headless; }
+    /// Game seconds of this frame: the real step times the time scale.
     float deltaTime() const { return deltaTime_; }
+    /// The real step of this frame, whatever the time scale (replays record it).
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    float timeScale() const { return timeScale_; }
+    /// From the next frame on. [Limit: 0 to 100; 0 holds game time]
+    void SetTimeScale(float scale) { timeScale_ = std::clamp(scale, 0.0f, 100.0f); }
     double time() const { return time_; }
     /// The device's local time when the engine started (DateTime milliseconds); Clock::Now() runs on
     /// from it with time().
@@ -222,6 +229,8 @@ private:
 
     std::int64_t clockStart_ = 0;
     float deltaTime_ = 1.0f / 30.0f;
+    float unscaledDelta_ = 1.0f / 30.0f;
+    float timeScale_ = 1.0f;
     float wallDelta_ = 1.0f / 30.0f;
     double time_ = 0;
     std::int64_t frame_ = 0;

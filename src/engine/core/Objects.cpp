@@ -160,6 +160,8 @@ std::string ActiveSceneName() { return E().activeSceneName(); }
 namespace Time {
 float deltaTime() { return E().deltaTime(); }
 float time() { return static_cast<float>(E().time()); }
+float timeScale() { return E().timeScale(); }
+void SetTimeScale(float scale) { E().SetTimeScale(scale); }
 std::int64_t frameCount() { return E().frame(); }
 }  // namespace Time
 

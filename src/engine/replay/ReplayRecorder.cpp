@@ -32,7 +32,7 @@ void ReplayRecorder::ReadInput() {
     const InputState& input = engine_.input();
     ReplayInput in;
     in.frame = engine_.frame();
-    in.dt = engine_.deltaTime();
+    in.dt = engine_.unscaledDeltaTime();
     if (input.held) in.pointer = ToNormal(input.position, engine_.screenWidth(), engine_.screenHeight());
     in.back = input.back;
     in.stick = input.stick;

@@ -24,6 +24,7 @@ void UiSystem::PadClicks() {
             Button* b = *it;
             if (b->gamepadButton() != pad || !b->interactable() || !b->isActiveAndEnabled()) continue;
             if (in.captured() && !b->transform()->IsChildOf(in.modal.Get()->transform())) continue;
+            if (!Reachable(*b)) continue;
             // The top button takes the press, unless it has only just been shown.
             if (b->TakesPressesNow()) {
                 TraceLine("click").Str("button", b->gameObject()->name);
@@ -36,9 +37,14 @@ void UiSystem::PadClicks() {
 
 void UiSystem::Press() {
     Button* b = HitTest(engine_.input().position).button;
-    const bool live = b && b->isActiveAndEnabled();
+    const bool live = b && b->isActiveAndEnabled() && Reachable(*b);
     pressed_ = (live && b->TakesPressesNow()) ? b : nullptr;
     refused_ = (live && !b->interactable()) ? b : nullptr;
+}
+
+bool UiSystem::Reachable(const Button& b) const {
+    const GameObject* root = buttonsUnder_.Get();
+    return !root || b.transform()->IsChildOf(root->transform());
 }
 
 void UiSystem::Release() {

@@ -22,13 +22,17 @@ public:
     PictureStore& pictures() { return pictures_; }
     /// Paints the pictures that active images show, ahead of the frame that draws them.
     void PaintShownPictures();
+    /// While set, only buttons under `root` take presses; empty: every button.
+    void SetButtonsUnder(GameObject* root) { buttonsUnder_ = root; }
 
 private:
     void Press();
     void Release();
     void Refuse();
     void PadClicks();
+    bool Reachable(const Button& b) const;
     Engine& engine_;
+    Ref<GameObject> buttonsUnder_;
     Ref<Button> pressed_;
     Ref<Button> refused_;  // pressed while not interactable
     PictureStore pictures_;

@@ -241,12 +241,15 @@ void SdlWindow::Handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) in.Back();
+            // P is the controller's Start: pause and resume.
+            if (e.key.keysym.sym == SDLK_p && !e.key.repeat) in.PadPress(PadButton::Start);
             if (e.key.keysym.sym == SDLK_F11 ||
                 (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
                 ToggleFullscreen();
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.BackRelease();
+            if (e.key.keysym.sym == SDLK_p) in.PadRelease(PadButton::Start);
             break;
         case SDL_MOUSEBUTTONDOWN:
             // A press on a bar beside the game area is no press in the game.

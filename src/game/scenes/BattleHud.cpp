@@ -1,6 +1,7 @@
 #include "game/scenes/BattleHud.h"
 
 #include "game/battle/BuildPanel.h"
+#include "game/battle/PauseMenu.h"
 #include "game/content/TextFill.h"
 #include "game/player/Joystick.h"
 #include "game/profile/GameSetup.h"
@@ -25,6 +26,8 @@ constexpr HudLayout::Expected kWidgets[] = {
     {"NextButton", Kind::Button}, {"RewardButton", Kind::Button}, {"GiftText", Kind::Text},      {"LostTitle", Kind::Text},
     {"RetryButton", Kind::Button}, {"MenuButton", Kind::Button}, {"ChooseHint", Kind::Text},
     {"PlaceHint", Kind::Text},    {"StartHint", Kind::Text},     {"FightHint", Kind::Text},
+    {"PauseButton", Kind::Button}, {"PauseDim", Kind::Image},    {"PauseTitle", Kind::Text},
+    {"ResumeButton", Kind::Button}, {"PauseMenuButton", Kind::Button},
     {"Base", Kind::Image},        {"Knob", Kind::Image},         {"SaveNotice", Kind::Image},
     {"SaveNoticeText", Kind::Text}};
 
@@ -147,6 +150,21 @@ void BuildTutorial(Hud& h, Transform* hud) {
     h.scene.tutorialAnimator = overlay->AddComponent<Animator>("tutorial");
 }
 
+// Above the joystick and the power-up bar; the dim backdrop takes every press the buttons do not.
+void BuildPause(Hud& h, Transform* battleView) {
+    GameObject* canvas = ui::MakeCanvas("PauseCanvas", 10);
+    auto* pause = canvas->AddComponent<PauseMenu>();
+    pause->gameController = &h.gc;
+    pause->joystick = h.scene.joystick;
+    GameObject* overlay = ui::MakePanel(canvas->transform(), "PauseOverlay");
+    ui::MakeImage(overlay->transform(), "PauseDim", h["PauseDim"])->gameObject()->GetComponent<RectTransform>()->Stretch();
+    ui::MakeText(overlay->transform(), "PauseTitle", h["PauseTitle"]);
+    ui::MakeButton(overlay->transform(), "ResumeButton", h["ResumeButton"])->onClick.AddListener(pause, [pause] { pause->Resume(); });
+    ui::MakeButton(overlay->transform(), "PauseMenuButton", h["PauseMenuButton"])->onClick.AddListener(pause, [pause] { pause->Menu(); });
+    pause->overlay = overlay;
+    ui::MakeButton(battleView, "PauseButton", h["PauseButton"])->onClick.AddListener(pause, [pause] { pause->Pause(); });
+}
+
 void BuildJoystick(Hud& h) {
     GameObject* canvas = ui::MakeCanvas("JoystickCanvas", 5);
     auto* stick = canvas->AddComponent<Joystick>();
@@ -188,6 +206,7 @@ BuildPanel* BuildBattleHud(const BattleHudDef& def, GameController& controller, 
     BuildTutorial(h, hud->transform());
     scene.gameViewAnimator = hud->AddComponent<Animator>("gameView");
     BuildJoystick(h);
+    BuildPause(h, battleView->transform());
     BuildSaveNotice(h["SaveNotice"], h["SaveNoticeText"]);
     return h.panel;
 }
