@@ -134,6 +134,45 @@ TEST_F(WindowedRenderTest, ModelsDrawLitInManyColours) {
     EXPECT_GT(colours.size(), 12u) << "lit and shaded faces of many colours";
 }
 
+int FirePixels(const engine::Image8& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; y += 2)
+        for (int x = 0; x < img.width; x += 2) {
+            Rgb p = PixelAt(img, x, y);
+            n += p.r > 180 && p.g > 90 && p.b < 110;
+        }
+    return n;
+}
+
+// The particles' program is built after the first frame, which shows none: a fire lit later, and
+// one burning from the first frame of a fresh window, both show on screen.
+class WindowedParticlesTest : public WindowedRenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowedParticlesTest, AFireShowsWhetherTheFirstFrameHadParticlesOrNot) {
+    const bool litAtOnce = GetParam();
+    GameObject* fire = nullptr;
+    Load([&] {
+        RenderSettings::SetSky({0.05f, 0.05f, 0.2f, 1}, {0.05f, 0.05f, 0.2f, 1});
+        auto* camObj = GameObject::Create("Main Camera");
+        camObj->transform()->SetPositionAndRotation({0, 1, -4}, Math::Euler(0, 0, 0));
+        camObj->AddComponent<Camera>();
+        fire = GameObject::Create("Fire");
+        auto* ps = fire->AddComponent<ParticleSystem>();
+        ps->SetEffect("fire");
+        ps->scale = 3;
+        fire->SetActive(litAtOnce);
+    });
+    if (!litAtOnce) {
+        EXPECT_EQ(FirePixels(Capture()), 0);
+        fire->SetActive(true);
+    }
+    for (int i = 0; i < 20; ++i) engine_->RunFrame();
+    EXPECT_GT(FirePixels(Capture()), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFrame, WindowedParticlesTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "BurningFromTheFirst" : "LitAfterTheFirst"; });
+
 // The house advertisement hides the green interface under it, shows its countdown, and leaves
 // the screen as it was once it closes.
 TEST_F(WindowedRenderTest, HouseAdvertisementCoversTheScreenUntilItCloses) {
