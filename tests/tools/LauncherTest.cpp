@@ -60,6 +60,10 @@ TEST_F(LauncherTest, OutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(trace.status, 1);
     EXPECT_EQ(trace.err.substr(trace.err.rfind("arrowguard: ")),
               "arrowguard: /dev/full: the trace cannot be written: No space left on device\n");
+    test::ProcessResult replay = Game(Headless({"--record", "/dev/full"}));
+    EXPECT_EQ(replay.status, 1);
+    EXPECT_EQ(replay.err.substr(replay.err.rfind("arrowguard: ")),
+              "arrowguard: /dev/full: the replay cannot be written: No space left on device\n");
     test::ProcessResult shot = Game(Headless({"--screenshot", (dir / "shot.png").string()}));  // nothing drawn headless
     EXPECT_EQ(shot.status, 1);
     EXPECT_NE(shot.err.find("arrowguard: " + (dir / "shot.png").string() + ": the screenshot cannot be written"),
