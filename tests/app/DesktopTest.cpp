@@ -36,7 +36,8 @@ std::vector<std::string> Lines(const fs::path& file) {
 // The launcher as a program, with `env` setting or clearing its environment first.
 Outcome Launch(const fs::path& dir, const std::string& env, const std::string& args) {
     std::string command = "env " + env + " '" + (fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string() + "' " +
-                          args + " --data-dir '" + (dir / "save").string() + "' >/dev/null 2>'" +
+                          args + " --data-dir '" + (dir / "save").string() + "' --settings '" +
+                          test::OfflineSettings().string() + "' >/dev/null 2>'" +
                           (dir / "err").string() + "' </dev/null";
     int raw = std::system(command.c_str());
     std::ifstream in(dir / "err");
@@ -175,6 +176,7 @@ protected:
         engine::EngineOptions o;
         o.headless = false;
         o.dataDir = dir_;
+        o.settingsFile = test::OfflineSettings().string();
         o.logToStderr = false;
         engine_ = std::make_unique<engine::Engine>(o);
         engine::InstallSystems(*engine_);

@@ -45,7 +45,7 @@ RunResult RunGame(const fs::path& dir, const std::vector<std::string>& args, con
                   bool windowed = false) {
     std::string command = windowed ? "SDL_VIDEODRIVER=offscreen " : "";
     command += Quote((fs::path(ARROWGUARD_BIN_DIR) / "arrowguard").string()) + (windowed ? "" : " --headless");
-    command += " --data-dir " + Quote((dir / save).string());
+    command += " --data-dir " + Quote((dir / save).string()) + " --settings " + Quote(test::OfflineSettings().string());
     for (const auto& a : args) command += " " + Quote(a);
     command += " >/dev/null 2>" + Quote((dir / "err").string()) + " </dev/null";
     int raw = std::system(command.c_str());

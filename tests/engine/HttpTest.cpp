@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/http/HttpSystem.h"
+#include "platform/data.h"
 #include "platform/http.h"
 #include "support/Harness.h"
 #include "support/LocalHttpServer.h"
@@ -182,8 +183,11 @@ TEST(HttpTest, WorldTimeSettingsAreCheckedAtStart) {
     {
         test::Harness h({.settingsFile = test::WriteSettings(dir, {{"/worldTime/timeoutMs", std::nullopt}})});
         EXPECT_EQ(Http::WorldTime().timeoutMs, Http::kDefaultTimeoutMs);
-        EXPECT_EQ(Http::WorldTime().url.rfind("https://", 0), 0u);
+        EXPECT_EQ(Http::WorldTime().url, test::kLocalWorldTimeUrl);
     }
+    // Players' copies ask the real service over TLS; tests never do.
+    DataNode shipped = DataNode::LoadFile(std::filesystem::path(ARROWGUARD_CONTENT_DIR) / "settings.json");
+    EXPECT_EQ(shipped["worldTime"].String("url").rfind("https://", 0), 0u);
     struct Bad {
         std::string pointer, value, message;
     };

@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+
+#include "support/Settings.h"
 
 namespace test {
 namespace {
@@ -24,6 +27,9 @@ std::string ReadText(const std::filesystem::path& file) {
 ProcessResult RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args) {
     std::string command = "cd " + Quote(dir.string()) + " && " +
                           Quote((std::filesystem::path(ARROWGUARD_BIN_DIR) / "arrowguard").string());
+    // The world-time check goes to a local address unless the test names its own settings.
+    if (std::find(args.begin(), args.end(), "--settings") == args.end())
+        command += " --settings " + Quote(OfflineSettings().string());
     for (const auto& a : args) command += " " + Quote(a);
     command += " >/dev/null 2>" + Quote((dir / "err").string()) + " </dev/null";
     int raw = std::system(command.c_str());

@@ -13,7 +13,8 @@ struct ProcessResult {
     std::string err;  // everything written to stderr
 };
 
-/// Runs `arrowguard args...` with `dir` as the working directory (stderr kept in dir/err).
+/// Runs `arrowguard args...` with `dir` as the working directory (stderr kept in dir/err), with
+/// OfflineSettings() unless `args` name settings.
 ProcessResult RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
 /// A copy of the shipped content in `dir`/content, with `file` changed by `edit` (its whole text).

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -19,11 +20,36 @@ std::filesystem::path TreeReplay(std::string_view name) {
     return std::filesystem::path(ARROWGUARD_TEST_REPLAYS) / name;
 }
 
+namespace {
+// Every folder a test made, removed as the program exits: a failed assertion returns from the test
+// before its own clean-up, and gtest still ends the program normally.
+class MadeFolders {
+public:
+    ~MadeFolders() {
+        std::error_code ec;
+        for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ec);
+    }
+    void Add(std::filesystem::path dir) {
+        std::lock_guard lock(mutex_);
+        dirs_.push_back(std::move(dir));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::filesystem::path> dirs_;
+};
+MadeFolders& Made() {
+    static MadeFolders made;
+    return made;
+}
+}  // namespace
+
 std::filesystem::path MakeTempDir(std::string_view tag) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() /
                ("arrowguard-" + std::string(tag) + "-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
+    Made().Add(dir);
     return dir;
 }
 

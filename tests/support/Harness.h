@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/scene.h"
+#include "support/Settings.h"
 
 namespace test {
 
@@ -21,7 +22,7 @@ struct HarnessOptions {
     std::filesystem::path settingsFile; // empty: the shipped settings with worldTimeUrl
     /// The world-time service the menu asks (when settingsFile is empty). By default a port of
     /// this machine where nothing listens: no test reaches out to the internet.
-    std::string worldTimeUrl = "http://127.0.0.1:9/api/timezone/Europe/London";
+    std::string worldTimeUrl = kLocalWorldTimeUrl;
     std::filesystem::path dataDir;      // empty: a fresh temporary directory
     std::filesystem::path contentDir;   // empty: the shipped data/
     bool traceToFile = true;
@@ -99,7 +100,8 @@ private:
 /// A replay file kept in the tree, under tests/replays/.
 std::filesystem::path TreeReplay(std::string_view name);
 
-/// A fresh temporary directory, removed by the caller.
+/// A fresh folder in the system's temp folder, removed when the test program ends (also after a
+/// failed test), whether or not the test removed it itself.
 std::filesystem::path MakeTempDir(std::string_view tag);
 
 }  // namespace test

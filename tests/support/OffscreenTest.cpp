@@ -19,6 +19,7 @@ void OffscreenTest::SetUp() {
     o.headless = false;
     o.seed = 3;
     o.dataDir = dir_;
+    o.settingsFile = OfflineSettings().string();
     o.logToStderr = false;
     engine_ = std::make_unique<engine::Engine>(o);
     try {

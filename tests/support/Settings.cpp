@@ -5,6 +5,7 @@
 
 #include "engine/prefs/PrefsSystem.h"
 #include "platform/data.h"
+#include "support/Harness.h"
 
 namespace test {
 
@@ -18,6 +19,7 @@ std::filesystem::path WriteSettings(const std::filesystem::path& dir, const std:
                                     const std::string& name) {
     std::ifstream in(Shipped());
     nlohmann::json settings = nlohmann::json::parse(in);
+    settings["worldTime"]["url"] = kLocalWorldTimeUrl;
     for (const auto& [pointer, value] : edits) {
         nlohmann::json::json_pointer p(pointer);
         if (value)
@@ -27,6 +29,11 @@ std::filesystem::path WriteSettings(const std::filesystem::path& dir, const std:
     }
     auto file = dir / name;
     std::ofstream(file) << settings.dump(2);
+    return file;
+}
+
+std::filesystem::path OfflineSettings() {
+    static const std::filesystem::path file = WriteSettings(MakeTempDir("offline-settings"), {});
     return file;
 }
 
