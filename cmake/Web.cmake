@@ -38,7 +38,8 @@ target_include_directories(ag_engine PUBLIC src)
 target_include_directories(ag_engine BEFORE PRIVATE src/engine/web/gl)
 target_include_directories(ag_engine SYSTEM PRIVATE "${P}/include/stb")
 target_compile_definitions(ag_engine PRIVATE ARROWGUARD_CONTENT_DIR="/data" ARROWGUARD_INSTALLED_CONTENT="data"
-                                             ARROWGUARD_INSTALLED_MODULE="." ARROWGUARD_VERSION="${PROJECT_VERSION}"
+                                             ARROWGUARD_INSTALLED_MODULE="." ARROWGUARD_INSTALLED_LOCALE="locale"
+                                             ARROWGUARD_VERSION="${PROJECT_VERSION}"
                                              ARROWGUARD_WEB=1)
 target_link_libraries(ag_engine PUBLIC ag_platform PRIVATE ag_web_libs)
 

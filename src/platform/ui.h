@@ -126,7 +126,9 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight
 };
 
-/// A label in DejaVu Sans; lines break at '\n' only; text larger than the rectangle spills over.
+/// A label in DejaVu Sans, drawn in the player's language; lines break at '\n' only. A line wider
+/// than the rectangle (less a fifth of the size on each side) is drawn smaller until it fits; text
+/// taller than the rectangle spills over.
 class Text final : public Component {
 public:
     Text();

@@ -46,6 +46,9 @@ grep -qx "ExecStart=$prefix/bin/arrowguard --deliver-notifications" "$units/arro
 if command -v systemd-analyze >/dev/null; then
   systemd-analyze verify --man=no "$units/arrowguard-notifications.service" "$units/arrowguard-notifications.timer"
 fi
+for lang in de fr es pt_BR; do
+  [ -s "$prefix/share/locale/$lang/LC_MESSAGES/arrowguard.mo" ] || { echo "no $lang translation installed"; exit 1; }
+done
 [ -s "$prefix/share/licenses/arrowguard/LICENSE" ] || { echo "the licence is not installed"; exit 1; }
 
 # The world-time check goes to a closed local port: a test never asks the real service.

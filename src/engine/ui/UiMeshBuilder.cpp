@@ -29,8 +29,10 @@ std::uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return c;
 }
 
-std::vector<std::vector<std::uint32_t>> Lines(std::string_view text) {
-    std::vector<std::vector<std::uint32_t>> lines(1);
+}  // namespace
+
+TextLines SplitLines(std::string_view text) {
+    TextLines lines(1);
     for (size_t i = 0; i < text.size();) {
         std::uint32_t c = NextCodepoint(text, i);
         if (c == '\n') lines.emplace_back();
@@ -38,6 +40,32 @@ std::vector<std::vector<std::uint32_t>> Lines(std::string_view text) {
     }
     return lines;
 }
+
+int LinesWidth(GlyphCache& glyphs, const TextLines& lines, int px, bool bold) {
+    const FontKey key{px, bold, 0};
+    int widest = 0;
+    for (const auto& line : lines) {
+        int width = 0;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (const Glyph* g = glyphs.Get(key, line[i])) width += g->advance;
+            if (i > 0) width += glyphs.Kerning(key, line[i - 1], line[i]);
+        }
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+int FittedPixelSize(GlyphCache& glyphs, const TextLines& lines, int px, bool bold, float widthPx) {
+    constexpr int kSmallest = 4;
+    int width = LinesWidth(glyphs, lines, px, bold);
+    if (static_cast<float>(width) <= widthPx || px <= kSmallest || width <= 0) return px;
+    // Glyph widths scale nearly with the size; hinting may leave a pixel over, so step down from there.
+    int fitted = std::max(kSmallest, static_cast<int>(std::floor(static_cast<float>(px) * widthPx / static_cast<float>(width))));
+    while (fitted > kSmallest && static_cast<float>(LinesWidth(glyphs, lines, fitted, bold)) > widthPx) --fitted;
+    return fitted;
+}
+
+namespace {
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
@@ -127,19 +155,24 @@ void UiMeshBuilder::AddImage(const Image& image, Rect r, Look look, const Space&
 
 void UiMeshBuilder::AddText(const Text& text, Rect r, Look look, const Space& space) {
     if (text.text.empty() || !glyphs_.ready()) return;
+    const TextLines lines = SplitLines(translation_ ? translation_->Translate(text.text) : text.text);
+    const float s = space.k / space.glyphPx;  // output units per raster pixel
+    const int wanted = std::max(4, static_cast<int>(std::lround(text.fontSize * space.glyphPx)));
+    // A fifth of the size on each side keeps a shrunk label off its button's edges.
+    const float room = r.width / s - 0.4f * static_cast<float>(wanted);
+    const int px = room > 0.0f ? FittedPixelSize(glyphs_, lines, wanted, text.bold, room) : wanted;
     Color c = ButtonLook(text.color, look.disabled, false);
     if (text.outlineColor.a > 0.0f) {
-        int outline = std::max(1, static_cast<int>(std::lround(text.fontSize * 0.07f * space.glyphPx)));
-        AddGlyphs(text, r, ButtonLook(text.outlineColor, look.disabled, false), outline, space);
+        int outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(px) * 0.07f)));
+        AddGlyphs(text, lines, px, r, ButtonLook(text.outlineColor, look.disabled, false), outline, space);
     }
-    AddGlyphs(text, r, c, 0, space);
+    AddGlyphs(text, lines, px, r, c, 0, space);
 }
 
-void UiMeshBuilder::AddGlyphs(const Text& text, Rect r, Color color, int outline, const Space& space) {
-    const int px = std::max(4, static_cast<int>(std::lround(text.fontSize * space.glyphPx)));
+void UiMeshBuilder::AddGlyphs(const Text& text, const TextLines& lines, int px, Rect r, Color color, int outline,
+                              const Space& space) {
     const FontKey key{px, text.bold, outline};
     const float s = space.k / space.glyphPx;  // output units per raster pixel
-    const auto lines = Lines(text.text);
     const float lineSkip = static_cast<float>(glyphs_.LineSkip(key)) * s;
     const float blockHeight = lineSkip * static_cast<float>(lines.size());
     const int row = Row(text.alignment), column = Column(text.alignment);

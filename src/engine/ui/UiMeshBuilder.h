@@ -10,9 +10,12 @@
 #include "engine/render/FrameView.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/Sprites.h"
+#include "engine/ui/Translation.h"
 #include "platform/ui.h"
 
 namespace engine {
+
+using TextLines = std::vector<std::vector<std::uint32_t>>;
 
 struct UiVertex {
     float x, y;
@@ -32,7 +35,9 @@ struct UiBatch {
 
 class UiMeshBuilder {
 public:
-    UiMeshBuilder(GlyphCache& glyphs, SpriteSet& sprites) : glyphs_(glyphs), sprites_(sprites) {}
+    /// `translation` (kept, may be null) gives the texts as drawn.
+    UiMeshBuilder(GlyphCache& glyphs, SpriteSet& sprites, const Translation* translation = nullptr)
+        : glyphs_(glyphs), sprites_(sprites), translation_(translation) {}
     void Build(const FrameView& view);
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<UiBatch>& batches() const { return batches_; }
@@ -51,16 +56,25 @@ private:
     void AddNode(GameObject* o, Look look, const Space& space);
     void AddImage(const Image& image, Rect r, Look look, const Space& space);
     void AddText(const Text& text, Rect r, Look look, const Space& space);
-    void AddGlyphs(const Text& text, Rect r, Color color, int outline, const Space& space);
+    void AddGlyphs(const Text& text, const TextLines& lines, int px, Rect r, Color color, int outline, const Space& space);
     void AddGlyphSprite(std::string_view utf8, Rect r, Color color, const Space& space);
     void Quad(Rect r, Rect uv, Color c, SpriteKind kind, float radius, const Image* fill);
 
     GlyphCache& glyphs_;
     SpriteSet& sprites_;
+    const Translation* translation_;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     std::set<std::string, std::less<>> reported_;  // unknown sprites, logged once each
 };
+
+/// The lines of a text, as code points; lines break at '\n' only.
+TextLines SplitLines(std::string_view utf8);
+/// The widest line's width in raster pixels at `px`.
+int LinesWidth(GlyphCache& glyphs, const TextLines& lines, int px, bool bold);
+/// The raster size at which the lines fit `widthPx` raster pixels: `px` when they already do, else
+/// the largest smaller size that does (never below 4): a long text shrinks rather than spills over.
+int FittedPixelSize(GlyphCache& glyphs, const TextLines& lines, int px, bool bold, float widthPx);
 
 /// Colour as drawn under a disabled or pressed button.
 Color ButtonLook(Color c, bool disabled, bool pressed);

@@ -28,7 +28,8 @@ UiPass::UiPass(bool gles)
       pictures_(std::make_unique<PictureAtlas>()),
       sprites_(std::make_unique<SpriteSet>(*atlas_, pictures_.get())),
       glyphs_(std::make_unique<GlyphCache>(*atlas_)),
-      builder_(std::make_unique<UiMeshBuilder>(*glyphs_, *sprites_)) {
+      translation_(std::make_unique<Translation>(Translation::ForEnvironment())),
+      builder_(std::make_unique<UiMeshBuilder>(*glyphs_, *sprites_, translation_.get())) {
     program_ = BuildProgram(gles, shaders::kUiVs, shaders::kUiFs, "ui");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

@@ -15,6 +15,7 @@ class PictureAtlas;
 class SpriteSet;
 class GlyphCache;
 class UiMeshBuilder;
+class Translation;
 
 class UiPass {
 public:
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<PictureAtlas> pictures_;
     std::unique_ptr<SpriteSet> sprites_;
     std::unique_ptr<GlyphCache> glyphs_;
+    std::unique_ptr<Translation> translation_;  // the player's language, read once
     std::unique_ptr<UiMeshBuilder> builder_;
     GLuint program_ = 0;
     GLuint vao_ = 0;
