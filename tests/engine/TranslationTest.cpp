@@ -56,6 +56,9 @@ TEST(TranslationTest, NumbersInATextAreSlotsOfItsTranslation) {
     EXPECT_EQ(de.Translate("DAMAGE 25  ·  RANGE 8.5  ·  SPEED 5\nA SHOT EVERY 0.85 s  ·  HITS TAKEN 90 %"),
               "SCHADEN 25  ·  REICHWEITE 8.5  ·  TEMPO 5\nEIN SCHUSS ALLE 0.85 s  ·  ERLITTENE TREFFER 90 %");
     EXPECT_EQ(de.Translate("A day was missed: back to day 1"), "Ein Tag verpasst: zurück zu Tag 1");
+    EXPECT_EQ(de.Translate("New outfit unlocked: Knight!"), "Neues Outfit freigeschaltet: Ritter!");
+    EXPECT_EQ(de.Translate("New outfit unlocked: Zorro!"), "Neues Outfit freigeschaltet: Zorro!");
+    EXPECT_EQ(de.Translate("+40 coins"), "+40 Münzen");
     for (const char* untouched : {"1234", "+50", "no such text 7", ""}) EXPECT_EQ(de.Translate(untouched), untouched);
     EXPECT_EQ(engine::Translation().Translate("DAY 3"), "DAY 3");
 }

@@ -69,6 +69,30 @@ std::string Filled(const std::string& pattern, const std::vector<std::string>& n
     return out;
 }
 
+// Matches `text` against a pattern whose "{}" stand for any non-empty run ("New outfit unlocked:
+// {}!"), leftmost first; the runs go to `parts`.
+bool Matches(std::string_view pattern, std::string_view text, std::vector<std::string>& parts) {
+    std::vector<std::string_view> pieces;
+    for (size_t start = 0;;) {
+        size_t slot = pattern.find("{}", start);
+        pieces.push_back(pattern.substr(start, slot == std::string_view::npos ? std::string_view::npos : slot - start));
+        if (slot == std::string_view::npos) break;
+        start = slot + 2;
+    }
+    if (pieces.size() < 2 || text.substr(0, pieces.front().size()) != pieces.front()) return false;
+    size_t at = pieces.front().size();
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        const bool last = i + 1 == pieces.size();
+        size_t found = last ? (text.size() >= pieces[i].size() ? text.size() - pieces[i].size() : std::string_view::npos)
+                            : text.find(pieces[i], at + 1);
+        if (found == std::string_view::npos || found <= at || text.substr(found, pieces[i].size()) != pieces[i])
+            return false;
+        parts.emplace_back(text.substr(at, found - at));
+        at = found + pieces[i].size();
+    }
+    return at == text.size();
+}
+
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -146,8 +170,20 @@ std::string Translation::Translate(std::string_view text) const {
     if (auto it = entries_.find(text); it != entries_.end()) return it->second;
     std::vector<std::string> numbers;
     std::string pattern = Slotted(text, numbers);
-    if (numbers.empty()) return std::string(text);
+    if (numbers.empty()) return Pattern(text);
     if (auto it = entries_.find(pattern); it != entries_.end()) return Filled(it->second, numbers);
+    return Pattern(text);
+}
+
+// A slot filled with a word (an outfit's name): each pattern in turn, the words translated too.
+std::string Translation::Pattern(std::string_view text) const {
+    for (const auto& [english, shown] : entries_) {
+        std::vector<std::string> parts;
+        if (english.find("{}") == std::string::npos || !Matches(english, text, parts)) continue;
+        for (auto& part : parts)
+            if (auto it = entries_.find(part); it != entries_.end()) part = it->second;
+        return Filled(shown, parts);
+    }
     return std::string(text);
 }
 

@@ -3,7 +3,8 @@
 // The interface's texts in the player's language: a gettext catalog (.mo, compiled from po/ by
 // msgfmt) read once at start. Texts are translated where they are drawn, so the game, its bot and
 // its tests go on reading the English texts they set. A number inside a text is a slot: "DAY 3"
-// is found as "DAY {}" and drawn with the 3 in the translation's slot.
+// is found as "DAY {}" and drawn with the 3 in the translation's slot; a slot may also hold a word
+// ("New outfit unlocked: {}!"), itself translated when the catalog has it.
 
 #include <filesystem>
 #include <map>
@@ -39,6 +40,7 @@ public:
     const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
 
 private:
+    std::string Pattern(std::string_view text) const;
     std::string language_;  // empty: English
     std::map<std::string, std::string, std::less<>> entries_;
 };
