@@ -18,6 +18,8 @@ if [ "${CI:-}" = "true" ] || [ "${ARROWGUARD_SANITIZE:-}" = "1" ]; then
   # intercept_tls_get_addr=0: with it on, the leak checker's stop-the-world tracer of this
   # toolchain's runtime can crash at exit when Mesa's rasterizer threads are alive (windowed runs),
   # failing a run that has no leak at all.
+  # The hour-long campaign run is left to the plain build: under the sanitizers it alone takes
+  # about two minutes, and the shorter bot runs take the same paths.
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
-     "${offline[@]}" ctest --output-on-failure -j "$jobs")
+     "${offline[@]}" ctest --output-on-failure -j "$jobs" -E 'AnHourOfCampaign')
 fi
