@@ -45,6 +45,7 @@ public:
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;  // higher draws on top and is hit first
     Vector2 worldSize{100.0f, 100.0f};  // layout size of a world-space canvas
+    bool overWorld = false;  // a world-space canvas drawn over the world, never hidden by what stands in front
 
     /// Screen pixels per layout unit (screen space); 1 in world space.
     float scaleFactor() const;

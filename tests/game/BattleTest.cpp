@@ -424,6 +424,7 @@ TEST_F(BattleTest, TheCameraTiltsFromTheMapViewToTheFollowViewByAFixedFractionAF
         SettleCamera();
         ASSERT_NEAR(Math::EulerAngles(rig->transform()->rotation()).x, 90, 0.01f);
         rig->smoothness = smoothness;
+        rig->pitch = 45;
         gc->StartLevel();
         float left = 45;  // from straight down to the follow view's 45 degrees
         for (int frame = 1; frame <= 5; ++frame) {

@@ -232,16 +232,18 @@ TEST_F(PlayerTest, WalkingOffTheCausewayKeepsItsSpeedAndDiesOnceBelowMinusThree)
     EXPECT_EQ(GameOvers(), 1);
 }
 
-TEST_F(PlayerTest, HealthCanvasTurnsToTheCamera) {
+// The bar faces the camera's picture plane: level and square to the screen wherever the archer stands
+// and whichever way it turns.
+TEST_F(PlayerTest, HealthCanvasTurnsToTheCameraAndStaysLevel) {
     Load(kCourtyardLevel);
     Fight();
-    Hold({0, 1});
+    Hold({1, 1});
     h.Step(20);
     h.Release(kStickAt);
     h.StepSeconds(3);  // the camera settles behind the archer
     Transform* cam = Camera::main()->transform();
-    Vector3 toCamera = glm::normalize(cam->position() - player->healthCanvas->position());
-    ExpectNear(player->healthCanvas->forward(), toCamera, 1e-3f);
+    ExpectNear(player->healthCanvas->forward(), -cam->forward(), 1e-3f);
+    EXPECT_NEAR(player->healthCanvas->right().y, 0, 1e-3f);
 }
 
 // ---- Hits, pickups and healing

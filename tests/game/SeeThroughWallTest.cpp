@@ -94,3 +94,20 @@ TEST(SeeThroughWallBlocks, TheLineMustCrossTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A painted block between the follow camera and the archer fades as the walls do.
+TEST_F(SeeThroughWallTest, APaintedBlockInFrontOfTheArcherFadesAndOneBesideItDoesNot) {
+    GameObject* front = Instantiate(Template{"blockCrate"}, {1, 0, -2}, Math::Identity());
+    GameObject* aside = Instantiate(Template{"blockCrate"}, {9, 0, 3}, Math::Identity());
+    gc->StartLevel();
+    StandAt({1, 0, 0});  // the block just behind the archer hides its feet from the camera
+    auto* fading = front->GetComponent<SeeThroughWall>();
+    ASSERT_NE(fading, nullptr);
+    EXPECT_TRUE(fading->seeThrough());
+    EXPECT_FLOAT_EQ(fading->body->material().color.a, SeeThroughWall::kSeeThroughAlpha);
+    EXPECT_FALSE(aside->GetComponent<SeeThroughWall>()->seeThrough());
+}
+
+}  // namespace

@@ -104,6 +104,7 @@ void UiMeshBuilder::AddCanvas(Canvas& canvas, const FrameView& view) {
     if (canvas.renderMode == Canvas::RenderMode::WorldSpace) {
         if (!view.hasCamera) return;
         batch.world = true;
+        batch.overWorld = canvas.overWorld;
         const Matrix4 model = canvas.transform()->localToWorldMatrix();
         batch.matrix = view.viewProj * model;
         space.origin = -canvas.worldSize * 0.5f;

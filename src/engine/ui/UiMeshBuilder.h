@@ -31,6 +31,7 @@ struct UiBatch {
     int first = 0;
     int count = 0;
     bool world = false;
+    bool overWorld = false;  // a world canvas drawn over everything in the world
 };
 
 class UiMeshBuilder {

@@ -123,6 +123,7 @@ void UiPass::DrawBatches(const FrameView& view, bool world) {
     for (const UiBatch& b : builder_->batches()) {
         if (b.world != world) continue;
         const Matrix4 m = world ? b.matrix : screen;
+        if (world) b.overWorld ? glDisable(GL_DEPTH_TEST) : glEnable(GL_DEPTH_TEST);
         glUniformMatrix4fv(matrix, 1, GL_FALSE, glm::value_ptr(m));
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls_;

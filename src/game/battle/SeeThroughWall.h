@@ -1,5 +1,5 @@
 #pragma once
-// A wall of the arena that the follow camera sees through: while it stands between the camera and
+// A wall of the arena, or a painted block, that the follow camera sees through: while it stands between the camera and
 // the archer, or a zombie close to the archer, its body is drawn faint, so walking to the near side
 // of the arena never hides the fight. Solid again as soon as the view is clear, and always in the
 // build phase's map view, where the camera looks straight down.

@@ -108,7 +108,8 @@ void PlayerController::WeaponChange() {
 void PlayerController::Update() {
     Vector2 d = joystick ? joystick->Direction() : Vector2(0.0f);
     Move(d);
-    if (healthCanvas && mainCamera) healthCanvas->LookAt(mainCamera->position());
+    // Facing the camera's picture plane, not its point, the bar stays level wherever it is on the screen.
+    if (healthCanvas && mainCamera) healthCanvas->SetRotation(Math::LookRotation(-mainCamera->forward(), mainCamera->up()));
     ShowMoving(d != Vector2(0.0f));
     if (!death && transform()->position().y < kFallHeight) Die();
 }

@@ -58,6 +58,7 @@ void AddHealthBar(GameObject* archer, PlayerController* player) {
     auto* canvas = o->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->worldSize = {110, 16};
+    canvas->overWorld = true;  // the crowd round the archer never covers its health
     Image* back = ui::MakeImage(o->transform(), "Back", "rounded", Hex(0x1d2b3a, 0.8f), {});
     back->gameObject()->GetComponent<RectTransform>()->Stretch();
     Image* fill = ui::MakeImage(o->transform(), "Health", "rounded", Hex(0x5fd35a), {});

@@ -1,6 +1,7 @@
 #include "game/scenes/BattleTemplates.h"
 
 #include "game/battle/Obstracle.h"
+#include "game/battle/SeeThroughWall.h"
 #include "game/content/Layers.h"
 #include "game/scenes/EnemyBuilder.h"
 #include "game/scenes/PlayerTemplates.h"
@@ -27,6 +28,10 @@ GameObject* BuildBlock(const BlockDef& def) {
     block->collider = collider;
     block->destroyEffect = effect;
     block->health = def.health;
+    // Faded like the arena's walls while it stands between the camera and the fight.
+    auto* fade = root->AddComponent<SeeThroughWall>();
+    fade->body = mesh->GetComponent<MeshRenderer>();
+    fade->size = {1.96f, 2.0f, 1.96f};
     return root;
 }
 
