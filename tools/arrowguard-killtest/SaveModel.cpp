@@ -9,12 +9,7 @@
 
 namespace {
 
-using Setter = void (GameSetup::*)(float);
-const Setter kSetters[6] = {&GameSetup::SetHealFactor,   &GameSetup::SetBombFactor, &GameSetup::SetIcebowFactor,
-                            &GameSetup::SetFirebowFactor, &GameSetup::SetFreezFactor, &GameSetup::SetExploreFactor};
-using Getter = float (GameSetup::*)() const;
-const Getter kGetters[6] = {&GameSetup::HealFactor,   &GameSetup::BombFactor, &GameSetup::IcebowFactor,
-                            &GameSetup::FirebowFactor, &GameSetup::FreezFactor, &GameSetup::ExploreFactor};
+constexpr int kFactors = static_cast<int>(SaveKeys::kFactorKeys.size());
 
 // Write kinds in turn: a balance, an upgrade, an outfit bought and put on (the store's purchase:
 // selection, coins and outfit in one transaction).
@@ -42,7 +37,7 @@ void ApplyWrite(std::int64_t n, SaveState& s) {
 void MakeWrite(std::int64_t n) {
     switch (Kind(n)) {
         case 0: ProfileManager::instance()->SetCoinsCount(Coins(n)); break;
-        case 1: (GameSetup::instance()->*kSetters[Slot(n, 6)])(Factor(n)); break;
+        case 1: GameSetup::instance()->SetFactor(SaveKeys::kFactorKeys[static_cast<size_t>(Slot(n, kFactors))], Factor(n)); break;
         default: {
             ProtectedPrefs::Transaction purchase;
             GameSetup::instance()->SetCurrentSkin(Slot(n, 7));
@@ -55,7 +50,7 @@ void MakeWrite(std::int64_t n) {
 SaveState ReadBack() {
     SaveState s;
     s.coins = ProfileManager::instance()->CoinsCount();
-    for (int i = 0; i < 6; ++i) s.factors[i] = (GameSetup::instance()->*kGetters[i])();
+    for (int i = 0; i < kFactors; ++i) s.factors[i] = GameSetup::instance()->Factor(SaveKeys::kFactorKeys[static_cast<size_t>(i)]);
     s.skin = GameSetup::instance()->CurrentSkin();
     for (int i = 0; i < 7; ++i) s.owned[i] = ProtectedPrefs::GetInt(OwnedKey(i), 0) == ProtectedPrefs::OwnedMarker();
     return s;

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "game/bot/ScreenReader.h"
+#include "game/content/PowerupKinds.h"
 #include "platform/ui.h"
 
 namespace bot {
 namespace {
 
-constexpr int kUpgradeRows = 6;  // the store's rows on screen
+constexpr int kUpgradeRows = kPowerupCount;  // the store's rows on screen
 
 // The one take button of the ladder that can be pressed.
 Button* TakeButton() {

@@ -8,6 +8,7 @@
 
 #include "game/content/BattleContent.h"
 #include "game/content/HudLayout.h"
+#include "game/content/PowerupKinds.h"
 #include "platform/math.h"
 
 /// One area of the progress map: the tint of the bar while the player is there, the arena its levels
@@ -70,7 +71,7 @@ struct MenuContent {
     /// The least number of areas the progress map needs.
     static constexpr int kMapAreas = 8;
     /// Upgrade rows of the store: ice arrows, fire arrows, bomb, healing, explosive mine, freeze mine.
-    static constexpr int kUpgradeRows = 6;
+    static constexpr int kUpgradeRows = kPowerupCount;
     /// Days of the daily reward's ladder.
     static constexpr int kRewardDays = 5;
 

@@ -47,7 +47,7 @@ PowerupsDef LoadPowerups() {
     PowerupsDef p;
     p.tuning = ReadTuning(root["tuning"]);
     DataNode buttons = root["buttons"];
-    if (buttons.Size() != p.buttons.size()) buttons.Fail("expected 6 buttons, one per power-up, has " + std::to_string(buttons.Size()));
+    if (buttons.Size() != p.buttons.size()) buttons.Fail("expected " + std::to_string(p.buttons.size()) + " buttons, one per power-up, has " + std::to_string(buttons.Size()));
     for (size_t i = 0; i < p.buttons.size(); ++i)
         p.buttons[i] = {buttons[i].String("name"), ReadSpriteName(buttons[i], "icon"), buttons[i]["color"].AsColor()};
     DataNode bar = root["bar"];

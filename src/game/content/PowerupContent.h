@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "game/content/PowerupKinds.h"
 #include "platform/math.h"
 
 struct PowerupButtonDef {
@@ -46,7 +47,7 @@ struct BlastDef {
 
 struct PowerupsDef {
     PowerupTuningDef tuning;
-    std::array<PowerupButtonDef, 6> buttons;  // healing, bomb, ice arrows, fire arrows, freeze mine, explosive mine
+    std::array<PowerupButtonDef, kPowerupCount> buttons;  // healing, bomb, ice arrows, fire arrows, freeze mine, explosive mine
     float buttonSize = 190;
     float spacing = 36;
     float bottom = 70;

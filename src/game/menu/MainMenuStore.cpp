@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/content/PowerupKinds.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/GameSetup.h"
 #include "game/profile/ProfileManager.h"
@@ -16,24 +17,9 @@ constexpr float kUpgradeStep = 0.2f;
 constexpr float kCostPerFactor = 250.0f;
 constexpr int kFirstCost = 25;
 
-struct FactorAccess {
-    float (GameSetup::*get)() const;
-    void (GameSetup::*set)(float);
-};
-
-// The store's row order, which is not the power-up bar's.
-constexpr FactorAccess kRows[MainMenu::kUpgradeRows] = {
-    {&GameSetup::IcebowFactor, &GameSetup::SetIcebowFactor},
-    {&GameSetup::FirebowFactor, &GameSetup::SetFirebowFactor},
-    {&GameSetup::BombFactor, &GameSetup::SetBombFactor},
-    {&GameSetup::HealFactor, &GameSetup::SetHealFactor},
-    {&GameSetup::ExploreFactor, &GameSetup::SetExploreFactor},
-    {&GameSetup::FreezFactor, &GameSetup::SetFreezFactor},
-};
-
 // How much of row `id` is bought: 0 to 1.
 float Upgraded(size_t id) {
-    return (GameSetup::instance()->*kRows[id].get)() - 1.0f;
+    return GameSetup::instance()->Factor(PowerupOfStoreRow(static_cast<int>(id)).factorKey) - 1.0f;
 }
 
 int Balance() {
@@ -85,7 +71,8 @@ void MainMenu::PowerUpgrade(int id) {
         ProtectedPrefs::Transaction purchase;
         ProfileManager::instance()->SetCoinsCount(balance - cost);
         GameSetup& setup = *GameSetup::instance();
-        (setup.*kRows[row].set)((setup.*kRows[row].get)() + kUpgradeStep);
+        const char* key = PowerupOfStoreRow(id).factorKey;
+        setup.SetFactor(key, setup.Factor(key) + kUpgradeStep);
     }
     PowerupInfo();
 }

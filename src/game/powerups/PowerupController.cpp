@@ -10,9 +10,6 @@
 
 namespace {
 
-// Charge gained per pass at upgrade factor 1, by id.
-constexpr std::array<float, PowerupController::kCount> kRates = {0.06f, 0.05f, 0.07f, 0.05f, 0.07f, 0.04f};
-
 using P = PowerupController;
 // The nine rows a battle's three power-ups are drawn from.
 constexpr std::array<std::array<int, 3>, 9> kRows = {{
@@ -37,12 +34,12 @@ void PowerupController::Awake() {
 
 PowerupController::Slot PowerupController::At(int id) {
     switch (id) {
-        case HEALING: return {healCooldown, healFactor, kRates[HEALING], healing, healingValue, healingImg};
-        case BOMB: return {bombCooldown, bombFactor, kRates[BOMB], bomb, bombValue, bombImg};
-        case ICEBOW: return {icebowCooldown, icebowFactor, kRates[ICEBOW], icebow, icebowValue, icebowImg};
-        case FIREBOW: return {firebowCooldown, firebowFactor, kRates[FIREBOW], firebow, firebowValue, firebowImg};
-        case FREEZ: return {freezCooldown, freezFactor, kRates[FREEZ], freez, freezValue, freezImg};
-        default: return {exploreCooldown, exploreFactor, kRates[EXPLORE], explore, exploreValue, exploreImg};
+        case HEALING: return {healCooldown, healFactor, kPowerupKinds[HEALING].rate, healing, healingValue, healingImg};
+        case BOMB: return {bombCooldown, bombFactor, kPowerupKinds[BOMB].rate, bomb, bombValue, bombImg};
+        case ICEBOW: return {icebowCooldown, icebowFactor, kPowerupKinds[ICEBOW].rate, icebow, icebowValue, icebowImg};
+        case FIREBOW: return {firebowCooldown, firebowFactor, kPowerupKinds[FIREBOW].rate, firebow, firebowValue, firebowImg};
+        case FREEZ: return {freezCooldown, freezFactor, kPowerupKinds[FREEZ].rate, freez, freezValue, freezImg};
+        default: return {exploreCooldown, exploreFactor, kPowerupKinds[EXPLORE].rate, explore, exploreValue, exploreImg};
     }
 }
 
@@ -53,12 +50,7 @@ void PowerupController::LoadLevel() {
         s.charge = 0;
     }
     const GameSetup& setup = *GameSetup::instance();
-    healFactor = setup.HealFactor();
-    bombFactor = setup.BombFactor();
-    icebowFactor = setup.IcebowFactor();
-    firebowFactor = setup.FirebowFactor();
-    freezFactor = setup.FreezFactor();
-    exploreFactor = setup.ExploreFactor();
+    for (const PowerupKind& kind : kPowerupKinds) At(kind.id).factor = setup.Factor(kind.factorKey);
     ShowRow(Random::Range(0, static_cast<int>(kRows.size())));
     StartRoutine(Timer());
 }

@@ -4,6 +4,7 @@
 // the fight runs, scaled by the profile's upgrade factors, and a full one can be fired through the
 // archer. Sits on the battle controller's object.
 
+#include "game/content/PowerupKinds.h"
 #include "game/powerups/PowerupPeers.h"
 #include "platform/scene.h"
 
@@ -14,9 +15,9 @@ class PowerupController : public Component {
 public:
     // Ids of UsePowerup, in the bar's order.
     enum Id { HEALING = 0, BOMB = 1, ICEBOW = 2, FIREBOW = 3, FREEZ = 4, EXPLORE = 5 };
-    static constexpr int kCount = 6;
+    static constexpr int kCount = kPowerupCount;
 
-    // Upgrade factors, copied from the profile by LoadLevel.
+    // Upgrade factors, copied from the profile by LoadLevel (the kinds' factorKey).
     float healFactor = 1;
     float bombFactor = 1;
     float icebowFactor = 1;
@@ -78,7 +79,7 @@ private:
     // One power-up's parts, looked up by id.
     struct Slot {
         float& charge;
-        float factor;
+        float& factor;
         float rate;
         Button* button;
         Image* value;

@@ -1,5 +1,6 @@
 #include "game/profile/GameSetup.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -8,13 +9,6 @@
 #include "game/profile/SaveKeys.h"
 
 namespace {
-
-// A factor is always in [1, 2]; NaN is no factor at all and changes nothing.
-void SetFactor(float& field, const char* key, float f) {
-    if (std::isnan(f)) return;
-    field = Math::Clamp(f, 1.0f, 2.0f);
-    ProtectedPrefs::SetFloat(key, field);
-}
 
 // A stored factor loads as it was stored, outside [1, 2] too; only NaN and infinities, which no
 // setter writes and no power-up can scale by, read as the default.
@@ -25,23 +19,23 @@ float LoadFactor(const char* key) {
 
 }  // namespace
 
-void GameSetup::SetHealFactor(float f) {
-    SetFactor(healFactor, SaveKeys::kHealFactor, f);
+size_t GameSetup::FactorIndex(std::string_view key) const {
+    for (size_t i = 0; i < SaveKeys::kFactorKeys.size(); ++i)
+        if (key == SaveKeys::kFactorKeys[i]) return i;
+    assert(false && "not an upgrade factor's key");
+    return 0;
 }
-void GameSetup::SetBombFactor(float f) {
-    SetFactor(bombFactor, SaveKeys::kBombFactor, f);
+
+float GameSetup::Factor(std::string_view key) const {
+    return factors_[FactorIndex(key)];
 }
-void GameSetup::SetIcebowFactor(float f) {
-    SetFactor(icebowFactor, SaveKeys::kIcebowFactor, f);
-}
-void GameSetup::SetFirebowFactor(float f) {
-    SetFactor(firebowFactor, SaveKeys::kFirebowFactor, f);
-}
-void GameSetup::SetFreezFactor(float f) {
-    SetFactor(freezFactor, SaveKeys::kFreezFactor, f);
-}
-void GameSetup::SetExploreFactor(float f) {
-    SetFactor(exploreFactor, SaveKeys::kExploreFactor, f);
+
+// A factor is always in [1, 2]; NaN is no factor at all and changes nothing.
+void GameSetup::SetFactor(std::string_view key, float f) {
+    if (std::isnan(f)) return;
+    const size_t i = FactorIndex(key);
+    factors_[i] = Math::Clamp(f, 1.0f, 2.0f);
+    ProtectedPrefs::SetFloat(SaveKeys::kFactorKeys[i], factors_[i]);
 }
 
 void GameSetup::SetCurrentSkin(int n) {
@@ -51,12 +45,7 @@ void GameSetup::SetCurrentSkin(int n) {
 
 void GameSetup::Init() {
     currentSkin = ProtectedPrefs::GetInt(SaveKeys::kOutfit, 0);
-    healFactor = LoadFactor(SaveKeys::kHealFactor);
-    bombFactor = LoadFactor(SaveKeys::kBombFactor);
-    icebowFactor = LoadFactor(SaveKeys::kIcebowFactor);
-    firebowFactor = LoadFactor(SaveKeys::kFirebowFactor);
-    freezFactor = LoadFactor(SaveKeys::kFreezFactor);
-    exploreFactor = LoadFactor(SaveKeys::kExploreFactor);
+    for (size_t i = 0; i < factors_.size(); ++i) factors_[i] = LoadFactor(SaveKeys::kFactorKeys[i]);
 }
 
 void GameSetup::UnlockGift() {

@@ -3,6 +3,11 @@
 // first one registers as `instance`, loads the stored values and survives scene loads; a later copy
 // destroys its own object.
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "game/profile/SaveKeys.h"
 #include "platform/scene.h"
 
 class GameSetup : public Component {
@@ -13,19 +18,23 @@ public:
     /// The outfit won with the eighth level.
     static constexpr int kGiftSkin = 6;
 
-    // Each factor set is clamped to [1, 2] and the clamped value stored at once.
-    float HealFactor() const { return healFactor; }
-    void SetHealFactor(float f);
-    float BombFactor() const { return bombFactor; }
-    void SetBombFactor(float f);
-    float IcebowFactor() const { return icebowFactor; }
-    void SetIcebowFactor(float f);
-    float FirebowFactor() const { return firebowFactor; }
-    void SetFirebowFactor(float f);
-    float FreezFactor() const { return freezFactor; }
-    void SetFreezFactor(float f);
-    float ExploreFactor() const { return exploreFactor; }
-    void SetExploreFactor(float f);
+    /// The upgrade factor stored under `key`, one of SaveKeys::kFactorKeys.
+    float Factor(std::string_view key) const;
+    /// Clamps `f` to [1, 2] and stores the clamped value at once; NaN changes nothing.
+    void SetFactor(std::string_view key, float f);
+
+    float HealFactor() const { return Factor(SaveKeys::kHealFactor); }
+    void SetHealFactor(float f) { SetFactor(SaveKeys::kHealFactor, f); }
+    float BombFactor() const { return Factor(SaveKeys::kBombFactor); }
+    void SetBombFactor(float f) { SetFactor(SaveKeys::kBombFactor, f); }
+    float IcebowFactor() const { return Factor(SaveKeys::kIcebowFactor); }
+    void SetIcebowFactor(float f) { SetFactor(SaveKeys::kIcebowFactor, f); }
+    float FirebowFactor() const { return Factor(SaveKeys::kFirebowFactor); }
+    void SetFirebowFactor(float f) { SetFactor(SaveKeys::kFirebowFactor, f); }
+    float FreezFactor() const { return Factor(SaveKeys::kFreezFactor); }
+    void SetFreezFactor(float f) { SetFactor(SaveKeys::kFreezFactor, f); }
+    float ExploreFactor() const { return Factor(SaveKeys::kExploreFactor); }
+    void SetExploreFactor(float f) { SetFactor(SaveKeys::kExploreFactor, f); }
 
     int CurrentSkin() const { return currentSkin; }
     /// Stored under SaveKeys::kOutfit; no range check.
@@ -41,11 +50,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    float healFactor = 1;
-    float bombFactor = 1;
-    float icebowFactor = 1;
-    float firebowFactor = 1;
-    float freezFactor = 1;
-    float exploreFactor = 1;
+    size_t FactorIndex(std::string_view key) const;
+
+    std::array<float, SaveKeys::kFactorKeys.size()> factors_ = MakeOnes();
+    static constexpr std::array<float, SaveKeys::kFactorKeys.size()> MakeOnes() {
+        std::array<float, SaveKeys::kFactorKeys.size()> ones{};
+        ones.fill(1.0f);
+        return ones;
+    }
     int currentSkin = 0;
 };

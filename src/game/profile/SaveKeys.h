@@ -23,6 +23,10 @@ inline constexpr const char* kFirebowFactor = "fbfactor";
 inline constexpr const char* kFreezFactor = "ffactor";
 inline constexpr const char* kExploreFactor = "efactor";
 
+/// The upgrade factors' keys, each loaded when the profile's setup is created.
+inline constexpr std::array kFactorKeys = {kHealFactor,    kBombFactor,  kIcebowFactor,
+                                           kFirebowFactor, kFreezFactor, kExploreFactor};
+
 /// Every fixed key above; the outfits' keys come from OwnedOutfit.
 inline constexpr std::array kAll = {kCoins,        kOutfit,        kLevel,       kMute,
                                     kRewardDate,   kRewardDays,    kHealFactor,  kBombFactor,
