@@ -141,6 +141,7 @@ std::vector<HelpLine> FlagTable() {
 const std::vector<HelpLine>& ControlTable() {
     static const std::vector<HelpLine> lines = {
         {"mouse or touch", "", "paint blocks, press buttons, drag anywhere to steer the archer"},
+        {"arrow keys, W A S D", "", "steer the archer, as the joystick does"},
         {"Escape", "", "back: leave the battle for the menu, quit from the menu"},
         {"P", "", "pause the fight, and resume it"},
         {"F11, Alt+Enter", "", "full screen on and off (kept for the next start)"},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -210,6 +211,19 @@ bool SdlWindow::RememberedFullscreen() const {
     return full != j.end() && full->is_boolean() && full->get<bool>();
 }
 
+// The arrow keys and W, A, S, D where they sit on the keyboard (Z, Q, S, D on a French one).
+void SdlWindow::Steer(int scancode, bool down) {
+    std::optional<KeyboardStick::Key> key;
+    switch (scancode) {
+        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: key = KeyboardStick::Key::Up; break;
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: key = KeyboardStick::Key::Down; break;
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: key = KeyboardStick::Key::Left; break;
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: key = KeyboardStick::Key::Right; break;
+        default: return;
+    }
+    if (keys_.Set(*key, down)) engine_.input().SetStick(keys_.value());
+}
+
 void SdlWindow::ReadInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
@@ -240,6 +254,7 @@ void SdlWindow::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetPaused(false);
             break;
         case SDL_KEYDOWN:
+            if (!e.key.repeat) Steer(e.key.keysym.scancode, true);
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) in.Back();
             // P is the controller's Start: pause and resume.
             if (e.key.keysym.sym == SDLK_p && !e.key.repeat) in.PadPress(PadButton::Start);
@@ -248,6 +263,7 @@ void SdlWindow::Handle(const SDL_Event& e) {
                 ToggleFullscreen();
             break;
         case SDL_KEYUP:
+            Steer(e.key.keysym.scancode, false);
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.BackRelease();
             if (e.key.keysym.sym == SDLK_p) in.PadRelease(PadButton::Start);
             break;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/window/Screen.h"
+#include "engine/window/KeyboardStick.h"
 #include "engine/window/PointerFeed.h"
 #include "engine/window/WindowFit.h"
 
@@ -44,6 +45,7 @@ private:
     void CloseWindow();
     void FitToFrame();
     void Resized(int width, int height);
+    void Steer(int scancode, bool down);
     void RememberFullscreen(bool full) const;
     bool RememberedFullscreen() const;
     Engine& engine_;
@@ -56,6 +58,7 @@ private:
     int windowWidth_ = 540;
     long long fingerId_ = -1;  // the first finger down is the pointer
     PointerFeed pointer_;
+    KeyboardStick keys_;
     std::unique_ptr<Gamepads> gamepads_;
     std::unique_ptr<FrameRenderer> renderer_;
 };
