@@ -27,6 +27,7 @@ engine::EngineOptions ToEngineOptions(const LaunchOptions& o, const engine::Repl
     e.contentDir = o.contentDir;
     e.settingsFile = o.settingsFile;
     e.traceFile = o.traceFile;
+    e.newLogRun = true;
     if (auto start = Clock::ParseIsoText(o.clock)) e.clockStart = start->milliseconds();
     if (replay && replay->header.clock) e.clockStart = replay->header.clock;
     return e;
@@ -61,6 +62,7 @@ void CheckAgainstReplay(const LaunchOptions& o, const engine::Replay& replay) {
 int DeliverNotifications(const LaunchOptions& o) {
     auto options = ToEngineOptions(o, nullptr);
     options.headless = true;
+    options.newLogRun = false;  // a timer's run every few minutes must not push the game's runs out
     engine::Engine engine(options);
     int shown = engine::DeliverDueNotifications(engine);
     std::cout << shown << (shown == 1 ? " reminder" : " reminders") << " shown\n";

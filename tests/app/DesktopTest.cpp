@@ -73,7 +73,9 @@ TEST_F(DesktopLaunchTest, AWindowedStartShowsOnlyTheGamesOwnLines) {
     if (r.status != 0 && r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> logged = Lines(dir / "save" / "arrowguard.log");
-    std::set<std::string> log(logged.begin(), logged.end());
+    std::set<std::string> log;
+    // The log's lines start with the time they were written: "2026-12-26T01:02:03.456Z ".
+    for (const std::string& line : logged) log.insert(line.size() > 25 && line[24] == ' ' ? line.substr(25) : line);
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) EXPECT_TRUE(log.count(line)) << "not the game's: " << line;
     // The window opens on a thread of its own while the rest starts; its line and the lines

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 
 #include "engine/clock/LocalTime.h"
 #include "engine/core/BinaryPlaces.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/StderrToLog.h"
+#include "engine/core/UserPlaces.h"
 
 namespace engine {
 namespace {
@@ -23,12 +27,20 @@ std::filesystem::path ShippedContent() {
     return std::filesystem::path(ARROWGUARD_CONTENT_DIR);
 }
 
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "arrowguard";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local/share/arrowguard";
-    return std::filesystem::temp_directory_path() / "arrowguard";
+constexpr int kLogRunsKept = 5;
+
+// The log's lines carry the time they were written (UTC), to the millisecond.
+std::string Timestamp() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    char out[40];
+    std::snprintf(out, sizeof out, "%s.%03dZ ", text, static_cast<int>(ms));
+    return out;
 }
 
 }  // namespace
@@ -36,10 +48,15 @@ std::filesystem::path DefaultDataDir() {
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assert(!current && "one engine at a time");
     contentDir_ = options_.contentDir.empty() ? ShippedContent() : options_.contentDir;
-    dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    const UserPlaces places = ResolveUserPlaces(options_.dataDir);
+    dataDir_ = places.data;
+    configDir_ = places.config;
+    stateDir_ = places.state;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     if (ec) throw DataError(dataDir_.string() + ": cannot create the data directory: " + ec.message());
+    for (const auto& dir : {configDir_, stateDir_}) std::filesystem::create_directories(dir, ec);
+    const std::vector<std::string> moved = MoveOlderFiles(places);
     auto settingsFile = options_.settingsFile.empty() ? contentDir_ / "settings.json" : options_.settingsFile;
     settings_ = std::make_unique<DataNode>(DataNode::LoadFile(settingsFile));
     seed_ = options_.seed.value_or(std::random_device{}());
@@ -51,6 +68,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         throw DataError(options_.traceFile + ": cannot open the trace file");
     current = this;
     OpenLog();
+    for (const auto& line : moved) Log(line);
 }
 
 Engine::~Engine() {
@@ -72,13 +90,14 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return current != nullptr; }
 
 void Engine::OpenLog() {
+    if (options_.newLogRun) RotateLog(logPath(), kLogRunsKept);
     logFile_.open(logPath(), std::ios::app);
 }
 
 void Engine::Log(std::string_view line) {
     std::lock_guard lock(logMutex_);
     if (options_.logToStderr) StderrToLog::Print(line);
-    if (logFile_) logFile_ << line << '\n' << std::flush;
+    if (logFile_) logFile_ << Timestamp() << line << '\n' << std::flush;
     recentLog_.emplace_back(line);
     if (recentLog_.size() > kRecentLogLines) recentLog_.erase(recentLog_.begin());
 }

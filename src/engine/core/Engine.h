@@ -28,7 +28,8 @@ namespace engine {
 struct EngineOptions {
     bool headless = true;
     std::optional<std::uint64_t> seed;
-    std::filesystem::path dataDir;      // saves and the log; created when missing
+    std::filesystem::path dataDir;      // saves, window.json and the log; empty: the XDG places
+    bool newLogRun = false;             // the game's own run: the log starts afresh, older runs kept
     std::filesystem::path contentDir;   // data/; empty: the shipped content
     std::filesystem::path settingsFile; // empty: <contentDir>/settings.json
     std::string traceFile;              // empty: no trace
@@ -117,7 +118,9 @@ public:
     const DataNode& settings() const { return *settings_; }
     const std::filesystem::path& contentDir() const { return contentDir_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
-    std::filesystem::path logPath() const { return dataDir_ / "arrowguard.log"; }
+    /// The settings a player changes (window.json).
+    const std::filesystem::path& configDir() const { return configDir_; }
+    std::filesystem::path logPath() const { return stateDir_ / "arrowguard.log"; }
 
     void Log(std::string_view line);
     std::vector<std::string> recentLog() const;
@@ -193,6 +196,8 @@ private:
     EngineOptions options_;
     std::filesystem::path contentDir_;
     std::filesystem::path dataDir_;
+    std::filesystem::path configDir_;
+    std::filesystem::path stateDir_;
     std::unique_ptr<DataNode> settings_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::map<std::type_index, EngineSystem*> systemsByType_;

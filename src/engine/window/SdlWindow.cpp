@@ -196,7 +196,7 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 void SdlWindow::RememberFullscreen(bool full) const {
-    std::ofstream out(engine_.dataDir() / kWindowFile, std::ios::trunc);
+    std::ofstream out(engine_.configDir() / kWindowFile, std::ios::trunc);
     out << nlohmann::json{{"fullscreen", full}}.dump() << '\n';
     if (!out) engine_.Log(std::string(kWindowFile) + " not written: full screen is not remembered");
 }
@@ -204,7 +204,7 @@ void SdlWindow::RememberFullscreen(bool full) const {
 // A missing or damaged file means a window, as at the first start; it is not worth stopping for.
 bool SdlWindow::RememberedFullscreen() const {
     std::string fault;
-    auto text = ReadInputFile(engine_.dataDir() / kWindowFile, kLargestJsonFile, fault);
+    auto text = ReadInputFile(engine_.configDir() / kWindowFile, kLargestJsonFile, fault);
     nlohmann::json j;
     if (!text || ParseJson(*text, j) || !j.is_object()) return false;
     auto full = j.find("fullscreen");
