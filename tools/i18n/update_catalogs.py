@@ -41,7 +41,7 @@ def content_texts():
             elif isinstance(node, str) and shown(node):
                 key = trail[-1]
                 listed = len(trail) >= 3 and trail[-2] == "[]" and (name, trail[-3], key) in SHOWN_LISTS
-                if key in SHOWN_KEYS or listed or "texts" in trail or key.endswith("Text"):
+                if key in SHOWN_KEYS or listed or key.endswith("Text") or any(t.lower().endswith("texts") for t in trail):
                     found.setdefault(slots(node), f"{path}: {'.'.join(t for t in trail if t != '[]')}")
 
         walk(json.loads((ROOT / path).read_text()), [])
