@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the animation stage with a crowd of animated zombies, of synthesizing the game's sounds
 // at start-up, and of mixing overlapping voices for the audio device.
 #include <benchmark/benchmark.h>

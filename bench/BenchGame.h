@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the headless game benchmarks share: a real engine with the game's content, in a data dir of
 // its own that goes with it, and the figures they print.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The work of the navigation and collision layers done by raw Recast/Detour and Bullet calls, for
 // benchmarks that set the layers' cost beside the libraries' own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arrow hits: the headless frame in which one arrow touches a zombie in a cluster of N frozen
 // zombies (a plain hit below eleven colliders around it, a crowd hit above), against the same
 // frame with no arrow. Prints the medians and how many arrows the pool ever held.

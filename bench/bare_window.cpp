@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the game's start-up: SDL2 opens the game's window with the same OpenGL ES 3.0
 // context, clears it, swaps once and exits. The game's `--frames 1` is measured against it.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless battle frames: a crowded late level after the start button, with zombies spawning at
 // the portals and the archer walking. Prints the median and 99th percentile of one frame, and the
 // start button's walkable-surface rebuild.

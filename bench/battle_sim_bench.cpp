@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The battle's cost per frame with 50, 200 and 500 zombies walking and running at the archer round
 // 60 blocks, beside the raw library cost of the same work: the same crowd, the walkers' paths and
 // the contact pass driven straight through Detour and Bullet. One line per size on stdout:

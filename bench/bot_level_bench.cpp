@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless fast-forward with the playtesting bot at the controls: for a few levels, one whole
 // level from the build view to the first outcome, timed against the wall clock. One line a level:
 //   level=N outcome=won|lost|unfinished game_s=X wall_s=Y game_s_per_wall_s=Z

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless battle frames with a crowd of 200 zombies out of the portals: standing (frozen) and
 // walking at the archer, who neither shoots nor dies. Prints the median and 99th percentile of one
 // frame for each, and the heap allocations a frame makes (all stages, and the contact stage alone).

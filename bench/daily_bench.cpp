@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's frames while its world-time check waits: a service that answers, one that stays silent,
 // one that sends 10 MB, and no service at all. The longest frame says whether any frame waited for
 // the network; the answer itself arrives on the worker thread.

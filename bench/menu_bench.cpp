@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu: painting the map areas' pictures (each once per run, when a window first shows it), the
 // menu scene's assembly, its interface's first build as a window makes it (glyphs, icons and
 // pictures drawn into atlases that grow as they fill) and the atlases' size then, and the play

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the collision and navigation layers beside the same work done by raw Recast/Detour and
 // Bullet calls: the rebuild of a 60 x 60 arena with 100 blocks, and one battle frame with 200 crowd
 // agents, 200 path computations and the contact pass over 200 movers. Prints figures; asserts nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One protected write and one protected read on the real SQLite store, in microseconds; and the
 // writes of a purchase, one by one and as one transaction.
 // Each call hashes the key and runs DES afresh; the write is committed before it returns.

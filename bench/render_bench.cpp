@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame time with a window: the showcase arena, 100 zombie models and the HUD at 540x960.
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS=2 gives Mesa two render threads.
 //   render_bench [--frames N] [--zombies N] [--screenshot FILE]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process start-up against the floor: the game's first menu frame (`--frames 1`) windowed and
 # headless, each run in turn with bench's bare_window (SDL2 opening the same window and context,
 # one clear and one swap) and bare_shaders (the same, plus the game's five shader programs compiled

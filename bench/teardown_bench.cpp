@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tearing down a scene of N props (a renderer and a box collider each, as an arena's props are):
 // the time to destroy them all should grow with N, not with N squared. Prints milliseconds per N.
 #include <chrono>

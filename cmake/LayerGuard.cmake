@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Keeps the layers honest at compile time: a target guarded here cannot include an engine header or
 # a library header. Each forbidden header is mirrored as a one-line stub that stops the compile, in a
 # folder searched before every real include path. The math library stays reachable through

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run as a script (cmake -DROOT=... -DFOLDERS=a,b -P): fails naming every #include that climbs out
 # of its folder with "..". Such a path reaches an engine header from game code past the layer
 # guard's include folder, which only include paths named from src/ can meet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the harnesses share: a scratch folder per fuzzing process, a copy of the shipped content to
 // replace one file in, and a headless engine the way the game starts one.

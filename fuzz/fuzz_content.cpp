@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One content file, replaced by the input, through the registration the game runs at start (build it
 // once per file with CONTENT_FILE defined). A bad file is refused with one DataError line naming a
 // content file; any other exception escaping, a crash or a sanitizer report is a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Date-time texts: the strict ISO form and the culture's own texts, in a culture the first byte
 // picks. A text that parses as ISO reads back the same from its ISO text.
 #include <cstdint>

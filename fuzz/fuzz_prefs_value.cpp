@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stored entry of the preference store, as an edited or damaged save holds it: the decipher, the
 // number texts, and the power-up factors and coin balance the game reads from it. Nothing may
 // crash; a factor read back is always within the bounds the store sells.

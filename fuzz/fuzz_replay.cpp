@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay file (--replay). A damaged file is one DataError line; a file that reads must read the
 // same again once written out the way the recorder writes it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file (--settings) as the game starts with it: engine, facilities, then the content
 // registration. A bad file is one DataError line; anything else escaping is a finding.
 #include <cstdint>

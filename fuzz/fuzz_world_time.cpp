@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world-time service's answer as the daily reward reads it, in a culture the first byte picks:
 // any text gives a date in the calendar's range, and the minimum date when there is none.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer harnesses (clang, both sanitizers) in build-fuzz and runs each for a while,
 # a few at a time. Corpora grow under build-fuzz/corpus, findings land in build-fuzz/findings, and
 # each harness's last libFuzzer line goes to build-fuzz/fuzz-summary.txt.

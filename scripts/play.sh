@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game alone (installing what is missing; no test or benchmark libraries) and starts it;
 # arguments go to the game.
 set -euo pipefail

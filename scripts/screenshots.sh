@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures from the game itself: the menu, the store, the build phase and a fight, each from a
 # fresh save in a real window (Xvfb when there is no display), driven by replays kept in the tree.
 # Usage: scripts/screenshots.sh [output-dir] [arrowguard-binary]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
 # The test suite's packages are installed only for a build with the tests (the default; play.sh
 # builds with -DARROWGUARD_TESTS=OFF). As root it installs directly, otherwise through sudo.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A long headless run of the real game, played by the playtesting bot (--autoplay) or, with
 # "replay", from a scripted replay: level after level (START, a circling stick, RETRY or NEXT when a
 # level ends), and now and then MENU and PLAY into the battle again. Samples the resident memory;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds (installing what is missing) and runs the whole test suite.
 # In CI it also runs the suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 # As root, the suite runs in a network namespace of its own with only loopback up: it never

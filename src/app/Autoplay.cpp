@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Autoplay.h"
 
 #include <memory>

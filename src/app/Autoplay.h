@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The playtesting bot at the controls (--autoplay): set up before the first scene loads and before
 // recording starts, so a recording of its run replays exactly.

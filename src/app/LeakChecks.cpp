@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sanitized builds only: the leak checker's view of the system libraries behind a window.
 //
 // The GL driver, SDL's video drivers, the desktop bus and the font configuration keep blocks for

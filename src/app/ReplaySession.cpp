@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ReplaySession.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Recording and replaying a run, set up before its first scene loads (the launcher and the
 // end-to-end tests do the same).

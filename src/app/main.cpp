@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher: command line, window or headless, the main loop; nothing else.
 #include <chrono>
 #include <filesystem>

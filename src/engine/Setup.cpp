@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Setup.h"
 
 #include "engine/ads/AdsSystem.h"

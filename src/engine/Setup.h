@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Puts the facilities' systems into a new engine, in the order their stages run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ad-mediation service: rewarded videos only. On the desktop a video is a house advertisement
 // that covers the screen for a few seconds with a countdown and a close button; watched to the end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The analytics service: its start-up and progression events. Each call is appended at once as one
 // JSON line with a timestamp to analytics.jsonl in the data dir (a crash loses none), and traced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Animation: controllers with parameters, states, transitions and events, and the simple clip player.
 //

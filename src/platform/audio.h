@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Audio: named sound clips, sound sources that play one-shots, and the listener's master volume.
 //

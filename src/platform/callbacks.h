@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Multicast callback lists. A subscription is tied to its subscriber: it ends when the subscriber
 // unsubscribes or is deleted, so an invoke never calls into a destroyed component.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Dates and times: the device's local time, calendar arithmetic, and date texts in the device's culture.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hashing, ciphers and text encodings, all published standards: MD5, DES-CBC with PKCS#7 padding,
 // Base64 (standard alphabet, "=" padding, no line breaks), UTF-8 and UTF-16LE.

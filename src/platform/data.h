@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Validated reading of the content files under data/ and of the settings file.
 // Every failed expectation throws DataError naming the file, the field path and what is wrong:

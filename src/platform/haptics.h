@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Haptic feedback: whether the device can play haptics, and one haptic of a kind.
 // Phones answer through their own haptics service; the desktop has none and answers "not supported".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Web requests: an HTTP(S) GET that yields the answer's text or an error.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The primary pointer (mouse button 0 or the first finger) and the back key.
 // Screen positions are pixels with the origin at the bottom-left corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The debug log: single lines, to stderr and to the log file in the data dir.
 

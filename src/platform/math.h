@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Vectors and rotations of the game world: y is up, +z is an object's forward axis, angles in degrees.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Navigation: the walkable surface of a build area, paths on it, and agents that walk it as a crowd.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Local notifications: channels, and notifications scheduled for a later local time.
 //

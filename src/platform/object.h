@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Base of everything that lives in a scene, and the weak reference that reads as empty once it is gone.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Collision: colliders on scene objects, contacts, ray and sphere queries, the character mover.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The platform's persistent key-value preference store (text values under text keys), the settings
 // that protect the game's entries in it, and the device's unique identifier.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game may ask of the renderer: cameras, lit low-poly meshes, one directional light,
 // particle effects and models built from data/models.json. Headless runs keep every component and

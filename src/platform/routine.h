@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timed routines: C++20 coroutines started by a component and resumed by the engine once a frame.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene layer: objects, transforms, components, templates, scenes, frame time.
 //

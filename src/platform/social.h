@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The social-network service: initialisation with a completion callback and the app-activation event.
 // Both are recorded in the log and the trace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user interface: canvases of rectangles laid out from a 1080x1920 reference, images, text,
 // buttons, and the question whether the pointer is over an interface element.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The playtesting bot plays the real game with the pointer alone: it clears the first level from a
 // fresh store, its recorded run replays to the same game, and it plays in a window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop build as a player meets it: a game controller, the start without a display, a quiet
 // terminal, and full screen kept between runs.
 #include <gtest/gtest.h>

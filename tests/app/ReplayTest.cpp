@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording and replaying runs: the same seed and the same input give the same game, line for line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ad service of the desktop: its settings, its start with the game's key, the house
 // advertisement's countdown on game time, the pause, and who hears of a reward.
 #include <gtest/gtest.h>

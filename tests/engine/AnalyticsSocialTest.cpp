@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analytics and social services: lines written at once, appended across runs, traced; the social
 // initialisation completing on the main loop.
 #include <gtest/gtest.h>

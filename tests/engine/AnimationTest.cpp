@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animation controllers: transitions, clip time and speed, events, enabling, swapping, posing,
 // screens that show panels per state, and the simple clip player.
 #include <gtest/gtest.h>

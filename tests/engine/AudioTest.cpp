@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound sources, the master volume and the mixer, headless (no device: the recording side).
 #include <gtest/gtest.h>
 

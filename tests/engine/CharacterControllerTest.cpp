@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character mover on the real collision world: standing, walking, sliding and falling.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dates: calendar arithmetic, ISO 8601 texts, the culture's long date and its parse, and the local
 // clock running with the engine's game time.
 #include <gtest/gtest.h>

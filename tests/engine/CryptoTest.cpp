@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MD5, DES-CBC, Base64, PKCS#7 and UTF-16LE against published vectors and their failure cases.
 #include <gtest/gtest.h>
 

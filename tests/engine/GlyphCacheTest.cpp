@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyphs from one face per style that is set to each size and outline in turn: what any size
 // measures and draws does not depend on the sizes asked for before it.
 #include <gtest/gtest.h>

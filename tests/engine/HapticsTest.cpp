@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Haptics: the desktop has none; a device that has them plays each kind once per call.
 #include <gtest/gtest.h>
 

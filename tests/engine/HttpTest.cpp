@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web client against a local server of the test's own: answers arrive on the main loop in a later
 // frame, every failure is an error and none makes a frame wait, the size limit, and the settings.
 #include <gtest/gtest.h>

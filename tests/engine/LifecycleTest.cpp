@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lifecycle order of components and the frame's stage order.
 #include <gtest/gtest.h>
 

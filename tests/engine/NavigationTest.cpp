@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walkable surface, paths and crowd agents on real Recast/Detour, built from real colliders.
 #include <gtest/gtest.h>
 

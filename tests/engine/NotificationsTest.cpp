@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Local notifications: channels and schedules kept in the data dir across runs, shown once when due
 // (while running, at the next start, or from the command line), and failures that stay failures.
 #include <gtest/gtest.h>

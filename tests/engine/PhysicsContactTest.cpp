@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trigger and collision contacts on the real collision world: when they start and stop, who hears
 // of them, and the sweep that keeps fast movers from skipping what lies between two frames.
 #include <gtest/gtest.h>

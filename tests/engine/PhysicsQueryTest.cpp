@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ray casts through screen points and sphere overlaps on the real collision world.
 #include <gtest/gtest.h>
 

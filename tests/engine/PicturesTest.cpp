@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures the game paints: refused at impossible sizes, painted once and only when first asked for,
 // a painting of the wrong size dropped without being tried again.
 #include <gtest/gtest.h>

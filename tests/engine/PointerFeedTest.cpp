@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's pointer events become one state a frame, as a replay line can hold it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SQLite preference store: bound parameters, WAL, committed writes, damaged files, kills, and the
 // device identifier.
 #include <gtest/gtest.h>

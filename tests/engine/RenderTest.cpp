@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Render components headless: camera projections and picks, particle effects, data-built models.
 #include <gtest/gtest.h>
 

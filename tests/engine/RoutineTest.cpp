@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed routines: first step inline, waits, ownership and cancellation.
 #include <gtest/gtest.h>
 

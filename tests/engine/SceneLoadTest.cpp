@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene loads: replacement at the end of the frame, survivors, singletons, asynchronous progress.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Library chatter goes to the log while a library starts; the window and the sound device start on
 // threads of their own, side by side, and the terminal must come back whichever ends first.
 #include <gtest/gtest.h>

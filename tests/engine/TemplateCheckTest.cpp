@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registered templates are built once at start so that a name no table holds stops the game there;
 // the check leaves nothing behind and wakes nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace stays valid JSON, line by line, whatever numbers it is given.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture image of icons and glyphs: it starts small and doubles as shelves fill, never moving
 // what it holds, and reports itself full only at its greatest height.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UI layout from the 1080x1920 reference, hit tests and click semantics, headless.
 #include <gtest/gtest.h>
 

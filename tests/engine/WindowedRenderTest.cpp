@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real window and GL context through SDL's offscreen driver (no X server needed): the frame is
 // drawn, read back and written as a PNG. Skipped only when no GL context can be had at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects by name: the table's lookup rules, mute, overlapping one-shots and the table's data.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A damaged content file stops the start with the file, the field and what is wrong.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The battle scene: level start from the store, build phase, waves, the poll, the camera rig.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the power-ups plant: the bomb's fuse and blast, the mines' trigger and blast, the values the
 // bar hands them through the archer, and the blast effects that hide and remove themselves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's daily reward against a world-time service of the test's own: which day of the ladder is
 // offered, what a claim pays and stores, the reminder it schedules, and answers that offer nothing.
 #include <gtest/gtest.h>

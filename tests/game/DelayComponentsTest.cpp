@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two timers templates carry: Disable hides its object once, Lifetime removes it; and the
 // archer's hit and victory effects, which now remove themselves through Lifetime.
 #include <gtest/gtest.h>

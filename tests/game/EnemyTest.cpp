@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Zombies in the battle scene: walking to the archer around blocks, running, attacking, hits,
 // burns and freezes, and dying once with one drop.
 #include <gtest/gtest.h>

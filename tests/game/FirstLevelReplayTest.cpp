@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first level played from replay files: the whole fight, from the build view to the won level.
 #include <gtest/gtest.h>
 

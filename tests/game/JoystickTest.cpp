@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The on-screen joystick: press, drags in fixed and floating mode, switching control, release.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: the stored state read at creation (mute, reward days, level), the progress map, the
 // outfit on the model, the coin label, the screens, the play button's load and the ways back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's content file: a damaged menu.json stops the start with the file, the field and the fault;
 // the map pictures are painted by the game and shown where the map areas stand.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a battle: the won and lost screens, the stored progress, the analytics events, the
 // gift outfit, the tap on the won screen, the rewarded video and the ways out of the battle.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven outfits seen in a real window (SDL's offscreen driver): each one changes how the archer
 // looks from the fight camera's angle, and no two look alike.
 #include <gtest/gtest.h>

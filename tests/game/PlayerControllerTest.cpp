@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The archer in the battle scene: reset, outfits, walking with the joystick, facing, falling off the
 // causeway, hits, pickups, power-ups and the won level's coin magnet.
 #include <gtest/gtest.h>

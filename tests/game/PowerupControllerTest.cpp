@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The battle's power-up bar: the draw of three power-ups, once-a-second charging scaled by the
 // upgrade factors, readiness, and firing through the archer.
 #include <gtest/gtest.h>

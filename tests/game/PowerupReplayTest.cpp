@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The power-up bar in a recorded fight on a crowded level, at the default upgrade factors: it fills
 // while the waves come, the archer heals once, and the bomb pressed with the pointer goes off at
 // the archer's feet three seconds later among the zombies there.

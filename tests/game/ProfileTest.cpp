@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player profile: SecureInt, the balance and its announcements, the upgrade factors and outfit,
 // mute, and the two singletons across scene loads.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The protected store: stored names and values, typed reads and their defaults, tampering, the device
 // identifier, culture independence, the trace, and the settings that protect it.
 #include <gtest/gtest.h>

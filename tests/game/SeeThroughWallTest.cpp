@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arena's walls in the follow view: a wall in front of the archer, or of a zombie close to it,
 // is drawn faint; every wall is solid when the view is clear and in the build phase's map view.
 #include <gtest/gtest.h>

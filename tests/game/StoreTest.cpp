@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's store: the six upgrade rows with their prices, colours, fills and buttons; browsing the
 // outfits on the model with the arrows; buying and selecting with the buy button; and a purchase
 // reaching the save file whole.

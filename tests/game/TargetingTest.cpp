@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The archer's automatic shooting: the detection sphere and the target list, the choice of the
 // target, the firing routine and the shooting clip's events, special arrows, the arrow pool, and
 // the arrow's flight and touch rule.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the built game under a fresh prefix, checks the desktop entry, the icons, the AppStream
 # entry, the manual pages and the reminders' timer, then starts the game from the entry's Exec line
 # in another working directory, on the installed content, with its window's class and icon.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's pictures come from scripts/screenshots.sh: run it with this build's game and check
 # that it makes every picture the README shows, each a real frame of the game's window.
 # Usage: screenshots_test.sh BUILD_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/FakeNotificationService.h"
 
 #include <gio/gio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A desktop notification service of the test's own: a private session bus (dbus-daemon) with a
 // server of org.freedesktop.Notifications on it that records every notification it is asked to show.

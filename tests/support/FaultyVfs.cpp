@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/FaultyVfs.h"
 
 #include <sqlite3.h>

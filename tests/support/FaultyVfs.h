@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A SQLite file layer over the real one that fails on request: the disk filling up, reads going
 // bad, a journal that cannot be opened. Installed as the default for as long as it lives.

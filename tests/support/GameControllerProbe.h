@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test access to the battle controller's own state, for fixtures that set a situation up directly:
 // a level's waves replaced, a fight with no wave coming, a zombie placed by hand, a given phase.

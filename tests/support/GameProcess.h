@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the game's own binary as a program, the way a player or a script starts it.
 

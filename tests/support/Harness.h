@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Headless test harness: a real engine in a temporary data dir, fixed 1/30 s frames, a fixed seed,
 // scripted pointer input in screen pixels (origin bottom-left).

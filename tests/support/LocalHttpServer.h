@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small HTTP server of the test's own on 127.0.0.1 (a free port): it answers every GET as told,
 // stays silent, or streams a huge answer. No other address is ever used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A test fixture with a real window and GL context through SDL's offscreen driver (no X server).
 // SetUp skips the test when no GL context can be made at all.

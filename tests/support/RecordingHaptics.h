@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A haptic device for tests: answers "supported" and records every haptic played.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ReferenceCrypto.h"
 
 #include <nettle/cbc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Nettle called directly, with no code of the game's: what any standard implementation computes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sets an environment variable for a test's scope (the culture, the time zone) and restores it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/Settings.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Settings files for tests: the shipped settings with some fields changed or removed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every content file is checked when the game starts: a bad number, a wrong type or a runaway list
 // stops it with one line naming the file and the field, and status 2, before anything plays.
 #include <gtest/gtest.h>

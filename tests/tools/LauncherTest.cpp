@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's command line, run as a program: every bad flag or path is refused before the run with one
 // line, and output that cannot be written fails the run instead of passing in silence.
 #include <gtest/gtest.h>

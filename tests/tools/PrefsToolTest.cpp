@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The maintainers' prefs inspector and the launcher, run as programs against a temporary data dir.
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the game's icon as a square PNG for the icon theme.
 // Usage: arrowguard-icon SIZE FILE.png
 #include <cstdio>

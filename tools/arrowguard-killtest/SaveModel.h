@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the kill test writes: the coin balance, the six power-up factors, the selected outfit and the
 // owned outfits, each write numbered and each stored whole or not at all. Write n always stores the same value, so the state after any

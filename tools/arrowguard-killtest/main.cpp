@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // arrowguard-killtest: the save against SIGKILL. Each round a writer process starts the game's
 // store in DIR and makes numbered writes through the game's profile (coins, upgrades, outfits),
 // reporting each one once its call has returned; it is killed with SIGKILL at a random moment, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The inspector's command line:
 //   arrowguard-prefs COMMAND [--data-dir DIR] [--settings FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // arrowguard-prefs: reads and writes the protected preference store with the game's own settings,
 // for maintainers and tests. Usage errors and bad settings exit with status 2.
 #include <iostream>

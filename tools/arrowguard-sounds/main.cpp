@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // arrowguard-sounds: hear or inspect the game's synthesized sound clips.
 //   arrowguard-sounds --wav DIR            writes every clip as DIR/<name>.wav (16-bit mono)
 //   arrowguard-sounds --play [--gap S]     opens the game's window and plays every clip once

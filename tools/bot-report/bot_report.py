@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Plays every level with the playtesting bot and reports how it fares.
 
 Two modes. The floor (the default): each level's first try from a fresh store, no shopping.

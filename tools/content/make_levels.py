@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes data/levels.json: the 56 levels of the battle. The first level is a short lesson; from
 the second on a steady ramp, tuned with the playtesting bot's report (tools/bot-report): slow
 shamblers that pay well while the first upgrade is saved for, then ordinary zombies, fast ones

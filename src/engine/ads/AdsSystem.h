@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The ad-mediation service of the desktop: a rewarded video is a house advertisement over the
 // whole screen. Its countdown runs on game time in the outside-callbacks stage, so a replay shows

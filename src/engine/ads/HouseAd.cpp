@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ads/HouseAd.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The house advertisement's picture: a screen-space canvas over every other one, surviving scene
 // loads while it shows: the game's title, a line about it, the countdown and a close button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Analytics events as JSON lines in <dataDir>/analytics.jsonl, each flushed to the file before the
 // call returns, and one trace line each.

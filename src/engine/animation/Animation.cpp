@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simple clip player: named clips with their own playback speed.
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/ClipPlayerRuntime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/animation/AnimationData.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Controller and clip definitions, read once from data/animators.json and shared by every animator.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/ClipPlayerRuntime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The animation stage: advances every active, enabled Animator and Animation in creation order,
 // poses their models and fires their clip events.

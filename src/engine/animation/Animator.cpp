@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Animator component: parameters by name over the runtime that the animation stage steps.
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The live side of an Animator: parameter values, the current state and its clip time, the bound
 // model parts and the cross-fade. Stepped by the AnimationSystem in the animation stage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The live side of an Animation player: the bound parts of the playing clip.
 

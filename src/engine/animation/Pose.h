@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parts of a model that clips pose, with their rest pose, and the sampling of a clip onto them.
 

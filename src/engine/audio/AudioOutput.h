@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sound device as the audio system sees it; the SDL one lives in the desktop module.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound sources, clips by name and the listener's master volume, over the audio system.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/audio/AudioStarter.h"
 
 #include "engine/audio/AudioOutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The slow part of starting sound, off the main loop: opening the audio device (probing for a card
 // can take a tenth of a second) and, once one is open, synthesising every clip. The loop collects the result

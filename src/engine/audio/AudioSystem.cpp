@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioStarter.h"

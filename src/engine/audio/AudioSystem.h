@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Audio: the clips, the mixer, the device that plays it, and the record of every sound played (tests
 // read it; so does the headless game, which has no device). With a window, the device is opened on a

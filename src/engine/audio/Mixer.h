@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Our mixer: one voice per one-shot, summed into a mono stream under the master volume. Called from
 // the main loop (plays, volume) and from the audio device's thread (Mix), hence the lock.

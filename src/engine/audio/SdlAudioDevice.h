@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SDL audio device, pulling mono float samples from the mixer on SDL's audio thread.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound clips made from numbers: each clip of sounds.json is a sum of voices, each a waveform with a
 // frequency sweep, an envelope and optional filters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/clock/LocalTime.h"
 #include "engine/core/Engine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device culture's own date texts through ICU: its long date, and its date forms read back.
 #include "engine/clock/CultureDates.h"
 

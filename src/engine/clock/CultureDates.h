@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device culture's own date forms: ICU on the desktop, the browser's Intl on the web. The
 // culture-independent ISO form and the choice between the two live in DateTexts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Date texts: the culture-independent ISO 8601 form; the culture's own forms are read by CultureDates.
 
 #include "engine/clock/Civil.h"

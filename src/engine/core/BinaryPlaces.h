@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the game's own parts (its content, the window module) are found: beside the running
 // binary in a build tree, or under the install prefix, wherever the game is started from.

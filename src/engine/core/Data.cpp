@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's access to the protected hooks of components and the private state of objects.
 

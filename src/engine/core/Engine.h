@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine: owns scene objects, components, routines, scenes, templates, time and the facilities'
 // systems, and runs one frame in a fixed stage order (RunFrame).

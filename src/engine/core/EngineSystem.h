@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A facility's share of the frame. The engine calls each hook from its stage of Engine::RunFrame.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/InputState.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pointer and back-key state of one frame, fed by the window, by a script or by a replay.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Object and component lifecycle: awake batches, activation, destruction.
 #include <algorithm>
 

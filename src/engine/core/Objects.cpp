@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene layer's objects, components and transforms.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owns started routines and resumes those whose wait is over, once a frame, in start order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Templates and scene loading.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A library opened when a feature first needs it rather than at process start, its functions looked
 // up by name. It is never closed: TLS stacks and GLib leave handlers behind that must not outlive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // While alive, whatever libraries print on the standard error stream (the sound system probing
 // for a card, GL drivers) goes to the game's log file instead of the player's terminal. Threads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Engine trace: one JSON line per notable event, with the frame number and game time.
 //   TraceLine("instantiate").Str("template", name).Vec("position", p);   // written when destroyed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MD5, DES-CBC and Base64 on nettle.
 #include <nettle/base64.h>
 #include <nettle/cbc.h>

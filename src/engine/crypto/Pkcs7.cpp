@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PKCS#7 padding (RFC 5652, 6.3): n bytes of value n, 1 <= n <= block size, always present.
 #include <cassert>
 

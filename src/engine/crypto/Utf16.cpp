@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 <-> UTF-16LE. Malformed input is replaced by U+FFFD rather than refused, as text codecs do.
 #include "platform/crypto.h"
 

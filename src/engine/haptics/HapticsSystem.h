@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The haptics facility: a device that plays haptics, chosen when the engine is set up. The desktop
 // device answers "not supported"; tests install a recording device of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/http/HttpSystem.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The web client: requests go to a worker thread; their outcomes come back to the game in the
 // outside-callbacks stage (never in the frame that sent them), each traced as one `http` line.

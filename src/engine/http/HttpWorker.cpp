@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/http/HttpWorker.h"
 
 // Types and constants only: every function is looked up in the library the worker opens.

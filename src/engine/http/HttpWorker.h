@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The thread that runs web transfers (libcurl's multi interface) so the main loop never waits.
 // libcurl, with its TLS stack (some ten milliseconds and megabytes to load), is opened on that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Agents on DetourCrowd: joining and leaving the crowd, destinations, the per-frame step.
 #include <algorithm>
 #include <cmath>

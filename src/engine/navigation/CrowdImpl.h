@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Detour side of the navigation system, shared by its source files only.
 

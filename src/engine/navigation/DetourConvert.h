@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place where game vectors become Recast/Detour float triples and back. Both use metres
 // with y up, so this is a copy; keeping it here means a change of convention touches this file only.

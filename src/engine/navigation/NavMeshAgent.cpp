@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Agents hand their work to the navigation system of the running engine.
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/navigation/NavMeshBuild.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Recast's solo-mesh pipeline: surface geometry in, a Detour navigation mesh out.
 

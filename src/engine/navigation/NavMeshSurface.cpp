@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The surface builder hands its rebuilds to the navigation system of the running engine.
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"

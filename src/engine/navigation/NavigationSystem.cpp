@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walkable surface in use and its rebuilds; path queries on it.
 #include "engine/navigation/NavigationSystem.h"
 

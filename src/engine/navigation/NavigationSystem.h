@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The walkable surface in use, path queries on it, and the crowd that moves the agents.
 

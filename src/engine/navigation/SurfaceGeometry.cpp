@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/navigation/SurfaceGeometry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a walkable-surface build takes in: the triangles of the solid colliders inside the build
 // box, and their volumes, whose inside is never walkable.

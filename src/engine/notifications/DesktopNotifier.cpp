@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/notifications/DesktopNotifier.h"
 
 // Types and constants only: every function is looked up in the library opened at the first showing.

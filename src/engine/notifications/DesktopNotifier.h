@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows notifications through the desktop's notification service (libnotify over the session bus).
 // Its calls can wait on the bus, so the running game makes them on a thread of their own. libnotify

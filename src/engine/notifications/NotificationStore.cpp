@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/notifications/NotificationStore.h"
 
 #include <fcntl.h>

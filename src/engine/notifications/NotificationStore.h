@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The channels and scheduled notifications, kept in one JSON file of the data dir. Every change is
 // written to a new file that then replaces the old one, so a crash leaves the old or the new state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/notifications/NotificationSystem.h"
 
 #include <utility>

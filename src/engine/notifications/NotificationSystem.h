@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Local notifications of the desktop: kept in <dataDir>/notifications.json; in the outside-callbacks
 // stage of each frame the ones whose time has come (by Clock::Now()) are handed to the desktop's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one place where game vectors become Bullet vectors and back. Both use metres and y up, so the
 // conversion is a copy; keeping it here means a change of convention touches this file only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character mover moves through the world, or straight when there is none.
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character mover: collide-and-slide on convex sweeps of its capsule.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colliders join the world while enabled on an active object and leave it otherwise.
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"

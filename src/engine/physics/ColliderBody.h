@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The holder that ties a Bullet collision object to its Collider and GameObject: Bullet's user
 // pointer points here, so a contact or a query hit finds its game object without a search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which colliders touch, frame to frame, and the contact hooks that follow from it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collision world: bodies join and leave with their colliders, follow their transforms, and
 // once a frame the contact pass finds what touches.
 #include "engine/physics/PhysicsWorld.h"

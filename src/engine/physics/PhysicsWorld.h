@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The collision world: every enabled collider of the scene, kept in a Bullet collision world.
 

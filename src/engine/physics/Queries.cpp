@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ray casts, sphere overlaps and the sweeps of fast movers.
 #include <algorithm>
 #include <cmath>

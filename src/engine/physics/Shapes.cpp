@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collider shapes in world units: the transform's scale is baked into the Bullet shape.
 #include <algorithm>
 

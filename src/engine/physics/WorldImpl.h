@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Bullet side of the physics world, shared by its source files only.
 

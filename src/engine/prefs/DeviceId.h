@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The device's unique identifier: the machine's own identifier when it has one, otherwise a random
 // identifier made once and kept in the data dir.

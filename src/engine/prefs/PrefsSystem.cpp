@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/prefs/PrefsSystem.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preference store facility: the SQLite store in the data dir, the checked `prefs` settings and
 // the device identifier. Installed first, so that bad settings stop the game before anything opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/prefs/SqliteStore.h"
 
 #include <fcntl.h>

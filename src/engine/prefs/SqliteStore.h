@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One SQLite file of text entries: WAL journal, every write its own committed transaction, keys and
 // values always bound as parameters; a group of writes is one transaction. Only a file that is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"

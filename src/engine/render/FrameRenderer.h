@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What draws a frame into the window: the GL renderer of the desktop module.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/GlRenderer.h"
 
 #include <epoxy/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws one frame into the window's back buffer: sky, meshes, ground shadows, particles, then the UI.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Compiling GLSL for either context: the sources are written once, the header line is chosen here.
 

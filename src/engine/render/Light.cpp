@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/Registry.h"
 #include "platform/render.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 3D world: sky gradient, lit flat-shaded meshes (instanced per primitive), soft ground shadows.
 

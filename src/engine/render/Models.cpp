@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Models of data/models.json: each a tree of parts, every part one procedural primitive.
 #include <map>
 #include <memory>

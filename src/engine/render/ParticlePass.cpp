@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/ParticlePass.h"
 
 #include <glm/gtc/type_ptr.hpp>

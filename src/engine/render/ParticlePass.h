@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Particles as soft camera-facing discs: blended ones first, then glowing (additive) ones.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Advances the particles of every active effect by one frame (in the animation stage, headless too).
 

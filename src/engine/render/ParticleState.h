@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Effect descriptions (data/effects.json) and the live particles of one ParticleSystem.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/render/PngWriter.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Flat-shaded triangle lists of the procedural primitives (see Primitive in platform/render.h).
 // Faces wind counter-clockwise seen from outside; each vertex is position xyz, normal xyz.

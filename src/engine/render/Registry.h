@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every live component of one kind, in creation order: the renderer and the UI find their
 // components here instead of searching the scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The render system's tables: the models of data/models.json and the effects of data/effects.json,
 // read once when the system starts and owned by it.

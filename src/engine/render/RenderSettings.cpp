@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSettingsState.h"
 #include "engine/render/RenderSystem.h"

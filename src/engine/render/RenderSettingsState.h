@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene-wide look set through RenderSettings: owned by the render system, handed to the
 // renderer with each frame's view, kept until changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The render facility's share of the frame: particles advance in the animation stage (headless
 // too); with a window, the frame is drawn in the render stage and shown on the next vertical blank.

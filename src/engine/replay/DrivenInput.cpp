@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/replay/DrivenInput.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Input from a player inside the program (the playtesting bot): once a frame, at the input stage,
 // the driver says where the pointer is held and whether back is pressed, and the window's own

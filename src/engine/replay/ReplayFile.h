@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The replay file: JSON lines, a header, then one line per frame on which the input or the frame
 // time changed (docs/replay.md). Pointer coordinates are kept normalised, 0..1 from the top-left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays a replay's input into the engine: from the next frame on, the pointer, the back key, the
 // game controller and the frame time come from the file, and the window's own devices are not used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Records a run as a replay: the header at once, then a line for every frame whose input or frame
 // time differs from the line before, and a line for the last frame when the run ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/social/SocialSystem.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The social-network service of the desktop: initialisation completes in the outside-callbacks stage
 // of the frame that asked for it; everything is recorded in the log and the trace.

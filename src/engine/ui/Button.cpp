@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/core/Engine.h"
 #include "engine/render/Registry.h"
 #include "engine/ui/UiSystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Font glyphs rendered once per pixel size by SDL2_ttf into the UI atlas (DejaVu Sans). Each face
 // is opened once and set to the size and outline a glyph needs: opening a face per size made the

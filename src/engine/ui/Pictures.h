@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Full-colour pictures that the game paints and registers by name, and the texture image they are
 // packed into for drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The UI's sprites, all drawn by our code: shapes the shader draws exactly (rectangles, rounded
 // rectangles, pills, circles, rings, soft discs) and icons stored as distance fields in the atlas.

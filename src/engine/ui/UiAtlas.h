@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A texture image packed in shelves: the UI's icon distance fields and font glyphs (one byte a
 // texel), or the game's pictures (four). It starts a few rows high and doubles its height when a

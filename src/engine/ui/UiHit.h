@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which interface element lies under a screen point: the topmost canvas first, and within a
 // canvas the element drawn last (children over their parent, later siblings over earlier ones).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the canvases into quads for the UI shader: screen canvases in drawable pixels, world
 // canvases in their own layout units. GL-free, so its output can be checked headless.

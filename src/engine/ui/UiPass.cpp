@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ui/UiPass.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws the UI quads with one shader and one atlas texture: world canvases in the scene, then
 // screen canvases over everything.

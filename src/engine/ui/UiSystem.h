@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The UI stage: a press on a button remembers it; a release over the same interactable button clicks it,
 // over the same non-interactable one tells it it was refused.

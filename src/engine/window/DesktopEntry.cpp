@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop module's entry point: the SDL window, the GL renderer and the SDL sound device.
 #include <SDL.h>
 

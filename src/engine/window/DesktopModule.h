@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window, its GL renderer and the sound device need SDL2, its font library and GL, which pull in
 // some eighty shared libraries. They are built into a module of their own that is loaded when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/Gamepads.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Game controllers through SDL's game-controller mapping: the first one plugged in steers with its
 // left stick and presses buttons; B and Back also count as the back key.

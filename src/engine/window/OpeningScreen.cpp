@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/OpeningScreen.h"
 
 #include <malloc.h>

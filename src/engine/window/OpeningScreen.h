@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window opening on a thread of its own: loading SDL, the GL driver and the shaders takes
 // about as long as the rest of the start-up, which goes on meanwhile. The first use of the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/PointerFeed.h"
 
 #include "engine/core/InputState.h"

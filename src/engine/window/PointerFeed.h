@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's pointer events, brought into the frames so that each frame's input is one state that
 // a replay line can hold: at most one press or release a frame, a release only where the pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window as the rest of the engine sees it, with the renderer that draws into it. Its SDL
 // implementation lives in the desktop module, which only a windowed run loads.

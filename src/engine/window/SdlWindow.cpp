@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/window/SdlWindow.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop window with its GL context (OpenGL ES 3.0, or desktop GL 3.3 core when ES is refused):
 // SDL events become pointer, back-key, resize, pause and quit.

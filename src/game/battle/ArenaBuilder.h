@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds one arena map from its definition: floor, walls, props, spawn points and the build area.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/battle/BuildGrid.h"
 
 #include "game/battle/GameController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The faint 2-unit grid over the build area, shown only while the player builds.
 

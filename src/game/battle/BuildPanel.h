@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows the player the build tools' state: the slot of the chosen kind is outlined and the mode
 // button says whether a press places or removes blocks. It follows the build phase's callback lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/battle/BuildPhase.h"
 
 #include <algorithm>

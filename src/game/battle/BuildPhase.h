@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The build phase's tools: which obstacle kind each build slot shows, the chosen kind, placing or
 // removing, and painting blocks onto the 2-unit grid. Owned by the battle controller, which calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battle camera: the top-down orthographic map view while the player builds, then a smoothed
 // follow view above and behind the archer, and on the won screen a nearer view of the archer's front

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/battle/GameController.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battle controller: one level of the battle scene from its first frame to its outcome.
 // Build phase (through BuildPhase), wave countdown and spawning, the living-enemy poll, the

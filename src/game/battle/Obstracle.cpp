@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/battle/Obstracle.h"
 
 #include "platform/physics.h"

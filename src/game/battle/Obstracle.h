@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A placed block. Zombies running into it wear it down; at no health left it breaks and stays broken.
 

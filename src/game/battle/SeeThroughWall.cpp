@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/battle/SeeThroughWall.h"
 
 #include "game/battle/GameController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A wall of the arena, or a painted block, that the follow camera sees through: while it stands between the camera and
 // the archer, or a zombie close to the archer, its body is drawn faint, so walking to the near side

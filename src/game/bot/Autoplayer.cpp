@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/bot/Autoplayer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The playtesting bot: a player inside the game that uses only the pointer and the back key, as a
 // person does. Once a frame, before the frame's input is read, it looks at what a player sees (the

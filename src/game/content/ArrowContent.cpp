@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/content/ArrowContent.h"
 
 #include "platform/data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The archer's arrow (data/arrow.json): flight speed and how long an arrow that touches nothing flies.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/content/BattleContent.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Definition records of the battle's content (data/arenas.json, levels.json, enemies.json, blocks.json),
 // read once and checked before anything is built, so that a bad file stops the game at start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The looks of a screen's widgets, read from a layout file of data/ and checked at start: each
 // widget's placement, sprite, colours, text and font size by name. The code keeps the structure

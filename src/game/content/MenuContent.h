@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu scene's content (data/menu.json): the stage around the archer model, the looks of the
 // screens' widgets, and the areas of the progress map. Read once and checked at start, so that a bad file

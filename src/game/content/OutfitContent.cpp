@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/content/OutfitContent.h"
 
 #include "platform/data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The archer's outfits (data/outfits.json): combat values and the names of the archer model's
 // parts that make up each outfit's clothes. Entry i is outfit number i; number 6 is the gift.

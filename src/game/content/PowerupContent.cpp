@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/content/PowerupContent.h"
 
 #include "game/content/HudLayout.h"

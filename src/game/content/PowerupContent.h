@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The power-up bar's content (data/powerups.json): tuning values, the look of the six buttons in
 // the bar's id order, the bar's layout, the timers of the battle's effect templates and the looks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/enemies/Enemy.h"
 
 #include "game/profile/AudiosManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A zombie, ordinary or boss. It walks at the archer on the walkable surface, runs once it notices
 // the archer, attacks at close range, takes hits, can be frozen and (a boss) set on fire, and at no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menu/MainMenu.h"
 
 #include "game/menu/TextFill.h"

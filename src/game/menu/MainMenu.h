@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu scene's controller: the coin balance, the mute switches, the progress map, the archer
 // model in the selected outfit, the play button's load of the battle, and the screens switched by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daily reward of the main menu: a ladder of reward days, offered once the world-time service
 // has said which day it is, and the reminder scheduled when a reward is taken.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store screen of the main menu: outfits browsed on the menu's archer model, power-up upgrades.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/menu/WorldTimeAnswer.h"
 
 namespace WorldTimeAnswer {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The world-time service's answer. It is not read as a structured document: split at every double
 // quote, its twelfth part (index 11) is the current date-time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/player/Bow.h"
 
 #include "game/content/Layers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One arrow: it flies straight along its own forward axis, and on its first touch hits a zombie
 // (a plain hit, a crowd hit, or an ice or fire burst) and goes back to the archer's pool. An arrow

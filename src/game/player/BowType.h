@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kind of an arrow: what the archer will release next and what an arrow in flight is.
 

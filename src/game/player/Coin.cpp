@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/player/Coin.h"
 
 void Coin::Abserb(Transform* player) {

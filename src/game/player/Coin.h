@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A coin pickup that flies to the archer after a won level. Disabled until Abserb.
 

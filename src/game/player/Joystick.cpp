@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/player/Joystick.h"
 
 #include "platform/input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The floating on-screen joystick: appears under the finger, keeps its knob within a radius of the
 // base, and publishes a direction of length 0 or 1 for the archer. A game controller's left stick

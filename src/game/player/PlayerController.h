@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The archer: walks with the joystick under gravity, faces its target or its way, wears the selected
 // outfit, takes hits, heals, collects pickups, plants bombs and mines, loads special arrows, dies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/player/Target.h"
 
 #include "game/enemies/Enemy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The archer's detection sphere: zombies that come within range join the archer's target list and
 // start running at it; zombies that leave the sphere leave the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bomb the bomb power-up leaves where the archer stood: three seconds after it is planted it
 // goes off, hits every zombie within its radius once, and is gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/powerups/Disable.h"
 
 // Started from Start, which runs once: showing the object again later does not hide it again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hides its own object `timer` seconds after its first frame, once in the component's life.
 

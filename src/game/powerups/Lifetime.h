@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Removes its own object `lifetime` seconds after its first frame (0: at the end of that frame).
 

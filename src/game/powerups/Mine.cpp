@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/powerups/Mine.h"
 
 #include "game/enemies/Enemy.h"

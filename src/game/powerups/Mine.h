@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A mine the archer plants: it lies armed until the first zombie walks into it, then freezes
 // (a freeze mine) or hits (an explosive mine) every zombie within its radius, once, and goes.

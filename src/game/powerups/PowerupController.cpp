@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/powerups/PowerupController.h"
 
 #include <algorithm>

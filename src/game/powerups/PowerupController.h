@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battle's bar of power-ups: healing, bomb, ice arrows, fire arrows, freeze mine and explosive
 // mine. Three of the six are shown, drawn when the battle loads; all six charge once a second while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/profile/AudiosManager.h"
 
 #include "game/profile/GameServices.h"

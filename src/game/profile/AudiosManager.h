@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays the game's short sound effects by name, each as a one-shot on the source of its own object,
 // so effects overlap. The most recently created one is `instance`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/profile/GameSetup.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six power-up upgrade factors and the selected outfit; grants the gift outfit. One per run: the
 // first one registers as `instance`, loads the stored values and survives scene loads; a later copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/profile/MediationManager.h"
 
 #include "game/profile/GameServices.h"

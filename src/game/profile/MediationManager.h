@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's one contact with the ad-mediation service: starts it with the game's application key,
 // passes the application's pause state on, and shows rewarded videos whose reward runs a callback

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/profile/PrefsText.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text forms of stored numbers. Culture-independent in both directions: the device's language
 // never changes what is written or what can be read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/profile/ProfileManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's coin balance (masked in memory), the mute flag, and the start of the analytics and
 // social services. One per run: the first one registers as `instance` and survives scene loads;

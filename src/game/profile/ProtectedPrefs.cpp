@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/profile/ProtectedPrefs.h"
 
 #include "game/profile/PrefsText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The only way the game persists anything: typed entries over the platform's preference store, with
 // neither the key nor the value ever stored in plain.

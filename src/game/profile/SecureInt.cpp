@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/profile/SecureInt.h"
 
 #include "platform/random.h"

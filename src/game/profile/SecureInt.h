@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An integer kept in memory without its plain value: the value plus a random mask.
 

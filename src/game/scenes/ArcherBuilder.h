@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Assembly of the battle scene's archer: mover, model, animator, detection sphere, effects, health
 // bar over its head, launch points, templates and one outfit record per entry of outfits.json.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/BattleHud.h"
 
 #include "game/battle/BuildPanel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battle scene's interface: coin balance, level bar, build slots and tools, won and lost
 // screens, tutorial hints and the joystick. Its looks and texts come from data/battle_hud.json.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Assembly of the battle scene ("main"): world, arenas, HUD, archer and battle controller.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/BattleTemplates.h"
 
 #include "game/battle/Obstracle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Registers the battle's templates: one per block kind and per enemy kind of the content, and the archer's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/EnemyBuilder.h"
 
 #include <algorithm>

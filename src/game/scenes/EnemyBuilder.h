@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Builds a zombie or boss from its kind: body, collider, navigation agent, animations, effects and,
 // for a boss, the health bar over its head.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pictures of the progress map's areas, painted by the game from each area's scene (sky,
 // ground, one kind of feature) and registered as pictures named MapPictureName(area); a renderer

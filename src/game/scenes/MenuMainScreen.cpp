@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's main screen: title, mute switches, progress map, play, store and reward buttons, and
 // the loading cover that the play button raises; and the coin balance over every screen.
 #include "game/menu/MainMenu.h"

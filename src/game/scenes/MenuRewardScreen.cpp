@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's daily reward panel: the ladder of five days, each row with its day, its coins, the
 // check mark of a day taken and the button that takes it.
 #include "game/menu/MainMenu.h"

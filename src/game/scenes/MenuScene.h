@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Assembly of the menu scene (scene 0): the stage with the archer model on its turntable, and the
 // canvas whose screens the "menu" controller switches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screens of the menu's canvas, for the menu scene's assembly: each builder fills its own panel,
 // whose name is the one the "menu" controller shows ("MainScreen", "RewardPanel", "StorePanel").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's store panel: the outfit on show on the archer model above it, with the arrows, its name,
 // its combat values and the buy button; and the six upgrade rows.
 #include <cmath>

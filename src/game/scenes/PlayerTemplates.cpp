@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/PlayerTemplates.h"
 
 #include <string>

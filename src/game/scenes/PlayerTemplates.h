@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The archer's templates: the arrow and its ice and fire bursts, the coin and health pickups that
 // zombies leave and the hit and victory effects; and the names of the planted bomb, the mines and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/PowerupBarBuilder.h"
 
 #include "game/powerups/PowerupController.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The battle screen's power-up bar: six round buttons in a row, each with its icon, a dark overlay
 // while it charges and a ring that fills with the charge; and the bar's PowerupController on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/scenes/ProfileObjects.h"
 
 #include <algorithm>
