@@ -430,6 +430,31 @@ TEST_F(EnemyTest, AngryZombieRunsAttacksAndASurvivedHitSendsItRunningAgain) {
     EXPECT_EQ(e->enemyState, Enemy::EnemyState::Attack);
 }
 
+// A hit flashes an ordinary zombie for about a tenth of a second and shows its small bar, which
+// follows its health and goes again a while after the last hit.
+TEST_F(EnemyTest, AHitZombieFlashesAndShowsItsBarWhileHurt) {
+    Fight();
+    Enemy* e = Spawn("zombie", {0, 0, 10});
+    h.Step();
+    ASSERT_NE(e->healthBar, nullptr);
+    EXPECT_FALSE(e->tCanvas->gameObject()->activeSelf()) << "no bar before the first hit";
+    const Material normal = e->meshRenderer->material();
+    e->Hit(e->health * 0.25f, false);
+    EXPECT_NE(e->meshRenderer->material(), normal) << "the flash";
+    EXPECT_TRUE(e->tCanvas->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(e->healthBar->fillAmount, 0.75f);
+    h.StepSeconds(0.15f);
+    EXPECT_EQ(e->meshRenderer->material(), normal) << "the flash is over";
+    EXPECT_TRUE(e->tCanvas->gameObject()->activeSelf());
+    h.StepSeconds(2.5f);
+    EXPECT_FALSE(e->tCanvas->gameObject()->activeSelf()) << "the bar goes a while after the last hit";
+    Enemy* boss = Spawn("boss", {4, 0, 10});
+    h.Step();
+    const Material bossLook = boss->meshRenderer->material();
+    boss->Hit(1, false);
+    EXPECT_EQ(boss->meshRenderer->material(), bossLook) << "the boss keeps its own look and bar";
+}
+
 TEST_F(EnemyTest, BossBarTurnsToTheCameraAndFollowsItsHealth) {
     Fight();
     Enemy* boss = Spawn("boss", {0, 0, 10});

@@ -3,6 +3,8 @@
 // causeway, hits, pickups, power-ups and the won level's coin magnet.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <set>
 #include <string>
 
@@ -245,6 +247,35 @@ TEST_F(PlayerTest, HealthCanvasTurnsToTheCameraAndStaysLevel) {
     Transform* cam = Camera::main()->transform();
     ExpectNear(player->healthCanvas->forward(), -cam->forward(), 1e-3f);
     EXPECT_NEAR(player->healthCanvas->right().y, 0, 1e-3f);
+}
+
+// The archer's object is switched off at its death; a body in its outfit falls in its place and stays.
+TEST_F(PlayerTest, TheDeadArchersBodyFallsWhereItStoodInItsOutfitAndStays) {
+    Load(kCourtyardLevel);
+    Fight();
+    const Vector3 at = player->transform()->position();
+    GameObject* body = player->deadBody;
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->activeSelf());
+    player->Damage(1000);
+    EXPECT_FALSE(player->gameObject()->activeSelf());
+    ASSERT_TRUE(body->activeSelf());
+    EXPECT_LT(Math::Distance(body->transform()->position(), at), 1e-4f);
+    std::function<const Transform*(const Transform*, const std::string&)> find = [&](const Transform* t, const std::string& name) -> const Transform* {
+        for (const Transform* c : t->children()) {
+            if (c->gameObject()->name == name) return c;
+            if (const Transform* f = find(c, name)) return f;
+        }
+        return nullptr;
+    };
+    for (const GameObject* worn : player->skins[static_cast<size_t>(player->currentSkin)].clothes) {
+        const Transform* part = find(body->transform(), worn->name);
+        ASSERT_NE(part, nullptr) << worn->name;
+        EXPECT_TRUE(part->gameObject()->activeSelf()) << "wears " << worn->name;
+    }
+    h.StepSeconds(2);
+    EXPECT_NEAR(glm::dot(body->transform()->up(), Vector3(0, 1, 0)), 0, 0.05f) << "lying on the ground";
+    EXPECT_TRUE(body->activeSelf()) << "it stays";
 }
 
 // ---- Hits, pickups and healing

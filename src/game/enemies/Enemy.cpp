@@ -14,6 +14,8 @@ constexpr float kHealDropAbove = 0.9f;  // a draw above this leaves a health pic
 constexpr int kBurnTicks = 10;
 constexpr float kBurnTickSeconds = 0.5f;
 constexpr float kBurnTickDamage = 10;
+constexpr float kFlashSeconds = 0.1f;
+constexpr float kHurtBarSeconds = 2;  // an ordinary zombie's bar after its last hit
 }  // namespace
 
 Enemy::Enemy() = default;
@@ -35,10 +37,9 @@ void Enemy::Start() {
     path = std::make_unique<NavMeshPath>();
     if (agent) agent->speed = walkspeed;
     if (auto* body = gameObject()->GetComponent<CapsuleCollider>()) bodyRadius_ = body->radius();
-    if (isBoss) {
-        if (Camera* cam = Camera::main()) tCamera = cam->transform();
-        startHealth = health;
-    }
+    // Bosses show their bar always, ordinary zombies theirs while hurt: both turn it to the camera.
+    if (Camera* cam = Camera::main()) tCamera = cam->transform();
+    startHealth = health;
 }
 
 void Enemy::Controller(EnemyBattle* gc) { gameController = gc; }
@@ -63,7 +64,7 @@ void Enemy::Update() {
         agent->SetDestination(at);
         WatchForCutPath(at);
     }
-    if (isBoss && tCanvas)
+    if (tCanvas && tCanvas->gameObject()->activeSelf())
         if (Transform* cam = tCamera.Get()) tCanvas->LookAt(cam->position());
 }
 
@@ -101,6 +102,10 @@ void Enemy::Hit(float dmg, bool combo) {
     }
     health -= dmg;
     SetHealthBar();
+    if (!isBoss && !died) {
+        StopRoutine(hurt_);
+        hurt_ = StartRoutine(ShowHurt());
+    }
     if (health > 0 || invulnerability)
         enemyState = EnemyState::Run;
     else
@@ -145,7 +150,7 @@ void Enemy::ZombieAttack() {
 }
 
 void Enemy::SetHealthBar() {
-    if (isBoss && healthBar) healthBar->fillAmount = health / startHealth;
+    if (healthBar) healthBar->fillAmount = health / startHealth;
 }
 
 // ---- Timed routines
@@ -161,6 +166,16 @@ Routine Enemy::FireEffect() {
     fireDamage = false;
     if (fireEffect) fireEffect->SetActive(false);
     if (health <= 0) Die();
+}
+
+// An ordinary zombie that is hit flashes, and shows its bar until a while after its last hit.
+Routine Enemy::ShowHurt() {
+    if (tCanvas) tCanvas->gameObject()->SetActive(true);
+    if (meshRenderer) meshRenderer->SetMaterial(hurtMaterial);
+    co_await WaitForSeconds(kFlashSeconds);
+    if (meshRenderer) meshRenderer->SetMaterial(freezed ? freezedMaterial : defaultMaterial);
+    co_await WaitForSeconds(kHurtBarSeconds - kFlashSeconds);
+    if (tCanvas) tCanvas->gameObject()->SetActive(false);
 }
 
 // Frozen: no speed, the pose held, the icy look; afterwards it always moves at its running speed.

@@ -31,6 +31,7 @@ public:
     AnimatorController zombieAlternative;
     Material defaultMaterial;
     Material freezedMaterial;
+    Material hurtMaterial;  // the flash of a hit
     MeshRenderer* meshRenderer = nullptr;  // the model's root: its material tints the whole body
     Template coinItem;
     Template healItem;
@@ -44,7 +45,7 @@ public:
     float health = 100;
     float damage = 10;
     float chanseLimit = 0.4f;
-    Image* healthBar = nullptr;
+    Image* healthBar = nullptr;   // a boss's always shows; an ordinary zombie's while it is hurt
     Transform* tCanvas = nullptr;
     ParticleSystem* hitEffect = nullptr;
 
@@ -99,6 +100,8 @@ private:
     const Template& ChooseDrop() const;
     Routine FireEffect();
     Routine Freez(float time);
+    Routine ShowHurt();
+    RoutineHandle hurt_{};
 
     float bodyRadius_ = 0.5f;
     Vector3 standingAt_{0.0f};

@@ -47,6 +47,14 @@ Vector3 NormalizedOrZero(Vector3 v) {
     return len > 1e-5f ? v / len : Vector3(0.0f);
 }
 
+
+Transform* FindInTree(Transform* t, std::string_view name) {
+    for (Transform* child : t->children()) {
+        if (child->gameObject()->name == name) return child;
+        if (Transform* found = FindInTree(child, name)) return found;
+    }
+    return nullptr;
+}
 }  // namespace
 
 // ---- Creation, reset and outfit
@@ -164,8 +172,19 @@ void PlayerController::Damage(float dmg) {
 void PlayerController::Die() {
     if (death) return;
     death = true;
+    LeaveBody();
     gameObject()->SetActive(false);
     if (PlayerBattle* gc = gameController.Get()) gc->GameOver();
+}
+
+// The archer's object goes; a body in its outfit falls where it stood and stays.
+void PlayerController::LeaveBody() {
+    if (!deadBody) return;
+    deadBody->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+    if (static_cast<size_t>(currentSkin) < skins.size())
+        for (GameObject* part : skins[static_cast<size_t>(currentSkin)].clothes)
+            if (Transform* worn = FindInTree(deadBody->transform(), part->name)) worn->gameObject()->SetActive(true);
+    deadBody->SetActive(true);
 }
 
 void PlayerController::Healing(float factor) {

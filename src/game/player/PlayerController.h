@@ -46,6 +46,7 @@ public:
     Transform* healthCanvas = nullptr;
     GameObject* archery = nullptr;
     GameObject* bowPoint = nullptr;
+    GameObject* deadBody = nullptr;  // scene data: hidden; shown in the outfit where the archer dies
     std::vector<Skin> skins;
 
     int currentSkin = 0;
@@ -101,6 +102,7 @@ protected:
     void OnTriggerEnter(Collider* other) override;
 
 private:
+    void LeaveBody();
     void Init(Transform* pos);
     void Win();
     void Move(Vector2 d);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/content/Layers.h"
+#include "game/player/FallingBody.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Target.h"
 #include "game/scenes/PlayerTemplates.h"
@@ -114,6 +115,15 @@ Transform* FindPart(Transform* root, const std::string& name) {
     return nullptr;
 }
 
+// Outside the archer's object, which its death switches off; its clothes are put on at the death.
+GameObject* BuildDeadBody() {
+    GameObject* body = GameObject::Create("ArcherBody");
+    BuildModel("archer", body->transform());
+    body->AddComponent<FallingBody>();
+    body->SetActive(false);
+    return body;
+}
+
 PlayerController* BuildArcher(const std::vector<OutfitDef>& outfits, Joystick* joystick) {
     GameObject* archer = GameObject::Create("Archer");
     archer->tag = "Player";
@@ -130,5 +140,6 @@ PlayerController* BuildArcher(const std::vector<OutfitDef>& outfits, Joystick* j
     AddLaunchPoints(archer, model, player);
     SetTemplates(player);
     for (size_t i = 0; i < outfits.size(); ++i) player->skins.push_back(MakeSkin(outfits[i], i, model));
+    player->deadBody = BuildDeadBody();
     return player;
 }

@@ -60,16 +60,16 @@ GameObject* AddEffect(GameObject* root, const std::string& name, const std::stri
 
 // The bar's holder is turned to the camera; the canvas inside is turned back half a circle so that
 // its readable face is the one the camera sees.
-void AddHealthBar(GameObject* root, Enemy* enemy, float height) {
+void AddHealthBar(GameObject* root, Enemy* enemy, float height, Vector2 size) {
     GameObject* holder = GameObject::Create("HealthCanvas", root->transform());
     holder->transform()->SetLocalPosition({0, height, 0});
     GameObject* o = GameObject::Create("Canvas", holder->transform());
     o->transform()->SetLocalRotation(Math::Euler(0, 180, 0));
     o->transform()->SetLocalScale(Vector3(1.0f / kLayoutUnitsPerMeter));
-    o->AddComponent<RectTransform>()->sizeDelta = {170, 22};
+    o->AddComponent<RectTransform>()->sizeDelta = size;
     auto* canvas = o->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
-    canvas->worldSize = {170, 22};
+    canvas->worldSize = size;
     Image* back = ui::MakeImage(o->transform(), "Back", "rounded", Hex(0x1d2b3a, 0.85f), {});
     back->gameObject()->GetComponent<RectTransform>()->Stretch();
     Image* fill = ui::MakeImage(o->transform(), "Health", "rounded", Hex(0xe8413c), {});
@@ -93,6 +93,9 @@ void SetValues(Enemy* e, const EnemyDef& def) {
     e->zombieAlternative = AnimatorController{def.zombieAlternative};
     e->defaultMaterial = MakeMaterial(def.name, def.defaultMaterial);
     e->freezedMaterial = MakeMaterial(def.name + ".frozen", def.freezedMaterial);
+    e->hurtMaterial = MakeMaterial(def.name + ".hurt", def.defaultMaterial);
+    e->hurtMaterial.color = Vector4(1.0f);
+    e->hurtMaterial.emissive = Vector4(0.9f, 0.9f, 0.9f, 1.0f);
     e->coinItem = Template{DropTemplateName(def, templates::kCoin)};
     e->healItem = Template{DropTemplateName(def, templates::kHealth)};
     e->deathEffect = Template{DropTemplateName(def, kDeath)};
@@ -121,7 +124,11 @@ GameObject* BuildEnemy(const EnemyDef& def) {
         auto* hit = AddEffect(root, "HitEffect", def.hitEffect, 0.1f, true)->GetComponent<ParticleSystem>();
         hit->playOnAwake = false;
         enemy->hitEffect = hit;
-        AddHealthBar(root, enemy, kBodyHeight * size + kBarAboveHead);
+        AddHealthBar(root, enemy, kBodyHeight * size + kBarAboveHead, {170, 22});
+    } else {
+        // An ordinary zombie's small bar shows only while it is hurt.
+        AddHealthBar(root, enemy, kBodyHeight * size + kBarAboveHead, {90, 12});
+        enemy->tCanvas->gameObject()->SetActive(false);
     }
     return root;
 }
