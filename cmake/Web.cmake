@@ -40,7 +40,7 @@ target_include_directories(ag_engine SYSTEM PRIVATE "${P}/include/stb")
 target_compile_definitions(ag_engine PRIVATE ARROWGUARD_CONTENT_DIR="/data" ARROWGUARD_INSTALLED_CONTENT="data"
                                              ARROWGUARD_INSTALLED_MODULE="." ARROWGUARD_INSTALLED_LOCALE="locale"
                                              ARROWGUARD_VERSION="${PROJECT_VERSION}"
-                                             ARROWGUARD_WEB=1)
+                                             ARROWGUARD_APP_ID="${ARROWGUARD_APP_ID}" ARROWGUARD_WEB=1)
 target_link_libraries(ag_engine PUBLIC ag_platform PRIVATE ag_web_libs)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/game/*.cpp)
@@ -72,7 +72,8 @@ set_target_properties(arrowguard PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WWW}" SU
 target_link_options(arrowguard PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1 -lidbfs.js -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_arrowguard_shown_texts']"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js" "--pre-js=${CMAKE_SOURCE_DIR}/web/dates.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
   "--preload-file=${FONT_DIR}/DejaVuSans.ttf@${FONT_DIR}/DejaVuSans.ttf"
@@ -81,4 +82,5 @@ target_link_options(arrowguard PRIVATE
 # The page around the game: written here, not by emcc (whose page step fails on this toolchain).
 add_custom_command(TARGET arrowguard POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${WWW}/index.html"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/page.js" "${WWW}/page.js")
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/page.js" "${WWW}/page.js"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/data/icons" "${WWW}/icons")

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page around the game: checks for WebGL 2, shows a loading bar while the game's files come,
-// hands the address's options to the game as its command line, and resumes the sound at the
-// first touch (browsers keep it silent until then).
+// and hands the address's options to the game as its command line.
 (function () {
   var canvas = document.getElementById("canvas");
   var loading = document.getElementById("loading");
@@ -34,13 +33,6 @@
          "Try an up-to-date browser, or turn hardware acceleration on in this one's settings.");
     return;
   }
-
-  var sound = function () {
-    var sdl = window.Module && Module.SDL2;
-    var ctx = sdl && sdl.audioContext;
-    if (ctx && ctx.state === "suspended") ctx.resume();
-  };
-  ["pointerdown", "touchend", "keydown"].forEach(function (e) { document.addEventListener(e, sound, true); });
 
   window.Module = {
     canvas: canvas,

@@ -90,3 +90,18 @@
   if (typeof document !== "undefined")
     document.addEventListener("visibilitychange", function () { if (document.visibilityState === "hidden") changed(); });
 })();
+
+// SDL's WebAudio device hands its audio context here as it opens it; browsers keep a context
+// silent until the player first touches the page, so it is resumed then.
+var autoResumeAudioContext = function (ctx) {
+  var resume = function () { if (ctx.state === "suspended") ctx.resume(); };
+  ["touchend", "pointerdown", "mousedown", "keydown"].forEach(function (e) {
+    document.addEventListener(e, resume, true);
+  });
+};
+
+// SDL's WebAudio device calls its C callback through this; the toolchain's own copy is left out.
+var dynCall = function (sig, ptr, args) {
+  var f = typeof getWasmTableEntry === "function" ? getWasmTableEntry(ptr) : wasmTable.get(ptr);
+  return f.apply(null, args || []);
+};

@@ -4,6 +4,7 @@
 // (web/pre.js), and the browser calls one frame per display refresh.
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "engine/web/WebNotificationPermission.h"
 #include "game/scenes/GameContent.h"
 #include "platform/clock.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -82,7 +84,25 @@ void Start(const LaunchOptions& o) {
 
 }  // namespace
 
+/// The labels the screen shows now, one a line, as a player reads them: for the page's own tests
+/// and for tools that read the screen aloud.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* arrowguard_shown_texts() {
+    static std::string shown;
+    shown.clear();
+    Game& g = TheGame();
+    if (!g.engine) return shown.c_str();
+    for (const auto& object : g.engine->objects()) {
+        if (!object->activeInHierarchy()) continue;
+        const Text* label = object->GetComponent<Text>();
+        if (!label || !label->enabled() || label->text.empty()) continue;
+        shown += label->text;
+        shown += '\n';
+    }
+    return shown.c_str();
+}
+
 int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "emscripten", 0);  // WebAudio: the desktop's search for a sound server has no place here
     ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     try {
         if (!parsed.error.empty()) throw DataError(parsed.error);
