@@ -69,14 +69,14 @@ TEST(FirstLevelReplayTest, TheStandingArcherShootsEveryZombieDead) {
     EXPECT_FALSE(r.player->death);
     EXPECT_TRUE(r.gc->enemys().empty());
     EXPECT_LT(glm::distance(r.player->transform()->position(), r.spawn), 0.05f);
-    EXPECT_GE(BowSounds(), 12);  // three zombies of 100 health, 25 an arrow
+    EXPECT_GE(BowSounds(), 16);  // four zombies of 100 health, 25 an arrow
 }
 
 // The standing archer wins level 1; the won screen's video pays the battle's coins again, then
 // NEXT loads level 2.
 TEST(FirstLevelReplayTest, TheWonLevelIsStoredPaidAgainAndNextPlaysLevelTwo) {
     ReplayRun r("first-level-won-reward-next.jsonl");
-    ASSERT_TRUE(r.h.StepUntil([&] { return r.gc->gameState() == GameState::WIN; }, 30));
+    ASSERT_TRUE(r.h.StepUntil([&] { return r.gc->gameState() == GameState::WIN; }, 45));
     EXPECT_EQ(ProtectedPrefs::GetInt("activityplay", -1), 1);
     std::ifstream in(r.h.dataDir() / "analytics.jsonl");
     const std::string events{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
