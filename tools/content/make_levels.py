@@ -25,7 +25,7 @@ BOSS_EVERY = 3
 # How hard each level is, in shamblers: (level, strength) points, straight lines between them. The
 # ninth level jumps, as the player wears the gift of the eighth from then on; the store's upgrades
 # and outfits make each later level a little harder again.
-STRENGTH = [(2, 15), (5, 18), (8, 20), (9, 55), (19, 100), (29, 112), (39, 140), (49, 155), (56, 180)]
+STRENGTH = [(2, 15), (5, 18), (8, 20), (9, 55), (19, 100), (29, 112), (39, 138), (49, 145), (56, 170)]
 RATE_FIRST, RATE_LAST = 2.8, 0.8  # seconds between two spawns
 GIFT_LEVEL = 9  # from here on the player wears the gift of the eighth level
 BOSS_EASE = 0.4   # a level with a boss has this share of the zombies of its neighbours
