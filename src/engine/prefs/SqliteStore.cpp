@@ -163,11 +163,10 @@ std::optional<SqliteStore::OpenFailure> SqliteStore::Shape() {
 // The table of kept values came later than the stores it is added to.
 bool SqliteStore::PrepareKept() {
     if (keep_) return true;
-    return sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kept(key TEXT NOT NULL, value TEXT NOT NULL, kept_at TEXT NOT NULL)",
-                        nullptr, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_,
-                              "INSERT INTO kept(key, value, kept_at) SELECT key, value, ?2 FROM prefs WHERE key = ?1",
-                              -1, SQLITE_PREPARE_PERSISTENT, &keep_, nullptr) == SQLITE_OK;
+    const char* table = "CREATE TABLE IF NOT EXISTS kept(key TEXT NOT NULL, value TEXT NOT NULL, kept_at TEXT NOT NULL)";
+    const char* copy = "INSERT INTO kept(key, value, kept_at) SELECT key, value, ?2 FROM prefs WHERE key = ?1";
+    return sqlite3_exec(db_, table, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(db_, copy, -1, SQLITE_PREPARE_PERSISTENT, &keep_, nullptr) == SQLITE_OK;
 }
 
 // A database with tables but none of ours belongs to something else.
@@ -308,7 +307,9 @@ void SqliteStore::KeepAside(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     Held& h = held_[std::string(key)];
-    if (!h.keptAt) h.value = it->second, h.keptAt = UtcNow();
+    if (h.keptAt) return;
+    h.value = it->second;  // unchanged until the write that follows
+    h.keptAt = UtcNow();
 }
 
 // The newest write of a key replaces a held one; a copy to `kept` asked for earlier still happens.
