@@ -453,6 +453,31 @@ TEST_F(BattleTest, JoystickIsOffInTheBuildPhaseAndOnAfterTheStartButton) {
 
 namespace {
 
+// The last three seconds before the first wave count down 3-2-1; each wave starts under "WAVE n/m".
+TEST_F(BattleTest, TheCountdownShowsThreeTwoOneAndEachWaveItsBanner) {
+    Load(5);
+    auto& level = GameControllerProbe::Level(*gc);
+    level.waves = {{"a", Template{"zombie"}, 1, 0.1f, {}}, {"b", Template{"zombie"}, 1, 0.1f, {}}};
+    level.timeBetwenWaves = 5;
+    gc->StartLevel();
+    Transform* banner = gc->sceneData().nextGo->transform()->root()->Find("BattleView/WaveBanner");
+    ASSERT_NE(banner, nullptr);
+    Text* text = banner->gameObject()->GetComponent<Text>();
+    h.StepSeconds(1);
+    EXPECT_FALSE(banner->gameObject()->activeSelf()) << "nothing before the last three seconds";
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(text->text, "3");
+    h.StepSeconds(1);
+    EXPECT_EQ(text->text, "2");
+    h.StepSeconds(1);
+    EXPECT_EQ(text->text, "1");
+    h.StepSeconds(0.7f);
+    EXPECT_TRUE(banner->gameObject()->activeSelf());
+    EXPECT_EQ(text->text, "WAVE 1/2");
+    h.StepSeconds(2);
+    EXPECT_FALSE(banner->gameObject()->activeSelf());
+}
+
 // The stored balance and the level show from the first frame of the build phase on.
 TEST_F(BattleTest, TheBuildPhaseShowsTheStoredBalanceAndTheLevel) {
     ProtectedPrefs::SetInt("mob.ads.activityHandler", 137);

@@ -90,6 +90,8 @@ public:
     int currentEnemyCount() const { return currentEnemyCount_; }
     int maxEnemyCount() const { return maxEnemyCount_; }
     int nextWave() const { return nextWave_; }
+    /// Seconds left before the next wave starts.
+    float waveCountdown() const { return waveCountdown_; }
 
     int CoinsAbserb() const override { return coinsAbserb_; }
     void CoinsAbserb(int value) override { coinsAbserb_ = value; }

@@ -3,6 +3,7 @@
 
 #include "game/battle/BuildPanel.h"
 #include "game/battle/PauseMenu.h"
+#include "game/battle/WaveBanner.h"
 #include "game/content/TextFill.h"
 #include "game/player/Joystick.h"
 #include "game/profile/GameSetup.h"
@@ -27,7 +28,7 @@ constexpr HudLayout::Expected kWidgets[] = {
     {"NextButton", Kind::Button}, {"RewardButton", Kind::Button}, {"GiftText", Kind::Text},      {"LostTitle", Kind::Text},
     {"RetryButton", Kind::Button}, {"MenuButton", Kind::Button}, {"ChooseHint", Kind::Text},
     {"PlaceHint", Kind::Text},    {"StartHint", Kind::Text},     {"FightHint", Kind::Text},
-    {"PauseButton", Kind::Button}, {"PauseDim", Kind::Image},    {"PauseTitle", Kind::Text},
+    {"WaveBanner", Kind::Text},    {"PauseButton", Kind::Button}, {"PauseDim", Kind::Image},    {"PauseTitle", Kind::Text},
     {"ResumeButton", Kind::Button}, {"PauseMenuButton", Kind::Button},
     {"Base", Kind::Image},        {"Knob", Kind::Image},         {"SaveNotice", Kind::Image},
     {"SaveNoticeText", Kind::Text}};
@@ -166,6 +167,14 @@ void BuildPause(Hud& h, Transform* battleView) {
     ui::MakeButton(battleView, "PauseButton", h["PauseButton"])->onClick.AddListener(pause, [pause] { pause->Pause(); });
 }
 
+void BuildWaveBanner(Hud& h, Transform* battleView) {
+    auto* banner = battleView->gameObject()->AddComponent<WaveBanner>();
+    banner->gameController = &h.gc;
+    banner->label = ui::MakeText(battleView, "WaveBanner", h["WaveBanner"]);
+    banner->waveText = h["WaveBanner"].text;
+    banner->label->gameObject()->SetActive(false);
+}
+
 void BuildJoystick(Hud& h) {
     GameObject* canvas = ui::MakeCanvas("JoystickCanvas", 5);
     auto* stick = canvas->AddComponent<Joystick>();
@@ -208,6 +217,7 @@ BuildPanel* BuildBattleHud(const BattleHudDef& def, GameController& controller, 
     scene.gameViewAnimator = hud->AddComponent<Animator>("gameView");
     BuildJoystick(h);
     BuildPause(h, battleView->transform());
+    BuildWaveBanner(h, battleView->transform());
     BuildSaveNotice(h["SaveNotice"], h["SaveNoticeText"]);
     return h.panel;
 }
