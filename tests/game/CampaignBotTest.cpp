@@ -118,6 +118,7 @@ TEST(CampaignOutfitTest, AfterABuyTheBotStillWearsItsStrongest) {
     ASSERT_GT(outfits[strong]["damage"].get<float>(), outfits[1]["damage"].get<float>());
     test::Harness h{{.seed = 1, .registerGameContent = true}};
     ProtectedPrefs::SetInt(kSkinKey + std::to_string(strong), ProtectedPrefs::OwnedMarker());
+    ProtectedPrefs::SetInt("outfitnumbering", 2);  // the numbers of today's outfit list
     ProtectedPrefs::SetInt(kBalanceKey, outfits[1]["price"].get<int>());
     for (const char* key : kRowKeys) ProtectedPrefs::SetFloat(key, 2);
     StartAutoplay(h.engine(), true);

@@ -42,6 +42,7 @@ protected:
     void Load(int level, int outfit = 0) {
         ProtectedPrefs::SetInt("activityplay", level);
         ProtectedPrefs::SetInt("mob.ads.activity", outfit);
+        ProtectedPrefs::SetInt("outfitnumbering", 2);  // the numbers of today's outfit list
         if (GameSetup::instance()) GameSetup::instance()->SetCurrentSkin(outfit);  // it outlives a reload
         h.LoadScene("main");
         gc = test::Harness::FindComponent<GameController>();

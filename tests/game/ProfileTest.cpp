@@ -190,6 +190,7 @@ TEST_F(ProfileTest, FactorsLoadAsStoredAndAreClampedWhenSetAndNaNIsRefused) {
     ProtectedPrefs::SetString("ffactor", "NaN");
     ProtectedPrefs::SetString("efactor", "-Infinity");
     ProtectedPrefs::SetInt("mob.ads.activity", 3);
+    ProtectedPrefs::SetInt("outfitnumbering", 2);  // the numbers of today's outfit list
     LoadProfileScene();
     GameSetup& setup = *GameSetup::instance();
     EXPECT_EQ(setup.HealFactor(), 1.4f);
@@ -283,7 +284,7 @@ TEST(ProfileSceneTest, CopiesInAReloadedSceneDestroyThemselvesAndTheServicesStar
     EXPECT_EQ(socialStarts, 1);
 }
 
-TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneStartsAnalyticsAndStoresOnlyTheBalance) {
+TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneStartsAnalyticsAndStoresOnlyTheBalanceAndOutfitNumbering) {
     {
         test::Harness h({.registerGameContent = true});
         h.LoadScene("main");
@@ -291,8 +292,9 @@ TEST(ProfileSceneTest, AFirstHeadlessRunOfTheBattleSceneStartsAnalyticsAndStores
         std::vector<std::string> writes;
         for (auto& line : h.TraceLines())
             if (line.find("\"prefsSet\"") != std::string::npos) writes.push_back(line);
-        ASSERT_EQ(writes.size(), 1u);
-        EXPECT_NE(writes[0].find("\"key\":\"mob.ads.activityHandler\""), std::string::npos) << writes[0];
+        ASSERT_EQ(writes.size(), 2u);
+        EXPECT_NE(writes[0].find("\"key\":\"outfitnumbering\""), std::string::npos) << writes[0];
+        EXPECT_NE(writes[1].find("\"key\":\"mob.ads.activityHandler\""), std::string::npos) << writes[1];
         EXPECT_TRUE(fs::exists(h.dataDir() / "analytics.jsonl"));
         EXPECT_TRUE(h.LogContains("social: app activated"));
     }

@@ -211,6 +211,7 @@ TEST_F(StoreTest, AnOutfitIsBoughtOnlyWithItsWholePriceThenSelected) {
 
 TEST_F(StoreTest, OwnedAndFreeOutfitsAreSelectedWithoutPayment) {
     ProtectedPrefs::SetInt(OwnedKey(3), ProtectedPrefs::OwnedMarker());
+    ProtectedPrefs::SetInt("outfitnumbering", 2);  // the numbers of today's outfit list
     OpenStore(1000);
     EXPECT_EQ(Price()->text, "SELECTED");
     EXPECT_FALSE(menu->buyBtn->interactable());

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstring>
 #include <new>
 
@@ -29,6 +30,7 @@ int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
     return Real(f)->pMethods->xRead(Real(f), out, n, at);
 }
 int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
+    if (++g_faults->writes == g_faults->killAtWrite) raise(SIGKILL);
     if (g_faults->writeFault) {
         ++g_faults->failedWrites;
         return g_faults->writeFault;

@@ -20,6 +20,9 @@ public:
     int readFault = 0;           // likewise for every read
     std::string openFaultSuffix; // files whose name ends so fail to open with SQLITE_CANTOPEN
     int failedWrites = 0;        // writes refused so far
+    int writes = 0;              // writes asked for so far, refused ones too
+    int killAtWrite = 0;         // write number killAtWrite kills the process (SIGKILL) before it is
+                                 // made: the files as a kill at that moment leaves them (0: never)
     int sleeps = 0;              // times SQLite slept, waiting for another connection's lock
 
 private:

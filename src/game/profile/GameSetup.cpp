@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/profile/GameServices.h"
+#include "game/profile/OutfitNumbering.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "game/profile/SaveKeys.h"
 
@@ -57,6 +58,8 @@ void GameSetup::UnlockGift() {
 void GameSetup::Awake() {
     if (!instance()) {
         Services().setup = this;
+        // The first reader of the outfits in a run: an older save gets today's numbers first.
+        OutfitNumbering::Renumber();
         Init();
     } else if (instance() != this) {
         Destroy(gameObject());

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The six power-up upgrade factors and the selected outfit; grants the gift outfit. One per run: the
-// first one registers as `instance`, loads the stored values and survives scene loads; a later copy
-// destroys its own object.
+// first one registers as `instance`, brings a save of an older outfit list to today's outfit numbers
+// (OutfitNumbering), loads the stored values and survives scene loads; a later copy destroys its own
+// object.
 
 #include <array>
 #include <cstddef>

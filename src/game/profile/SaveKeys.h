@@ -14,6 +14,8 @@ inline constexpr const char* kLevel = "activityplay";             // the index o
 inline constexpr const char* kMute = "Mute";                      // 1 while the game is muted
 inline constexpr const char* kRewardDate = "playinfo";            // when the last daily reward was taken
 inline constexpr const char* kRewardDays = "activity";            // daily rewards taken in a row
+// Which outfit list the outfit numbers of this save follow (see OutfitNumbering.h).
+inline constexpr const char* kOutfitNumbering = "outfitnumbering";
 
 // The power-ups' upgrade factors.
 inline constexpr const char* kHealFactor = "hfactor";
@@ -28,9 +30,9 @@ inline constexpr std::array kFactorKeys = {kHealFactor,    kBombFactor,  kIcebow
                                            kFirebowFactor, kFreezFactor, kExploreFactor};
 
 /// Every fixed key above; the outfits' keys come from OwnedOutfit.
-inline constexpr std::array kAll = {kCoins,        kOutfit,        kLevel,       kMute,
-                                    kRewardDate,   kRewardDays,    kHealFactor,  kBombFactor,
-                                    kIcebowFactor, kFirebowFactor, kFreezFactor, kExploreFactor};
+inline constexpr std::array kAll = {
+    kCoins,      kOutfit,     kLevel,        kMute,          kRewardDate,  kRewardDays,   kOutfitNumbering,
+    kHealFactor, kBombFactor, kIcebowFactor, kFirebowFactor, kFreezFactor, kExploreFactor};
 
 /// The key whose value marks outfit `n` as owned: the selected outfit's key followed by `n`.
 inline std::string OwnedOutfit(int n) {
