@@ -18,6 +18,7 @@
 #include "platform/prefs.h"
 #include "support/FaultyVfs.h"
 #include "support/Harness.h"
+#include "support/Settings.h"
 
 namespace {
 
@@ -161,10 +162,11 @@ TEST(OutfitNumberingTest, ASecondStartChangesNothing) {
 }
 
 // The child stores a save of the first list, then starts the game, which is killed at write `k` of
-// the store's file. Exits 0 when the start got through without reaching it.
-[[noreturn]] void StartKilledAtWrite(const fs::path& dir, const Save& save, int k) {
+// the store's file. Exits 0 when the start got through without reaching it. It makes no folder of
+// its own: a killed child could not remove it.
+[[noreturn]] void StartKilledAtWrite(const fs::path& settings, const fs::path& dir, const Save& save, int k) {
     test::FaultyVfs vfs;
-    test::Harness h({.dataDir = dir, .traceToFile = false});
+    test::Harness h({.settingsFile = settings, .dataDir = dir, .traceToFile = false});
     Store(save);
     vfs.killAtWrite = vfs.writes + k;
     StartGame(h);
@@ -177,6 +179,7 @@ TEST(OutfitNumberingTest, AKillAtAnyWriteOfTheRenumberingLosesNoOutfit) {
     const Save before = {{Owned(3), "owned"}, {Owned(4), "owned"}, {Owned(6), "owned"}, {kSelected, "6"}};
     const Save after = {{Owned(3), "owned"}, {Owned(5), "owned"}, {Owned(6), "owned"}, {kSelected, "5"},
                         {kNumbering, "2"}};
+    const fs::path settings = test::OfflineSettings();
     int kills = 0;
     for (int k = 1;; ++k) {
         SCOPED_TRACE("killed at write " + std::to_string(k));
@@ -184,7 +187,7 @@ TEST(OutfitNumberingTest, AKillAtAnyWriteOfTheRenumberingLosesNoOutfit) {
         const fs::path dir = test::MakeTempDir("outfit-numbering-kill");
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) StartKilledAtWrite(dir, before, k);
+        if (child == 0) StartKilledAtWrite(settings, dir, before, k);
         int status = 0;
         waitpid(child, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
