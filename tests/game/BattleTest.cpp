@@ -404,11 +404,10 @@ TEST_F(BattleTest, CameraShowsTheMapViewThenSwitchesToTheFollowView) {
     EXPECT_FALSE(cam->orthographic);
     rig->height = 12;
     rig->distance = 8;
-    rig->pitch = 45;
-    rig->wonHeight = 3;
-    rig->wonDistance = 6;
     EXPECT_EQ(rig->FollowGoal({10, 0, 5}, false), Vector3(10, 12, -3));
-    EXPECT_EQ(rig->FollowGoal({10, 0, 5}, true), Vector3(10, 3, -1)) << "the won view, in front of the archer";
+    Vector3 won = rig->FollowGoal({10, 0, 5}, true);
+    EXPECT_NEAR(won.y, 4.8f, 1e-5);
+    EXPECT_NEAR(won.z, 1.8f, 1e-5);
     h.StepSeconds(3);
     Vector3 p = rig->camTarget->position();
     EXPECT_NEAR(Math::Distance(cam->transform()->position(), rig->FollowGoal(p, false)), 0, 0.05f);
@@ -425,7 +424,6 @@ TEST_F(BattleTest, TheCameraTiltsFromTheMapViewToTheFollowViewByAFixedFractionAF
         SettleCamera();
         ASSERT_NEAR(Math::EulerAngles(rig->transform()->rotation()).x, 90, 0.01f);
         rig->smoothness = smoothness;
-        rig->pitch = 45;
         gc->StartLevel();
         float left = 45;  // from straight down to the follow view's 45 degrees
         for (int frame = 1; frame <= 5; ++frame) {

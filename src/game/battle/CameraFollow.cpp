@@ -11,7 +11,8 @@ void CameraFollow::Awake() {
 }
 
 Vector3 CameraFollow::FollowGoal(Vector3 p, bool won) const {
-    return won ? Vector3(p.x, p.y + wonHeight, p.z - wonDistance) : Vector3(p.x, p.y + height, p.z - distance);
+    float k = won ? 0.4f : 1.0f;
+    return {p.x, p.y + k * height, p.z - k * distance};
 }
 
 void CameraFollow::LateUpdate() {
@@ -26,8 +27,7 @@ void CameraFollow::LateUpdate() {
         SmoothTo(mapView, 90);
         return;
     }
-    const bool won = gameController->gameState() == GameState::WIN;
-    SmoothTo(FollowGoal(target->position(), won), won ? wonPitch : pitch);
+    SmoothTo(FollowGoal(target->position(), gameController->gameState() == GameState::WIN), 45);
     if (mapView != Vector3(0.0f)) {
         camera->orthographic = false;
         mapView = Vector3(0.0f);

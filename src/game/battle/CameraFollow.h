@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The battle camera: the top-down orthographic map view while the player builds, then a smoothed
-// follow view above and behind the archer, and on the won screen a nearer view of the archer's front
-// (the archer turns to the camera when it celebrates).
+// follow view 45 degrees above and behind the archer, coming closer on the won screen (where the
+// archer turns to the camera as it celebrates).
 
 #include "platform/scene.h"
 
@@ -13,10 +13,6 @@ class CameraFollow : public Component {
 public:
     float distance = 8;
     float height = 12;
-    float pitch = 45;           // degrees down, the follow view
-    float wonDistance = 3.2f;   // the won screen's view
-    float wonHeight = 4.8f;
-    float wonPitch = 45;
     float smoothness = 0.3f;
     GameController* gameController = nullptr;
     Ref<Transform> camTarget;

@@ -240,11 +240,6 @@ FollowCameraDef ReadFollowCamera(const DataNode& n) {
     FollowCameraDef d;
     d.height = n.FloatIn("height", 0.5f, 60);
     d.distance = n.FloatIn("distance", -60, 60);
-    d.pitch = n.FloatIn("pitch", 0, 90);
-    DataNode won = n["won"];
-    d.wonHeight = won.FloatIn("height", 0.5f, 60);
-    d.wonDistance = won.FloatIn("distance", -60, 60);
-    d.wonPitch = won.FloatIn("pitch", 0, 90);
     d.smoothness = n.FloatIn("smoothness", 0.01f, 1);
     d.fieldOfView = n.FloatIn("fieldOfView", 10, 120);
     return d;

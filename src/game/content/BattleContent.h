@@ -110,14 +110,10 @@ struct BlockDef {
 };
 
 /// The battle camera's views of the archer (arenas.json, "followCamera"): offsets along the world
-/// axes (behind is towards -z), tilt in degrees down.
+/// axes (behind is towards -z); the won screen's view is at 0.4 of them, both looking 45 degrees down.
 struct FollowCameraDef {
     float height = 12;
     float distance = 8;
-    float pitch = 45;
-    float wonHeight = 4.8f;
-    float wonDistance = 3.2f;
-    float wonPitch = 45;
     float smoothness = 0.25f;
     float fieldOfView = 50;
 };

@@ -47,10 +47,6 @@ void BuildWorld(BattleBuild& b) {
     auto* rig = cam->AddComponent<CameraFollow>();
     rig->distance = view.distance;
     rig->height = view.height;
-    rig->pitch = view.pitch;
-    rig->wonDistance = view.wonDistance;
-    rig->wonHeight = view.wonHeight;
-    rig->wonPitch = view.wonPitch;
     rig->smoothness = view.smoothness;
 }
 
