@@ -22,6 +22,7 @@ namespace Gamepad {
 /// The left stick, x right and y up, each in [-1, 1]; (0, 0) inside the dead zone or with no pad.
 Vector2 LeftStick();
 bool ButtonDown(PadButton button);  // went down in this frame
+bool ButtonHeld(PadButton button);  // is down now
 }  // namespace Gamepad
 
 namespace Screen {

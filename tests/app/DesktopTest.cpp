@@ -156,7 +156,7 @@ TEST(GamepadPlayTest, AControllerPlaysFromTheMenuIntoTheFightAndBack) {
     auto* gc = test::Harness::FindComponent<GameController>();
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(gc->gameState(), GameState::CREATING);
-    h.PadPress(PadButton::South);
+    h.PadPress(PadButton::Start);  // START; South paints in the build phase
     EXPECT_NE(gc->gameState(), GameState::CREATING);
     h.Step(5);  // the battle view shows the bar
 

@@ -219,6 +219,16 @@ void Harness::PadPress(PadButton button) {
     Step();
 }
 
+void Harness::PadHold(PadButton button) {
+    Script(*engine_).queue.push_back([button](engine::InputState& in) { in.PadPress(button); });
+    Step();
+}
+
+void Harness::PadLetGo(PadButton button) {
+    Script(*engine_).queue.push_back([button](engine::InputState& in) { in.PadRelease(button); });
+    Step();
+}
+
 void Harness::Stick(Vector2 stick) {
     Script(*engine_).queue.push_back([stick](engine::InputState& in) { in.SetStick(stick); });
     Step();

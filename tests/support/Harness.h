@@ -71,6 +71,8 @@ public:
     void ReleaseBack();  // the held back key comes up
     // A game controller: a button that goes down in the next frame; the left stick from then on.
     void PadPress(PadButton button);
+    void PadHold(PadButton button);     // goes down in the next frame and stays down
+    void PadLetGo(PadButton button);    // the held button comes up in the next frame
     void Stick(Vector2 stick);
 
     /// Lines of the trace file written so far.

@@ -50,10 +50,13 @@ bool IsBackButton(PadButton button) { return button == PadButton::East || button
 void InputState::PadPress(PadButton button) {
     if (devicesIgnored) return;
     padDown |= 1u << static_cast<unsigned>(button);
+    padHeld |= 1u << static_cast<unsigned>(button);
     if (IsBackButton(button)) Back();
 }
 
 void InputState::PadRelease(PadButton button) {
+    if (devicesIgnored) return;
+    padHeld &= ~(1u << static_cast<unsigned>(button));
     if (IsBackButton(button)) BackRelease();
 }
 
@@ -96,6 +99,10 @@ Vector2 LeftStick() {
 bool ButtonDown(PadButton button) {
     const engine::InputState& in = engine::Engine::Current().input();
     return !in.captured() && in.PadDown(button);
+}
+bool ButtonHeld(PadButton button) {
+    const engine::InputState& in = engine::Engine::Current().input();
+    return !in.captured() && in.PadHeld(button);
 }
 }  // namespace Gamepad
 

@@ -26,6 +26,7 @@ public:
     void PadRelease(PadButton button);
     void SetStick(Vector2 value);
     bool PadDown(PadButton button) const { return padDown & (1u << static_cast<unsigned>(button)); }
+    bool PadHeld(PadButton button) const { return padHeld & (1u << static_cast<unsigned>(button)); }
 
     /// Sets this frame's whole state (a replay): the pointer held at `pointer`, or released when
     /// empty (the edges follow from the previous frame's state), the back key, the controller's
@@ -41,6 +42,7 @@ public:
     Vector2 position{0.0f};
     Vector2 stick{0.0f};      // a game controller's left stick, dead zone applied
     unsigned padDown = 0;     // controller buttons that went down this frame, one bit each
+    unsigned padHeld = 0;     // controller buttons down now, one bit each (a device's own state)
     /// An overlay that has the input to itself (a showing advertisement): the game reads no pointer,
     /// back key or controller, and only the overlay's buttons can be clicked. Empty: none.
     Ref<GameObject> modal;

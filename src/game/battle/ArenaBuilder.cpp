@@ -7,6 +7,7 @@
 #include <random>
 
 #include "game/battle/BuildGrid.h"
+#include "game/battle/PadCursor.h"
 #include "game/battle/SeeThroughWall.h"
 #include "game/content/Layers.h"
 #include "platform/navigation.h"
@@ -117,6 +118,18 @@ void BuildGridLines(const ArenaDef& def, Transform* area) {
     area->gameObject()->AddComponent<BuildGrid>()->lines = lines;
 }
 
+// A bright square a little smaller than a cell, just above the grid lines, for the controller's cursor.
+void BuildPadCursor(const ArenaDef& def, Transform* area) {
+    GameObject* marker = GameObject::Create("PadCursor", area);
+    marker->transform()->SetLocalScale({1.8f, 0.02f, 1.8f});
+    auto* mesh = marker->AddComponent<MeshRenderer>();
+    mesh->mesh = Primitive::Box;
+    mesh->SetMaterial({"padCursor", Color(1.0f, 0.88f, 0.4f, 0.6f), Color(0.0f), true});
+    auto* cursor = area->gameObject()->AddComponent<PadCursor>();
+    cursor->marker = marker;
+    cursor->halfSize = def.buildAreaSize * 0.5f;
+}
+
 Transform* BuildArea(const ArenaDef& def, Transform* map) {
     GameObject* area = GameObject::Create("BuildArea", map);
     area->transform()->SetLocalPosition(def.buildAreaCenter);
@@ -131,6 +144,7 @@ Transform* BuildArea(const ArenaDef& def, Transform* map) {
     // clearance as finer ones (the agent's radius rounds up to 0.5 either way) at a quarter of the cells.
     surface->cellSize = 0.5f;
     BuildGridLines(def, area->transform());
+    BuildPadCursor(def, area->transform());
     area->SetActive(false);
     return area->transform();
 }

@@ -52,10 +52,12 @@ Vector3 BuildPhase::GridPoint(Vector3 p) {
 }
 
 bool BuildPhase::Paint(const std::vector<Obstracles>& kinds, const Area& area, const Camera& camera, int layerMask) {
+    return Paint(kinds, area, camera.ScreenPointToRay(Input::PointerPosition()), layerMask);
+}
+
+bool BuildPhase::Paint(const std::vector<Obstracles>& kinds, const Area& area, const Ray& ray, int layerMask) {
     RaycastHit hit;
-    if (!Physics::Raycast(camera.ScreenPointToRay(Input::PointerPosition()), hit,
-                          std::numeric_limits<float>::infinity(), layerMask))
-        return false;
+    if (!Physics::Raycast(ray, hit, std::numeric_limits<float>::infinity(), layerMask)) return false;
     GameObject* hitObject = hit.collider->gameObject();
     if (buildMode_ == Mode::REMOVING) {
         if (hitObject->CompareTag("Obstracle")) Destroy(hitObject);

@@ -51,6 +51,8 @@ public:
     /// block under it, or places the chosen kind in a cell the pointer newly entered. True when a
     /// block was placed.
     bool Paint(const std::vector<Obstracles>& kinds, const Area& area, const Camera& camera, int layerMask);
+    /// The same input along any ray: a controller's cursor paints straight down onto its cell.
+    bool Paint(const std::vector<Obstracles>& kinds, const Area& area, const Ray& ray, int layerMask);
 
     /// The snapped cell corner of a ground hit: 2 * floor(p / 2) on every axis, where a height a
     /// rounding error below a cell floor counts as on it.

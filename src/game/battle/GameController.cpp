@@ -137,10 +137,28 @@ void GameController::ChangeState() { build_.ToggleMode(); }
 
 void GameController::BuildInput() {
     if (!Input::PointerHeld() || EventSystem::IsPointerOverUI() || !scene_.mainCamera) return;
-    if (build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset}, *scene_.mainCamera,
-                     scene_.buildLayer) &&
-        currentLevel_ == 0)
-        SetTutorial(4);
+    Painted(build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset}, *scene_.mainCamera,
+                         scene_.buildLayer));
+}
+
+void GameController::Painted(bool placed) {
+    if (placed && currentLevel_ == 0) SetTutorial(4);
+}
+
+// From well above the tallest block, so a block on the cell is hit before the ground under it.
+void GameController::PaintCell(Vector3 cellCentre) {
+    if (gameState_ != GameState::CREATING) return;
+    constexpr float kAbove = 50.0f;
+    const Ray down{cellCentre + Vector3(0, kAbove, 0), Vector3(0, -1, 0)};
+    Painted(build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset}, down, scene_.buildLayer));
+}
+
+void GameController::NextSlot() {
+    const std::vector<int>& kinds = build_.slotKinds();
+    if (gameState_ != GameState::CREATING || kinds.empty()) return;
+    auto it = std::find(kinds.begin(), kinds.end(), build_.currentObstracle());
+    size_t next = it == kinds.end() ? 0 : static_cast<size_t>(it - kinds.begin() + 1) % kinds.size();
+    Building(kinds[next]);
 }
 
 void GameController::BakeNavMesh() {

@@ -102,6 +102,11 @@ public:
     Vector3 CameraOffset() const;
     void Building(int id);
     void ChangeState();
+    /// A controller's paint: the build input of one frame straight down onto the cell whose
+    /// centre is `cellCentre`, with the rules of a touch there.
+    void PaintCell(Vector3 cellCentre);
+    /// Chooses the kind of the slot after the chosen one, as a click on that slot does.
+    void NextSlot();
     void CompleteLevel();
     /// Asks for a rewarded video whose payout adds this battle's collected coins to the balance again.
     void RequestReward();
@@ -125,6 +130,7 @@ private:
     void StartBuilder();
     void ShowMapOf(const Level& level);
     void BuildInput();
+    void Painted(bool placed);
     void CollectTap();
     void PayReward();
     void Show(GameObject* panel, Button* button = nullptr);
