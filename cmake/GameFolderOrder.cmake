@@ -3,6 +3,7 @@
 # folder that stands below the including folder in ORDER, and every folder ORDER leaves out. A folder
 # includes only the folders before it, so the folders cannot include each other in a circle.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/ScanHelpers.cmake")
 string(REPLACE "," ";" order "${ORDER}")
 set(found "")
 
@@ -29,7 +30,4 @@ foreach(folder ${order})
   endforeach()
 endforeach()
 
-if(found)
-  list(JOIN found "\n  " text)
-  message(FATAL_ERROR "game folders include only the folders before them (${ORDER}):\n  ${text}")
-endif()
+fail_on_found("game folders include only the folders before them (${ORDER})" ${found})

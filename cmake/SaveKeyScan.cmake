@@ -4,6 +4,7 @@
 # names a store or a key). A key spelled twice can drift apart from its twin, and a value stored
 # under the drifted one is lost.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/ScanHelpers.cmake")
 file(STRINGS "${KEYS}" defs REGEX "= \"[^\"]+\";")
 set(keys "")
 foreach(d ${defs})
@@ -32,7 +33,4 @@ foreach(f ${files})
     endforeach()
   endforeach()
 endforeach()
-if(found)
-  list(JOIN found "\n  " text)
-  message(FATAL_ERROR "save keys are spelled once, in ${KEYS}:\n  ${text}")
-endif()
+fail_on_found("save keys are spelled once, in ${KEYS}" ${found})
