@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The archer's model as data/models.json builds it: in every outfit, no two of its surfaces lie in
-// the same plane facing the same way, where the depth test cannot choose and the picture flickers.
+// The models as data/models.json builds them: no two of a model's surfaces lie in the same plane
+// facing the same way, where the depth test cannot choose and the picture flickers: none of the
+// archer's in any outfit, and none of two different looks in any other model.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,6 +27,7 @@ using Vec = std::array<double, 3>;
 struct Box {
     std::string name;
     Vec lo, hi;  // in the model's frame
+    std::string look;  // colour and glow: two faces that look alike cannot be told apart however they sort
 };
 
 Vec Get(const json& part, const char* key) {
@@ -56,7 +58,7 @@ std::vector<Box> Boxes(const json& model) {
         const auto joint = Joint(parts, part);
         if (part.value("mesh", "") != "box" || !joint) continue;
         const Vec offset = Get(part, "offset"), size = Get(part, "size");
-        Box b{name, {}, {}};
+        Box b{name, {}, {}, part.value("color", "") + part.value("emissive", "")};
         for (size_t i = 0; i < 3; ++i) {
             b.lo[i] = (*joint)[i] + offset[i] - size[i] / 2;
             b.hi[i] = (*joint)[i] + offset[i] + size[i] / 2;
@@ -76,6 +78,13 @@ bool SharedFace(const Box& a, const Box& b, size_t axis, bool upper) {
     return true;
 }
 
+void ExpectNoSharedFace(const Box& a, const Box& b) {
+    for (size_t axis = 0; axis < 3; ++axis)
+        for (bool upper : {false, true})
+            EXPECT_FALSE(SharedFace(a, b, axis, upper))
+                << a.name << " and " << b.name << " on the " << (upper ? "+" : "-") << "xyz"[axis] << " side";
+}
+
 TEST(ArcherModelTest, NoTwoSurfacesOfTheArcherShareAPlaneInAnyOutfit) {
     const std::vector<Box> boxes = Boxes(Read("models.json")["models"]["archer"]);
     ASSERT_GT(boxes.size(), 20u);
@@ -90,13 +99,21 @@ TEST(ArcherModelTest, NoTwoSurfacesOfTheArcherShareAPlaneInAnyOutfit) {
     };
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) {
-            if (!worn(boxes[i], boxes[j])) continue;
-            for (size_t axis = 0; axis < 3; ++axis)
-                for (bool upper : {false, true})
-                    EXPECT_FALSE(SharedFace(boxes[i], boxes[j], axis, upper))
-                        << boxes[i].name << " and " << boxes[j].name << " on the " << (upper ? "+" : "-") << "xyz"[axis]
-                        << " side";
+            if (worn(boxes[i], boxes[j])) ExpectNoSharedFace(boxes[i], boxes[j]);
         }
+}
+
+TEST(ModelSurfacesTest, NoTwoSurfacesOfAnyOtherModelShareAPlane) {
+    const json models = Read("models.json")["models"];
+    ASSERT_GT(models.size(), 5u);
+    for (const auto& [model, def] : models.items()) {
+        if (model == "archer") continue;
+        SCOPED_TRACE(model);
+        const std::vector<Box> boxes = Boxes(def);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (boxes[i].look != boxes[j].look) ExpectNoSharedFace(boxes[i], boxes[j]);
+    }
 }
 
 }  // namespace
