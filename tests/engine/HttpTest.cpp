@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "engine/http/HttpSystem.h"
@@ -21,6 +23,14 @@ using test::HttpReply;
 
 bool StepUntilDone(test::Harness& h, const std::shared_ptr<const WebRequest>& r, float realSeconds = 5) {
     return h.StepUntilReal([&] { return r->isDone(); }, realSeconds);
+}
+
+// Whether the web client's library is mapped into this process (each test runs in a process of its own).
+bool WebClientLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("libcurl") != std::string::npos;
 }
 
 int TraceCount(test::Harness& h, std::string_view text) {
@@ -45,6 +55,19 @@ TEST(HttpTest, AnswerArrivesOnTheMainLoopInALaterFrameAndIsTraced) {
     EXPECT_EQ(TraceCount(h, "\"event\":\"http\""), 1);
     EXPECT_EQ(TraceCount(h, "\"status\":200"), 1);
     EXPECT_EQ(engine::HttpSystem::Find()->pending(), 0u);
+}
+
+// Loading it costs a worker some ten milliseconds of a core the frames may share.
+TEST(HttpTest, TheWebClientLoadsForTheFirstRequestAndNotBefore) {
+    test::LocalHttpServer server({.body = "x"});
+    test::Harness h;
+    h.Step(30);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(WebClientLoaded());
+    auto r = Http::Get(server.Url());
+    ASSERT_TRUE(StepUntilDone(h, r));
+    EXPECT_FALSE(r->isError()) << r->error();
+    EXPECT_TRUE(WebClientLoaded());
 }
 
 TEST(HttpTest, AnAddressThatIsNotHttpIsRefusedWithoutATransfer) {

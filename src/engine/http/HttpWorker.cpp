@@ -176,7 +176,8 @@ void HttpWorker::Start() {
 void HttpWorker::Run() {
     {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stop_ || started_; });
+        // The web client loads for its first job, not before: most runs fetch nothing.
+        wake_.wait(lock, [this] { return stop_ || (started_ && !inbox_.empty()); });
         if (stop_) return;
     }
     Open();

@@ -2,8 +2,10 @@
 #pragma once
 // The thread that runs web transfers (libcurl's multi interface) so the main loop never waits.
 // libcurl, with its TLS stack (some ten milliseconds and megabytes to load), is opened on that
-// thread once told to start: the process never links it, and the game starts it after its first
-// frame is shown, so that frame never waits for it. Jobs handed over before wait for the start.
+// thread with the first job after it is told to start: the process never links it, the game starts
+// it after its first frame is shown, so that frame never waits for it, and a run that asks nothing
+// of the web never loads it nor shares a core with its loading. Jobs handed over before wait for
+// the start.
 
 #include <condition_variable>
 #include <cstdint>
@@ -41,7 +43,7 @@ public:
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
 
-    /// Opens the web client on the worker and runs the jobs handed over so far; once is enough.
+    /// Lets the worker run jobs, opening the web client for the first (at once if some wait); once is enough.
     void Start();
     void Submit(HttpJob job);
     /// Outcomes finished since the last call, in the order they finished.
