@@ -95,8 +95,10 @@ TEST_F(HazardTest, TheBarPlantsBombsAndMinesWithItsValuesAndTheArchersVibrationF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " factor " << c.factor << " range " << c.range);
-        bar->bombFactor = bar->freezFactor = bar->exploreFactor = c.factor;
-        bar->bombRange = bar->freezRange = bar->exploreRange = c.range;
+        for (int id : {P::BOMB, P::FREEZ, P::EXPLORE}) bar->SetFactor(id, c.factor);
+        PowerupTuningDef tuning = bar->tuning();
+        tuning.bombRange = tuning.freezRange = tuning.exploreRange = c.range;
+        bar->SetTuning(tuning);
         bar->UsePowerup(c.id);
         if (c.id == P::BOMB) {
             Bomb* bomb = Planted<Bomb>(templates::kBomb);
@@ -122,7 +124,7 @@ TEST_F(HazardTest, TheBarPlantsBombsAndMinesWithItsValuesAndTheArchersVibrationF
 TEST_F(HazardTest, ABombGoesOffAtThreeSecondsAndHitsEveryZombieWithinItsRadiusOnce) {
     test::RecordingHaptics* haptics = test::InstallRecordingHaptics(h.engine());
     player->vibration = true;
-    bar->bombFactor = 1.5f;
+    bar->SetFactor(P::BOMB, 1.5f);
     bar->UsePowerup(P::BOMB);
     const Vector3 at = Planted<Bomb>(templates::kBomb)->transform()->position();
     h.StepSeconds(2.9f);

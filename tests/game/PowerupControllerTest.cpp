@@ -44,23 +44,10 @@ protected:
     }
     // Fixed 1/30 s frames: any 30 of them hold exactly one recharge pass.
     void NextPass() { h.Step(30); }
-    float& Charge(int id) {
-        std::array<float*, P::kCount> c = {&bar->healCooldown,    &bar->bombCooldown, &bar->icebowCooldown,
-                                           &bar->firebowCooldown, &bar->freezCooldown, &bar->exploreCooldown};
-        return *c[static_cast<size_t>(id)];
-    }
-    Button* ButtonOf(int id) const {
-        return std::array<Button*, P::kCount>{bar->healing, bar->bomb, bar->icebow, bar->firebow, bar->freez, bar->explore}
-            [static_cast<size_t>(id)];
-    }
-    Image* Fill(int id) const {
-        return std::array<Image*, P::kCount>{bar->healingValue, bar->bombValue,  bar->icebowValue,
-                                             bar->firebowValue, bar->freezValue, bar->exploreValue}[static_cast<size_t>(id)];
-    }
-    Image* Overlay(int id) const {
-        return std::array<Image*, P::kCount>{bar->healingImg, bar->bombImg,  bar->icebowImg,
-                                             bar->firebowImg, bar->freezImg, bar->exploreImg}[static_cast<size_t>(id)];
-    }
+    float Charge(int id) const { return bar->Charge(id); }
+    Button* ButtonOf(int id) const { return bar->ButtonOf(id); }
+    Image* Fill(int id) const { return bar->Fill(id); }
+    Image* Overlay(int id) const { return bar->Overlay(id); }
     std::set<int> Shown() const {
         std::set<int> shown;
         for (int id = 0; id < P::kCount; ++id)
@@ -87,11 +74,11 @@ TEST_F(PowerupTest, LoadsEmptyWithTheProfilesFactorsAndThreePowerupsOfOneRow) {
     ProtectedPrefs::SetFloat("bfactor", 1.6f);
     ProtectedPrefs::SetFloat("efactor", 1.2f);
     Load();
-    EXPECT_EQ(bar->gameController.Get(), gc);
-    EXPECT_EQ(bar->playerController.Get(), player);
-    EXPECT_FLOAT_EQ(bar->bombFactor, 1.6f);
-    EXPECT_FLOAT_EQ(bar->exploreFactor, 1.2f);
-    EXPECT_FLOAT_EQ(bar->healFactor, 1);
+    EXPECT_EQ(bar->gameController(), gc);
+    EXPECT_EQ(bar->playerController(), player);
+    EXPECT_FLOAT_EQ(bar->bombFactor(), 1.6f);
+    EXPECT_FLOAT_EQ(bar->exploreFactor(), 1.2f);
+    EXPECT_FLOAT_EQ(bar->healFactor(), 1);
     for (int id = 0; id < P::kCount; ++id) {
         EXPECT_EQ(Charge(id), 0) << id;
         EXPECT_FALSE(ButtonOf(id)->interactable()) << id;
@@ -134,24 +121,24 @@ TEST_F(PowerupTest, AChargeOfExactlyOneIsNotReadyTheNextPassIs) {
     Load();
     float before = 1.0f - 0.06f;
     ASSERT_EQ(before + 0.06f, 1.0f);
-    bar->healCooldown = before;
+    bar->SetCharge(P::HEALING, before);
     Fight();
     NextPass();
-    EXPECT_EQ(bar->healCooldown, 1.0f);
-    EXPECT_FALSE(bar->healing->interactable());
-    EXPECT_TRUE(bar->healingImg->enabled());
+    EXPECT_EQ(bar->healCooldown(), 1.0f);
+    EXPECT_FALSE(bar->healing()->interactable());
+    EXPECT_TRUE(bar->healingImg()->enabled());
     NextPass();
     EXPECT_TRUE(Ready(P::HEALING));
-    EXPECT_EQ(bar->healCooldown, 1.0f);
+    EXPECT_EQ(bar->healCooldown(), 1.0f);
 }
 
 TEST_F(PowerupTest, DoubleHealFactorIsReadyAfterNinePassesAndHealsThirty) {
     Load();
-    bar->healFactor = 2;
+    bar->SetFactor(P::HEALING, 2);
     Fight();
     for (int pass = 0; pass < 8; ++pass) NextPass();
-    EXPECT_NEAR(bar->healCooldown, 0.96f, 1e-5f);
-    EXPECT_FALSE(bar->healing->interactable());
+    EXPECT_NEAR(bar->healCooldown(), 0.96f, 1e-5f);
+    EXPECT_FALSE(bar->healing()->interactable());
     NextPass();
     EXPECT_TRUE(Ready(P::HEALING));
     player->health = 50;
@@ -161,8 +148,8 @@ TEST_F(PowerupTest, DoubleHealFactorIsReadyAfterNinePassesAndHealsThirty) {
 
 TEST_F(PowerupTest, ArrowPowerupsLoadTheArchersNextArrowWithTheirFactors) {
     Load();
-    bar->icebowFactor = 2;
-    bar->firebowFactor = 1.5f;
+    bar->SetFactor(P::ICEBOW, 2);
+    bar->SetFactor(P::FIREBOW, 1.5f);
     bar->UsePowerup(P::ICEBOW);
     EXPECT_EQ(player->bowType, BowType::Ice);
     EXPECT_FLOAT_EQ(player->damageFactor, 1);  // 0.35 x 2, raised to the archer's floor of 1
@@ -182,11 +169,11 @@ TEST_F(PowerupTest, NothingChargesInTheBuildPhaseOrAfterAGameOver) {
     }
     Fight();
     NextPass();
-    float charged = bar->bombCooldown;
+    float charged = bar->bombCooldown();
     EXPECT_GT(charged, 0);
     gc->GameOver();
     h.StepSeconds(10);
-    EXPECT_EQ(bar->bombCooldown, charged);
+    EXPECT_EQ(bar->bombCooldown(), charged);
 }
 
 TEST_F(PowerupTest, UseInGameOverAndUnknownIdsChangeNothing) {
@@ -208,7 +195,7 @@ TEST_F(PowerupTest, UseInGameOverAndUnknownIdsChangeNothing) {
 TEST_F(PowerupTest, WithoutAnArcherAUseOnlyEmptiesThePowerup) {
     Load();
     ChargeAll();
-    bar->playerController = nullptr;
+    bar->SetArcher(nullptr);
     for (int id = 0; id < P::kCount; ++id) bar->UsePowerup(id);
     h.Step();
     for (int id = 0; id < P::kCount; ++id) {
@@ -224,12 +211,12 @@ TEST_F(PowerupTest, AfterAUseTheOverlayShowsAtOnceAndTheFillEmptiesOnTheNextPass
     Load();
     ChargeAll();
     bar->UsePowerup(P::ICEBOW);
-    EXPECT_EQ(bar->icebowCooldown, 0);
-    EXPECT_FALSE(bar->icebow->interactable());
-    EXPECT_TRUE(bar->icebowImg->enabled());
-    EXPECT_GE(bar->icebowValue->fillAmount, 1);
+    EXPECT_EQ(bar->icebowCooldown(), 0);
+    EXPECT_FALSE(bar->icebow()->interactable());
+    EXPECT_TRUE(bar->icebowImg()->enabled());
+    EXPECT_GE(bar->icebowValue()->fillAmount, 1);
     NextPass();
-    EXPECT_FLOAT_EQ(bar->icebowValue->fillAmount, 0.07f);
+    EXPECT_FLOAT_EQ(bar->icebowValue()->fillAmount, 0.07f);
     EXPECT_TRUE(Ready(P::BOMB));  // the others are not touched
 }
 

@@ -39,15 +39,15 @@ TEST(PowerupReplayTest, TheBarFillsInTheFightAndAPressedBombGoesOffAmongTheZombi
     auto* bar = test::Harness::FindComponent<PowerupController>();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(h.StepUntil([] { return Time::frameCount() >= kPressFrame - 1; }, 60));
-    ASSERT_TRUE(bar->bomb->gameObject()->activeSelf());  // this battle's draw shows the bomb
-    EXPECT_TRUE(bar->bomb->interactable());
-    EXPECT_FALSE(bar->bombImg->enabled());
-    EXPECT_GE(bar->bombValue->fillAmount, 1);
+    ASSERT_TRUE(bar->bomb()->gameObject()->activeSelf());  // this battle's draw shows the bomb
+    EXPECT_TRUE(bar->bomb()->interactable());
+    EXPECT_FALSE(bar->bombImg()->enabled());
+    EXPECT_GE(bar->bombValue()->fillAmount, 1);
 
     h.PlayReplay();
     h.Step();
-    EXPECT_EQ(bar->bombCooldown, 0);
-    EXPECT_FALSE(bar->bomb->interactable());
+    EXPECT_EQ(bar->bombCooldown(), 0);
+    EXPECT_FALSE(bar->bomb()->interactable());
     Bomb* bomb = test::Harness::FindComponent<Bomb>();
     ASSERT_NE(bomb, nullptr);
     EXPECT_FLOAT_EQ(bomb->radius, 9);

@@ -401,7 +401,7 @@ TEST_F(StoreTest, TheNextBattleUsesWhatWasBought) {
         for (GameObject* piece : player->skins[i].clothes) EXPECT_EQ(piece->activeSelf(), i == 1) << piece->name;
     auto* bar = test::Harness::FindComponent<PowerupController>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_FLOAT_EQ(bar->icebowFactor, 1.2f);
+    EXPECT_FLOAT_EQ(bar->icebowFactor(), 1.2f);
     EXPECT_EQ(ProfileManager::instance()->CoinsCount(), 400 - 25 - bought.price);
 }
 

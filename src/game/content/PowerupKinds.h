@@ -10,6 +10,11 @@
 
 #include "game/profile/SaveKeys.h"
 
+namespace powerup {
+/// The kinds' ids: the ids of the bar's UsePowerup and the places of their rows below.
+enum Id : int { HEALING = 0, BOMB = 1, ICEBOW = 2, FIREBOW = 3, FREEZ = 4, EXPLORE = 5 };
+}  // namespace powerup
+
 struct PowerupKind {
     int id;                 // the id of UsePowerup and the entry of the bar's buttons
     const char* factorKey;  // the save key of its upgrade factor
@@ -18,12 +23,12 @@ struct PowerupKind {
 };
 
 inline constexpr std::array<PowerupKind, 6> kPowerupKinds = {{
-    {0, SaveKeys::kHealFactor, 0.06f, 3},     // healing
-    {1, SaveKeys::kBombFactor, 0.05f, 2},     // bomb
-    {2, SaveKeys::kIcebowFactor, 0.07f, 0},   // ice arrows
-    {3, SaveKeys::kFirebowFactor, 0.05f, 1},  // fire arrows
-    {4, SaveKeys::kFreezFactor, 0.07f, 5},    // freeze mine
-    {5, SaveKeys::kExploreFactor, 0.04f, 4},  // explosive mine
+    {powerup::HEALING, SaveKeys::kHealFactor, 0.06f, 3},
+    {powerup::BOMB, SaveKeys::kBombFactor, 0.05f, 2},
+    {powerup::ICEBOW, SaveKeys::kIcebowFactor, 0.07f, 0},
+    {powerup::FIREBOW, SaveKeys::kFirebowFactor, 0.05f, 1},
+    {powerup::FREEZ, SaveKeys::kFreezFactor, 0.07f, 5},
+    {powerup::EXPLORE, SaveKeys::kExploreFactor, 0.04f, 4},
 }};
 
 inline constexpr int kPowerupCount = static_cast<int>(kPowerupKinds.size());

@@ -28,30 +28,25 @@ constexpr std::array<std::array<int, 3>, 9> kRows = {{
 }  // namespace
 
 void PowerupController::Awake() {
-    gameController = gameObject()->GetComponent<PowerupBattle>();
-    if (GameObject* player = GameObject::FindWithTag("Player")) playerController = player->GetComponent<PowerupArcher>();
+    gameController_ = gameObject()->GetComponent<PowerupBattle>();
+    if (GameObject* player = GameObject::FindWithTag("Player")) playerController_ = player->GetComponent<PowerupArcher>();
     LoadLevel();
 }
 
-PowerupController::Slot PowerupController::At(int id) {
-    switch (id) {
-        case HEALING: return {healCooldown, healFactor, kPowerupKinds[HEALING].rate, healing, healingValue, healingImg};
-        case BOMB: return {bombCooldown, bombFactor, kPowerupKinds[BOMB].rate, bomb, bombValue, bombImg};
-        case ICEBOW: return {icebowCooldown, icebowFactor, kPowerupKinds[ICEBOW].rate, icebow, icebowValue, icebowImg};
-        case FIREBOW: return {firebowCooldown, firebowFactor, kPowerupKinds[FIREBOW].rate, firebow, firebowValue, firebowImg};
-        case FREEZ: return {freezCooldown, freezFactor, kPowerupKinds[FREEZ].rate, freez, freezValue, freezImg};
-        default: return {exploreCooldown, exploreFactor, kPowerupKinds[EXPLORE].rate, explore, exploreValue, exploreImg};
-    }
+void PowerupController::SetButton(int id, Button* button, Image* fill, Image* overlay) {
+    Slot& s = slots_[Index(id)];
+    s.button = button;
+    s.value = fill;
+    s.img = overlay;
 }
 
 void PowerupController::LoadLevel() {
-    for (int id = 0; id < kCount; ++id) {
-        Slot s = At(id);
+    for (Slot& s : slots_) {
         if (s.button) s.button->SetInteractable(false);
         s.charge = 0;
     }
     const GameSetup& setup = *GameSetup::instance();
-    for (const PowerupKind& kind : kPowerupKinds) At(kind.id).factor = setup.Factor(kind.factorKey);
+    for (const PowerupKind& kind : kPowerupKinds) slots_[Index(kind.id)].factor = setup.Factor(kind.factorKey);
     ShowRow(Random::Range(0, static_cast<int>(kRows.size())));
     StartRoutine(Timer());
 }
@@ -63,7 +58,7 @@ void PowerupController::ShowRow(int draw) {
     size_t place = 0;
     for (int id = 0; id < kCount; ++id) {
         bool shown = std::find(row.begin(), row.end(), id) != row.end();
-        Button* b = At(id).button;
+        Button* b = ButtonOf(id);
         if (!b) continue;
         b->gameObject()->SetActive(shown);
         if (shown && place < std::size(kPads)) b->BindGamepad(kPads[place++]);
@@ -71,14 +66,14 @@ void PowerupController::ShowRow(int draw) {
 }
 
 bool PowerupController::IsOver() const {
-    const PowerupBattle* gc = gameController.Get();
+    const PowerupBattle* gc = gameController_.Get();
     return gc && gc->gameState() == GameState::GAMEOVER;
 }
 
 // Nothing charges while blocks are placed or once the battle is lost.
 Routine PowerupController::Timer() {
     for (;;) {
-        const PowerupBattle* gc = gameController.Get();
+        const PowerupBattle* gc = gameController_.Get();
         if (gc && gc->gameState() != GameState::CREATING && gc->gameState() != GameState::GAMEOVER) Recharge();
         co_await WaitForSeconds(1);
     }
@@ -86,13 +81,12 @@ Routine PowerupController::Timer() {
 
 // Hidden power-ups charge too. A charge that passes 1 is capped and ready; exactly 1 is not yet.
 void PowerupController::Recharge() {
-    for (int id = 0; id < kCount; ++id) {
-        Slot s = At(id);
-        s.charge += s.rate * s.factor;
+    for (const PowerupKind& kind : kPowerupKinds) {
+        Slot& s = slots_[Index(kind.id)];
+        s.charge += kind.rate * s.factor;
         if (s.value) s.value->fillAmount = s.charge;
     }
-    for (int id = 0; id < kCount; ++id) {
-        Slot s = At(id);
+    for (Slot& s : slots_) {
         if (s.charge <= 1) continue;
         s.charge = 1;
         if (s.button) s.button->SetInteractable(true);
@@ -104,7 +98,7 @@ void PowerupController::UsePowerup(int id) {
     if (IsOver() || id < 0 || id >= kCount) return;
     Fire(id);
     // The fill keeps showing full until the next pass shows the emptied charge.
-    Slot s = At(id);
+    Slot& s = slots_[Index(id)];
     s.charge = 0;
     if (s.button) s.button->SetInteractable(false);
     if (s.img) s.img->SetEnabled(true);
@@ -112,15 +106,17 @@ void PowerupController::UsePowerup(int id) {
 
 // Without an archer the power-up has no effect; the bar still empties it.
 void PowerupController::Fire(int id) {
-    PowerupArcher* player = playerController.Get();
+    PowerupArcher* player = playerController_.Get();
     if (!player) return;
+    const PowerupTuningDef& t = tuning_;
+    const float f = Factor(id);
     switch (id) {
-        case HEALING: player->Healing(healingFactor * healFactor); break;
-        case BOMB: player->PlantBomb(bombDamage * bombFactor, bombRange * bombRange); break;
-        case ICEBOW: player->IceBow(icebowDamage * icebowFactor, icebowFactor * icebowRange); break;
-        case FIREBOW: player->FireBow(firebowDamage * firebowFactor, firebowFactor * firebowRange); break;
-        case FREEZ: player->PlantMine(freezRange * freezFactor, 1); break;
-        case EXPLORE: player->PlantMine(exploreRange * exploreFactor, 0); break;
+        case HEALING: player->Healing(t.healingFactor * f); break;
+        case BOMB: player->PlantBomb(t.bombDamage * f, t.bombRange * t.bombRange); break;
+        case ICEBOW: player->IceBow(t.icebowDamage * f, f * t.icebowRange); break;
+        case FIREBOW: player->FireBow(t.firebowDamage * f, f * t.firebowRange); break;
+        case FREEZ: player->PlantMine(t.freezRange * f, 1); break;
+        case EXPLORE: player->PlantMine(t.exploreRange * f, 0); break;
         default: break;
     }
 }

@@ -5,6 +5,9 @@
 // the fight runs, scaled by the profile's upgrade factors, and a full one can be fired through the
 // archer. Sits on the battle controller's object.
 
+#include <array>
+
+#include "game/content/PowerupContent.h"
 #include "game/content/PowerupKinds.h"
 #include "game/powerups/PowerupPeers.h"
 #include "platform/scene.h"
@@ -14,57 +17,9 @@ class Image;
 
 class PowerupController : public Component {
 public:
-    // Ids of UsePowerup, in the bar's order.
-    enum Id { HEALING = 0, BOMB = 1, ICEBOW = 2, FIREBOW = 3, FREEZ = 4, EXPLORE = 5 };
+    using Id = powerup::Id;
+    using enum powerup::Id;
     static constexpr int kCount = kPowerupCount;
-
-    // Upgrade factors, copied from the profile by LoadLevel (the kinds' factorKey).
-    float healFactor = 1;
-    float bombFactor = 1;
-    float icebowFactor = 1;
-    float firebowFactor = 1;
-    float freezFactor = 1;
-    float exploreFactor = 1;
-
-    // Scene data: the buttons, their fill images (the charge) and overlay images (shown until ready).
-    Button* bomb = nullptr;
-    Button* icebow = nullptr;
-    Button* firebow = nullptr;
-    Button* healing = nullptr;
-    Button* freez = nullptr;
-    Button* explore = nullptr;
-    Image* bombValue = nullptr;
-    Image* icebowValue = nullptr;
-    Image* firebowValue = nullptr;
-    Image* healingValue = nullptr;
-    Image* freezValue = nullptr;
-    Image* exploreValue = nullptr;
-    Image* bombImg = nullptr;
-    Image* icebowImg = nullptr;
-    Image* firebowImg = nullptr;
-    Image* healingImg = nullptr;
-    Image* freezImg = nullptr;
-    Image* exploreImg = nullptr;
-
-    Ref<PowerupArcher> playerController;
-    Ref<PowerupBattle> gameController;
-
-    // Tuning (scene data may replace these defaults) and the six charges, 0 (just used) to 1 (ready).
-    float healingFactor = 15;
-    float healCooldown = 0;
-    float bombDamage = 100;
-    float bombRange = 3;
-    float bombCooldown = 0;
-    float icebowDamage = 0.35f;
-    float icebowRange = 3;
-    float icebowCooldown = 0;
-    float firebowDamage = 2;
-    float firebowRange = 3;
-    float firebowCooldown = 0;
-    float freezRange = 3;
-    float freezCooldown = 0;
-    float exploreRange = 3;
-    float exploreCooldown = 0;
 
     /// Fires power-up `id` (0 to 5) unless the battle is over; any other id does nothing. It does
     /// not test the charge: the button's interactable flag keeps an uncharged one from firing.
@@ -73,23 +28,89 @@ public:
     /// starts the recharge routine.
     void LoadLevel();
 
+    /// Scene data: power-up `id`'s button, its fill image (the charge) and its overlay image
+    /// (shown until ready).
+    void SetButton(int id, Button* button, Image* fill, Image* overlay);
+    /// Scene data: the tuning values, kept as given.
+    void SetTuning(const PowerupTuningDef& tuning) { tuning_ = tuning; }
+    /// The archer the power-ups fire through; none leaves them without effect.
+    void SetArcher(PowerupArcher* archer) { playerController_ = archer; }
+
+    // Each kind's parts by id (0 to kCount - 1): its charge, 0 (just used) to 1 (ready), its
+    // upgrade factor and its button and images.
+    float Charge(int id) const { return slots_[Index(id)].charge; }
+    void SetCharge(int id, float charge) { slots_[Index(id)].charge = charge; }
+    float Factor(int id) const { return slots_[Index(id)].factor; }
+    void SetFactor(int id, float factor) { slots_[Index(id)].factor = factor; }
+    Button* ButtonOf(int id) const { return slots_[Index(id)].button; }
+    Image* Fill(int id) const { return slots_[Index(id)].value; }
+    Image* Overlay(int id) const { return slots_[Index(id)].img; }
+    const PowerupTuningDef& tuning() const { return tuning_; }
+
+    PowerupArcher* playerController() const { return playerController_.Get(); }
+    PowerupBattle* gameController() const { return gameController_.Get(); }
+
+    // The bar's parts by their own names.
+    float healFactor() const { return Factor(HEALING); }
+    float bombFactor() const { return Factor(BOMB); }
+    float icebowFactor() const { return Factor(ICEBOW); }
+    float firebowFactor() const { return Factor(FIREBOW); }
+    float freezFactor() const { return Factor(FREEZ); }
+    float exploreFactor() const { return Factor(EXPLORE); }
+    Button* bomb() const { return ButtonOf(BOMB); }
+    Button* icebow() const { return ButtonOf(ICEBOW); }
+    Button* firebow() const { return ButtonOf(FIREBOW); }
+    Button* healing() const { return ButtonOf(HEALING); }
+    Button* freez() const { return ButtonOf(FREEZ); }
+    Button* explore() const { return ButtonOf(EXPLORE); }
+    Image* bombValue() const { return Fill(BOMB); }
+    Image* icebowValue() const { return Fill(ICEBOW); }
+    Image* firebowValue() const { return Fill(FIREBOW); }
+    Image* healingValue() const { return Fill(HEALING); }
+    Image* freezValue() const { return Fill(FREEZ); }
+    Image* exploreValue() const { return Fill(EXPLORE); }
+    Image* bombImg() const { return Overlay(BOMB); }
+    Image* icebowImg() const { return Overlay(ICEBOW); }
+    Image* firebowImg() const { return Overlay(FIREBOW); }
+    Image* healingImg() const { return Overlay(HEALING); }
+    Image* freezImg() const { return Overlay(FREEZ); }
+    Image* exploreImg() const { return Overlay(EXPLORE); }
+    float healingFactor() const { return tuning_.healingFactor; }
+    float healCooldown() const { return Charge(HEALING); }
+    float bombDamage() const { return tuning_.bombDamage; }
+    float bombRange() const { return tuning_.bombRange; }
+    float bombCooldown() const { return Charge(BOMB); }
+    float icebowDamage() const { return tuning_.icebowDamage; }
+    float icebowRange() const { return tuning_.icebowRange; }
+    float icebowCooldown() const { return Charge(ICEBOW); }
+    float firebowDamage() const { return tuning_.firebowDamage; }
+    float firebowRange() const { return tuning_.firebowRange; }
+    float firebowCooldown() const { return Charge(FIREBOW); }
+    float freezRange() const { return tuning_.freezRange; }
+    float freezCooldown() const { return Charge(FREEZ); }
+    float exploreRange() const { return tuning_.exploreRange; }
+    float exploreCooldown() const { return Charge(EXPLORE); }
+
 protected:
     void Awake() override;
 
 private:
-    // One power-up's parts, looked up by id.
     struct Slot {
-        float& charge;
-        float& factor;
-        float rate;
-        Button* button;
-        Image* value;
-        Image* img;
+        float charge = 0;
+        float factor = 1;  // replaced by the profile's on load
+        Button* button = nullptr;
+        Image* value = nullptr;
+        Image* img = nullptr;
     };
-    Slot At(int id);
+    static size_t Index(int id) { return static_cast<size_t>(id); }
     void ShowRow(int draw);
     void Recharge();
     void Fire(int id);
     bool IsOver() const;
     Routine Timer();
+
+    std::array<Slot, kCount> slots_{};
+    PowerupTuningDef tuning_;
+    Ref<PowerupArcher> playerController_;
+    Ref<PowerupBattle> gameController_;
 };

@@ -29,28 +29,8 @@ BarButton MakeBarButton(Transform* bar, const PowerupButtonDef& def, float size)
     return out;
 }
 
-void Tune(PowerupController* bar, const PowerupTuningDef& t) {
-    bar->healingFactor = t.healingFactor;
-    bar->bombDamage = t.bombDamage;
-    bar->bombRange = t.bombRange;
-    bar->icebowDamage = t.icebowDamage;
-    bar->icebowRange = t.icebowRange;
-    bar->firebowDamage = t.firebowDamage;
-    bar->firebowRange = t.firebowRange;
-    bar->freezRange = t.freezRange;
-    bar->exploreRange = t.exploreRange;
-}
-
 void Wire(PowerupController* bar, int id, const BarButton& b) {
-    using P = PowerupController;
-    switch (id) {
-        case P::HEALING: bar->healing = b.button, bar->healingValue = b.value, bar->healingImg = b.img; break;
-        case P::BOMB: bar->bomb = b.button, bar->bombValue = b.value, bar->bombImg = b.img; break;
-        case P::ICEBOW: bar->icebow = b.button, bar->icebowValue = b.value, bar->icebowImg = b.img; break;
-        case P::FIREBOW: bar->firebow = b.button, bar->firebowValue = b.value, bar->firebowImg = b.img; break;
-        case P::FREEZ: bar->freez = b.button, bar->freezValue = b.value, bar->freezImg = b.img; break;
-        default: bar->explore = b.button, bar->exploreValue = b.value, bar->exploreImg = b.img; break;
-    }
+    bar->SetButton(id, b.button, b.value, b.img);
     b.button->onClick.AddListener(bar, [bar, id] { bar->UsePowerup(id); });
 }
 
@@ -58,7 +38,7 @@ void Wire(PowerupController* bar, int id, const BarButton& b) {
 
 PowerupController* BuildPowerupBar(GameObject* controllerObject, Transform* battleView, const PowerupsDef& content) {
     auto* bar = controllerObject->AddComponent<PowerupController>();
-    Tune(bar, content.tuning);
+    bar->SetTuning(content.tuning);
     float size = content.buttonSize;
     RectTransform* row = ui::MakeRect(battleView, "PowerupBar", {{0.5f, 0}, {0.5f, 0}, {0, content.bottom + size * 0.6f}, {1000, size * 1.2f}});
     row->gameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = content.spacing;
