@@ -31,7 +31,7 @@ std::vector<Enemy*> Cluster(Vector3 center, int n) {
         float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(std::max(n - 1, 1));
         Vector3 at = i == 0 ? center : center + Vector3(std::cos(a), 0, std::sin(a)) * (1.2f + 0.15f * static_cast<float>(i % 8));
         Enemy* e = Instantiate(Template{"zombie"}, at, Math::Identity())->GetComponent<Enemy>();
-        e->health = 1e9f;
+        e->SetHealth(1e9f);
         out.push_back(e);
     }
     return out;

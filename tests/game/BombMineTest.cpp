@@ -139,9 +139,9 @@ TEST_F(HazardTest, ABombGoesOffAtThreeSecondsAndHitsEveryZombieWithinItsRadiusOn
     EXPECT_TRUE(Roots(templates::kBomb).empty());
     ASSERT_EQ(Roots(templates::kBombExplosion).size(), 1u);
     EXPECT_EQ(Roots(templates::kBombExplosion)[0]->transform()->position(), at);
-    EXPECT_FLOAT_EQ(near->health, kBigHealth - 150);
-    EXPECT_FLOAT_EQ(edge->health, kBigHealth - 150);
-    EXPECT_FLOAT_EQ(far->health, kBigHealth);
+    EXPECT_FLOAT_EQ(near->health(), kBigHealth - 150);
+    EXPECT_FLOAT_EQ(edge->health(), kBigHealth - 150);
+    EXPECT_FLOAT_EQ(far->health(), kBigHealth);
     EXPECT_FLOAT_EQ(player->health, 100);  // the archer stood beside it
     EXPECT_EQ(haptics->played, std::vector<HapticType>{HapticType::MediumImpact});
 }
@@ -210,14 +210,14 @@ TEST_F(HazardTest, TheArcherAndPickupsDoNotSetOffAMineTheFirstZombiesDoOnce) {
     EXPECT_TRUE(mine->explosion->activeSelf());
     EXPECT_FALSE(mine->mesh->enabled());
     EXPECT_FALSE(mine->coll->enabled());
-    for (Enemy* e : {first, second, inside}) EXPECT_FLOAT_EQ(e->health, kBigHealth - Mine::kBlastDamage);
-    EXPECT_FLOAT_EQ(beyond->health, kBigHealth);
+    for (Enemy* e : {first, second, inside}) EXPECT_FLOAT_EQ(e->health(), kBigHealth - Mine::kBlastDamage);
+    EXPECT_FLOAT_EQ(beyond->health(), kBigHealth);
     EXPECT_EQ(haptics->played, std::vector<HapticType>{HapticType::MediumImpact});
 
     Enemy* late = Spawn(at);
     h.Step(2);
-    EXPECT_FLOAT_EQ(late->health, kBigHealth);
-    EXPECT_FLOAT_EQ(first->health, kBigHealth - Mine::kBlastDamage);
+    EXPECT_FLOAT_EQ(late->health(), kBigHealth);
+    EXPECT_FLOAT_EQ(first->health(), kBigHealth - Mine::kBlastDamage);
     // Removed 3.5 s after its blast, two frames before this point.
     h.StepSeconds(3.5f - 2.0f / 30 - 0.1f);
     EXPECT_TRUE(mineObject);
@@ -281,13 +281,13 @@ TEST_F(HazardTest, AFreezeMineFreezesWithoutDamageEveryOtherTypeHits) {
         Enemy* zombie = Spawn(at);
         h.Step(2);
         EXPECT_TRUE(mine->explosion->activeSelf());
-        EXPECT_EQ(zombie->freezed, c.freezes);
-        EXPECT_FLOAT_EQ(zombie->health, c.freezes ? kBigHealth : kBigHealth - Mine::kBlastDamage);
+        EXPECT_EQ(zombie->freezed(), c.freezes);
+        EXPECT_FLOAT_EQ(zombie->health(), c.freezes ? kBigHealth : kBigHealth - Mine::kBlastDamage);
         if (c.freezes) {
             h.StepSeconds(10.0f - 0.3f);  // a freeze mine holds for ten seconds
-            EXPECT_TRUE(zombie->freezed);
+            EXPECT_TRUE(zombie->freezed());
             h.StepSeconds(0.5f);
-            EXPECT_FALSE(zombie->freezed);
+            EXPECT_FALSE(zombie->freezed());
         }
         Destroy(zombie->gameObject());
         if (mineObject) Destroy(mineObject.Get());  // a mine that went off goes by itself

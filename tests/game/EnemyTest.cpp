@@ -38,7 +38,7 @@ void CompareWalkersStatus(const GameController& gc, const PlayerController& play
         if (!z || z->gameObject()->destroyed()) continue;
         const Enemy* e = z->gameObject()->GetComponent<Enemy>();
         const auto* agent = z->gameObject()->GetComponent<NavMeshAgent>();
-        if (e->enemyState != Enemy::EnemyState::Walk || !agent) continue;
+        if (e->enemyState() != Enemy::EnemyState::Walk || !agent) continue;
         agent->CalculatePath(archer, path);
         ASSERT_EQ(agent->PathStatus(archer), path.status) << z->gameObject()->name << " at " << z->position().x << ","
                                                            << z->position().z;
@@ -83,6 +83,13 @@ protected:
         }
         return n;
     }
+    // The zombie plays by its kind's values with `change` made to them.
+    template <class Change>
+    static void Retune(Enemy* e, Change change) {
+        EnemyDef kind = e->kind();
+        change(kind);
+        e->SetKind(kind);
+    }
     float DistanceToArcher(const Enemy* e) const {
         return Math::Distance(e->transform()->position(), player->transform()->position());
     }
@@ -92,12 +99,12 @@ TEST_F(EnemyTest, ZombieWalksFromItsSpawnToTheArcher) {
     Fight();
     Enemy* e = Spawn("zombie", {0, 0, 17});
     h.Step();
-    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Walk);
-    EXPECT_FLOAT_EQ(e->agent->speed, e->walkspeed);
+    EXPECT_EQ(e->enemyState(), Enemy::EnemyState::Walk);
+    EXPECT_FLOAT_EQ(e->agent()->speed, e->walkspeed());
     float before = DistanceToArcher(e);
     EXPECT_TRUE(h.StepUntil([&] { return DistanceToArcher(e) < 1.5f; }, 14)) << DistanceToArcher(e);
     EXPECT_GT(before, 30);
-    EXPECT_EQ(e->path->status, NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(e->path()->status, NavMeshPathStatus::PathComplete);
 }
 
 TEST_F(EnemyTest, AboutHalfTheZombiesMoveWithTheSecondSetOfAnimations) {
@@ -105,7 +112,7 @@ TEST_F(EnemyTest, AboutHalfTheZombiesMoveWithTheSecondSetOfAnimations) {
     std::map<std::string, int> sets;
     for (int i = 0; i < 60; ++i) {
         Enemy* e = Spawn("zombie", {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i / 10) * 2 + 4});
-        ++sets[e->anim->controllerName()];
+        ++sets[e->anim()->controllerName()];
     }
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_GE(sets["zombieAlternative"], 18);
@@ -118,13 +125,13 @@ TEST_F(EnemyTest, DeathAtExactlyZeroLeavesOneDropAndOneKillEvenWhenHitAgain) {
     h.Step();
     int alive = gc->currentEnemyCount();
     e->Hit(60, false);
-    EXPECT_FALSE(e->died);
-    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
+    EXPECT_FALSE(e->died());
+    EXPECT_EQ(e->enemyState(), Enemy::EnemyState::Run);
     e->Hit(40, false);  // exactly the health left
-    EXPECT_TRUE(e->died);
+    EXPECT_TRUE(e->died());
     e->Hit(25, false);  // after death, before the removal: it still bleeds and loses health
     e->Die();
-    EXPECT_FLOAT_EQ(e->health, -25);
+    EXPECT_FLOAT_EQ(e->health(), -25);
     EXPECT_EQ(Drops(), 1);
     EXPECT_EQ(gc->currentEnemyCount(), alive - 1);
     EXPECT_TRUE(gc->enemys().empty());
@@ -142,7 +149,7 @@ class PlacedEnemyTest : public EnemyTest {
 protected:
     Enemy* Place(const std::string& kind, Vector3 at) {
         Enemy* e = Spawn(kind, at);
-        e->agent->SetEnabled(false);
+        e->agent()->SetEnabled(false);
         h.Step();  // its first frame
         return e;
     }
@@ -159,14 +166,14 @@ TEST_F(PlacedEnemyTest, InvulnerableZombieSurvivesEveryHitAndTakesNoBurn) {
     for (const char* kind : {"zombie", "boss"}) {
         SCOPED_TRACE(kind);
         Enemy* e = Place(kind, Archer() + Vector3(0, 0, 12));
-        e->invulnerability = true;
-        e->Hit(e->health + 400, false);
-        EXPECT_FALSE(e->died);
-        EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
-        EXPECT_LT(e->health, 0);
+        Retune(e, [](EnemyDef& k) { k.invulnerability = true; });
+        e->Hit(e->health() + 400, false);
+        EXPECT_FALSE(e->died());
+        EXPECT_EQ(e->enemyState(), Enemy::EnemyState::Run);
+        EXPECT_LT(e->health(), 0);
         e->FireDamage();
-        EXPECT_FALSE(e->fireDamage);
-        EXPECT_FALSE(e->fireEffect->activeSelf());
+        EXPECT_FALSE(e->fireDamage());
+        EXPECT_FALSE(e->fireEffect()->activeSelf());
     }
 }
 
@@ -185,7 +192,7 @@ TEST_F(PlacedEnemyTest, EachDeathLeavesOneDropByTheDrawAndABossOnlyItsDeathEffec
         constexpr int kDeaths = 60;
         for (int i = 0; i < kDeaths; ++i) {
             Enemy* e = Spawn(c.kind, Archer() + Vector3(0, 0, 12));
-            e->chanseLimit = c.chanseLimit;
+            Retune(e, [&](EnemyDef& k) { k.chanseLimit = c.chanseLimit; });
             e->Die();
         }
         for (auto& o : engine::Engine::Current().objects()) {
@@ -225,7 +232,7 @@ TEST_F(PlacedEnemyTest, TheDrawLeavesACoinUpToNineTenthsAndAHealthPickupAbove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.above);
         Enemy* e = Spawn("zombie", Archer() + Vector3(0, 0, 12));
-        e->chanseLimit = 0.4f;
+        Retune(e, [](EnemyDef& k) { k.chanseLimit = 0.4f; });
         float r = -1;
         for (int tries = 0; tries < 100000 && !(r > c.above && r <= c.upTo); ++tries) {
             const std::mt19937_64 before = generator;
@@ -254,23 +261,23 @@ TEST_F(PlacedEnemyTest, TheDrawLeavesACoinUpToNineTenthsAndAHealthPickupAbove) {
 TEST_F(PlacedEnemyTest, AWalkerWithoutAWholePathStopsRunningAtItsWalkingSpeed) {
     Fight();
     Enemy* e = Spawn("zombie", Archer() + Vector3(0, 0, 12));
-    e->walkspeed = 3.5f;
+    Retune(e, [](EnemyDef& k) { k.walkspeed = 3.5f; });
     h.Step();
-    e->anim->SetBool("Running", true);
-    e->anim->SetFloat("Speed", 1.0f);
-    e->enemyState = Enemy::EnemyState::Walk;
+    e->anim()->SetBool("Running", true);
+    e->anim()->SetFloat("Speed", 1.0f);
+    ASSERT_EQ(e->enemyState(), Enemy::EnemyState::Walk);
     player->transform()->SetPosition({500, 0, 500});  // far off the walkable surface
     h.Step();
-    EXPECT_FALSE(e->anim->GetBool("Running"));
-    EXPECT_EQ(e->anim->GetFloat("Speed"), 3.5f);
-    EXPECT_EQ(e->agent->speed, 3.5f);
+    EXPECT_FALSE(e->anim()->GetBool("Running"));
+    EXPECT_EQ(e->anim()->GetFloat("Speed"), 3.5f);
+    EXPECT_EQ(e->agent()->speed, 3.5f);
 }
 
 // The body falls where the zombie died, beside what it leaves, and goes when its clip is over.
 TEST_F(PlacedEnemyTest, DeathLeavesTheFallingBodyForTheLengthOfItsClip) {
     Fight();
     Enemy* e = Place("zombie", Archer() + Vector3(0, 0, 12));
-    e->chanseLimit = 0.0f;  // a coin or a health pickup
+    Retune(e, [](EnemyDef& k) { k.chanseLimit = 0.0f; });  // a coin or a health pickup
     e->Die();
     h.Step();
     GameObject* drop = GameObject::FindWithTag("Coin");
@@ -290,15 +297,15 @@ TEST_F(PlacedEnemyTest, DeathLeavesTheFallingBodyForTheLengthOfItsClip) {
 TEST_F(PlacedEnemyTest, EveryCrowdHitFlashesItsLightning) {
     Fight();
     Enemy* e = Place("zombie", Archer() + Vector3(0, 0, 12));
-    auto* bolt = e->ligthEffect->GetComponent<ParticleSystem>();
+    auto* bolt = e->ligthEffect()->GetComponent<ParticleSystem>();
     for (int hit = 0; hit < 3; ++hit) {
         SCOPED_TRACE(hit);
         e->Hit(1, true);
         h.Step();
-        EXPECT_TRUE(e->ligthEffect->activeSelf());
+        EXPECT_TRUE(e->ligthEffect()->activeSelf());
         EXPECT_GT(bolt->particleCount(), 0);
         h.StepSeconds(1);
-        EXPECT_FALSE(e->ligthEffect->activeSelf());
+        EXPECT_FALSE(e->ligthEffect()->activeSelf());
     }
 }
 
@@ -306,37 +313,39 @@ TEST_F(PlacedEnemyTest, FireDamageBurnsOnlyABossAndABurningBossIsNotLitAgain) {
     Fight();
     Enemy* zombie = Place("zombie", Archer() + Vector3(-4, 0, 12));
     zombie->FireDamage();
-    EXPECT_FALSE(zombie->fireDamage);
-    Enemy* boss = Place("boss", Archer() + Vector3(4, 0, 12));
-    boss->health = boss->startHealth = 500;
+    EXPECT_FALSE(zombie->fireDamage());
+    Enemy* boss = Spawn("boss", Archer() + Vector3(4, 0, 12));
+    boss->agent()->SetEnabled(false);
+    boss->SetHealth(500);  // before its first frame, so that its bar counts from 500
+    h.Step();
     boss->FireDamage();
-    EXPECT_TRUE(boss->fireDamage);
-    EXPECT_TRUE(boss->fireEffect->activeSelf());
+    EXPECT_TRUE(boss->fireDamage());
+    EXPECT_TRUE(boss->fireEffect()->activeSelf());
     std::vector<float> steps;
-    float last = boss->health;
+    float last = boss->health();
     for (int frame = 0; frame < 30 * 7; ++frame) {
         if (frame == 30) boss->FireDamage();  // already burning: no second burn
         h.Step();
-        if (boss->health != last) steps.push_back(last - boss->health);
-        last = boss->health;
+        if (boss->health() != last) steps.push_back(last - boss->health());
+        last = boss->health();
     }
     EXPECT_EQ(steps, std::vector<float>(10, 10.0f));
-    EXPECT_FLOAT_EQ(boss->health, 400);
-    EXPECT_FLOAT_EQ(boss->healthBar->fillAmount, 0.8f);
-    EXPECT_FALSE(boss->fireDamage);
-    EXPECT_FALSE(boss->fireEffect->activeSelf());
-    EXPECT_FLOAT_EQ(zombie->health, 100);
-    EXPECT_EQ(boss->enemyState, Enemy::EnemyState::Walk);  // a burn is no hit
+    EXPECT_FLOAT_EQ(boss->health(), 400);
+    EXPECT_FLOAT_EQ(boss->healthBar()->fillAmount, 0.8f);
+    EXPECT_FALSE(boss->fireDamage());
+    EXPECT_FALSE(boss->fireEffect()->activeSelf());
+    EXPECT_FLOAT_EQ(zombie->health(), 100);
+    EXPECT_EQ(boss->enemyState(), Enemy::EnemyState::Walk);  // a burn is no hit
 }
 
 TEST_F(PlacedEnemyTest, BossWithThirtyHealthDiesOnTheThirdTick) {
     Fight();
     Enemy* boss = Place("boss", Archer() + Vector3(0, 0, 12));
-    boss->health = 30;
+    boss->SetHealth(30);
     boss->FireDamage();
     float lit = Time::time();
     Ref<Enemy> alive(boss);  // the boss is removed in the frame it dies
-    ASSERT_TRUE(h.StepUntil([&] { return !alive.Get() || alive->died; }, 3));
+    ASSERT_TRUE(h.StepUntil([&] { return !alive.Get() || alive->died(); }, 3));
     EXPECT_NEAR(Time::time() - lit, 1.5f, 0.05f);
     EXPECT_EQ(test::Harness::FindComponent<Enemy>(), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("Coin"), nullptr);
@@ -348,35 +357,35 @@ TEST_F(PlacedEnemyTest, FreezeHoldsTheZombieIsNotExtendedAndLeavesItAtRunningSpe
     Enemy* e = Spawn("zombie", Archer() + Vector3(0, 0, 25));
     h.Step();
     e->Freezing(2);
-    EXPECT_TRUE(e->freezed);
-    EXPECT_FLOAT_EQ(e->agent->speed, 0);
-    EXPECT_FALSE(e->anim->enabled());
-    EXPECT_EQ(e->meshRenderer->material(), e->freezedMaterial);
+    EXPECT_TRUE(e->freezed());
+    EXPECT_FLOAT_EQ(e->agent()->speed, 0);
+    EXPECT_FALSE(e->anim()->enabled());
+    EXPECT_EQ(e->meshRenderer()->material(), e->freezedMaterial());
     Vector3 held = e->transform()->position();
     h.StepSeconds(1);
     e->Freezing(10);  // neither restarted nor extended
     e->Hit(10, false);  // hits land while frozen
-    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
+    EXPECT_EQ(e->enemyState(), Enemy::EnemyState::Run);
     EXPECT_LT(Math::Distance(e->transform()->position(), held), 0.05f);
     h.StepSeconds(1.05f);
-    EXPECT_FALSE(e->freezed);
-    EXPECT_TRUE(e->anim->enabled());
-    EXPECT_EQ(e->meshRenderer->material(), e->defaultMaterial);
-    EXPECT_FLOAT_EQ(e->agent->speed, e->runspeed);
+    EXPECT_FALSE(e->freezed());
+    EXPECT_TRUE(e->anim()->enabled());
+    EXPECT_EQ(e->meshRenderer()->material(), e->defaultMaterial());
+    EXPECT_FLOAT_EQ(e->agent()->speed, e->runspeed());
 
     // A new freeze after the first one ends runs its own full time: nothing of the ignored one is left.
     e->Freezing(10);
     h.StepSeconds(9.5f);
-    EXPECT_TRUE(e->freezed);
+    EXPECT_TRUE(e->freezed());
     h.StepSeconds(0.6f);
-    EXPECT_FALSE(e->freezed);
+    EXPECT_FALSE(e->freezed());
 
     Enemy* walker = Spawn("zombie", Archer() + Vector3(6, 0, 25));
     h.Step();
     walker->Freezing(0.5f);
     h.StepSeconds(0.6f);
-    EXPECT_EQ(walker->enemyState, Enemy::EnemyState::Walk);
-    EXPECT_FLOAT_EQ(walker->agent->speed, walker->runspeed);
+    EXPECT_EQ(walker->enemyState(), Enemy::EnemyState::Walk);
+    EXPECT_FLOAT_EQ(walker->agent()->speed, walker->runspeed());
 }
 
 // Strictly within 1.5 stopping distances; the distances are exact in float, so exactly 1.5 of them
@@ -396,17 +405,17 @@ TEST_F(PlacedEnemyTest, SwingLandsWithinOneAndAHalfStoppingDistances) {
         player->transform()->SetPosition(archerAt);
         e->transform()->SetPosition(archerAt + Vector3(0, 0, c.distance));
         ASSERT_EQ(Math::Distance(e->transform()->position(), player->transform()->position()), c.distance);
-        e->agent->stoppingDistance = c.stopping;
+        e->agent()->stoppingDistance = c.stopping;
         float before = player->health;
         e->ZombieAttack();
-        EXPECT_FLOAT_EQ(before - player->health, c.lands ? e->damage : 0);
+        EXPECT_FLOAT_EQ(before - player->health, c.lands ? e->damage() : 0);
         Destroy(e->gameObject());
         h.Step();
     }
     Enemy* boss = Place("boss", Archer() + Vector3(0, 0, 2));
-    boss->agent->stoppingDistance = 1.5f;
+    boss->agent()->stoppingDistance = 1.5f;
     boss->ZombieAttack();
-    EXPECT_TRUE(boss->hitEffect->isPlaying());
+    EXPECT_TRUE(boss->hitEffect()->isPlaying());
     EXPECT_EQ(Sounds("Hit"), 1);
 }
 
@@ -416,18 +425,18 @@ TEST_F(EnemyTest, AngryZombieRunsAttacksAndASurvivedHitSendsItRunningAgain) {
     h.Step();
     e->Angry();
     h.Step();
-    EXPECT_TRUE(e->anim->GetBool("Running"));
-    EXPECT_FLOAT_EQ(e->anim->GetFloat("Speed"), e->runspeed / 5);
-    EXPECT_FLOAT_EQ(e->agent->speed, e->runspeed);
-    EXPECT_FLOAT_EQ(e->agent->stoppingDistance, e->jumpAttackDistance);
-    ASSERT_TRUE(h.StepUntil([&] { return e->enemyState == Enemy::EnemyState::Attack; }, 5));
-    EXPECT_LT(DistanceToArcher(e), e->jumpAttackDistance);
+    EXPECT_TRUE(e->anim()->GetBool("Running"));
+    EXPECT_FLOAT_EQ(e->anim()->GetFloat("Speed"), e->runspeed() / 5);
+    EXPECT_FLOAT_EQ(e->agent()->speed, e->runspeed());
+    EXPECT_FLOAT_EQ(e->agent()->stoppingDistance, e->jumpAttackDistance());
+    ASSERT_TRUE(h.StepUntil([&] { return e->enemyState() == Enemy::EnemyState::Attack; }, 5));
+    EXPECT_LT(DistanceToArcher(e), e->jumpAttackDistance());
     h.Step();
-    EXPECT_TRUE(e->anim->GetBool("Attacking"));
+    EXPECT_TRUE(e->anim()->GetBool("Attacking"));
     e->Hit(10, false);
-    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Run);
+    EXPECT_EQ(e->enemyState(), Enemy::EnemyState::Run);
     h.Step();
-    EXPECT_EQ(e->enemyState, Enemy::EnemyState::Attack);
+    EXPECT_EQ(e->enemyState(), Enemy::EnemyState::Attack);
 }
 
 // A hit flashes an ordinary zombie for about a tenth of a second and shows its small bar, which
@@ -436,35 +445,35 @@ TEST_F(EnemyTest, AHitZombieFlashesAndShowsItsBarWhileHurt) {
     Fight();
     Enemy* e = Spawn("zombie", {0, 0, 10});
     h.Step();
-    ASSERT_NE(e->healthBar, nullptr);
-    EXPECT_FALSE(e->tCanvas->gameObject()->activeSelf()) << "no bar before the first hit";
-    const Material normal = e->meshRenderer->material();
-    e->Hit(e->health * 0.25f, false);
-    EXPECT_NE(e->meshRenderer->material(), normal) << "the flash";
-    EXPECT_TRUE(e->tCanvas->gameObject()->activeSelf());
-    EXPECT_FLOAT_EQ(e->healthBar->fillAmount, 0.75f);
+    ASSERT_NE(e->healthBar(), nullptr);
+    EXPECT_FALSE(e->tCanvas()->gameObject()->activeSelf()) << "no bar before the first hit";
+    const Material normal = e->meshRenderer()->material();
+    e->Hit(e->health() * 0.25f, false);
+    EXPECT_NE(e->meshRenderer()->material(), normal) << "the flash";
+    EXPECT_TRUE(e->tCanvas()->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(e->healthBar()->fillAmount, 0.75f);
     h.StepSeconds(0.15f);
-    EXPECT_EQ(e->meshRenderer->material(), normal) << "the flash is over";
-    EXPECT_TRUE(e->tCanvas->gameObject()->activeSelf());
+    EXPECT_EQ(e->meshRenderer()->material(), normal) << "the flash is over";
+    EXPECT_TRUE(e->tCanvas()->gameObject()->activeSelf());
     h.StepSeconds(2.5f);
-    EXPECT_FALSE(e->tCanvas->gameObject()->activeSelf()) << "the bar goes a while after the last hit";
+    EXPECT_FALSE(e->tCanvas()->gameObject()->activeSelf()) << "the bar goes a while after the last hit";
     Enemy* boss = Spawn("boss", {4, 0, 10});
     h.Step();
-    const Material bossLook = boss->meshRenderer->material();
+    const Material bossLook = boss->meshRenderer()->material();
     boss->Hit(1, false);
-    EXPECT_EQ(boss->meshRenderer->material(), bossLook) << "the boss keeps its own look and bar";
+    EXPECT_EQ(boss->meshRenderer()->material(), bossLook) << "the boss keeps its own look and bar";
 }
 
 TEST_F(EnemyTest, BossBarTurnsToTheCameraAndFollowsItsHealth) {
     Fight();
     Enemy* boss = Spawn("boss", {0, 0, 10});
     h.StepSeconds(1);
-    boss->Hit(boss->startHealth * 0.25f, true);
-    EXPECT_FLOAT_EQ(boss->healthBar->fillAmount, 0.75f);
-    EXPECT_TRUE(boss->ligthEffect->activeSelf());
+    boss->Hit(boss->startHealth() * 0.25f, true);
+    EXPECT_FLOAT_EQ(boss->healthBar()->fillAmount, 0.75f);
+    EXPECT_TRUE(boss->ligthEffect()->activeSelf());
     h.Step();
-    Vector3 toCamera = Math::Normalized(Camera::main()->transform()->position() - boss->tCanvas->position());
-    EXPECT_GT(glm::dot(boss->tCanvas->forward(), toCamera), 0.999f);
+    Vector3 toCamera = Math::Normalized(Camera::main()->transform()->position() - boss->tCanvas()->position());
+    EXPECT_GT(glm::dot(boss->tCanvas()->forward(), toCamera), 0.999f);
 }
 
 }  // namespace
@@ -579,8 +588,8 @@ TEST_P(CutPathTest, AZombieWhosePathIsCutShovesIntoTheRowUntilABlockBreaks) {
     }
     EXPECT_GE(broken, 1);
     h.StepSeconds(1);
-    EXPECT_TRUE(e->agent->isActiveAndEnabled());
-    EXPECT_TRUE(e->agent->isOnNavMesh());
+    EXPECT_TRUE(e->agent()->isActiveAndEnabled());
+    EXPECT_TRUE(e->agent()->isOnNavMesh());
     EXPECT_LT(DistanceToArcher(e), 14) << "on its way to the archer";
 }
 

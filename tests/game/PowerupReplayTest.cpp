@@ -30,7 +30,7 @@ std::vector<Caught> WithinReach(const Bomb& bomb) {
     std::vector<Caught> out;
     for (GameObject* o : GameObject::FindGameObjectsWithTag("Enemy"))
         if (Enemy* e = o->GetComponent<Enemy>(); e && Math::Distance(o->transform()->position(), bomb.transform()->position()) < bomb.radius - 1)
-            out.push_back({o, e->health});
+            out.push_back({o, e->health()});
     return out;
 }
 
@@ -70,7 +70,7 @@ TEST(PowerupReplayTest, TheBarFillsInTheFightAndAPressedBombGoesOffAmongTheZombi
     ASSERT_FALSE(caught.empty());
     for (const Caught& c : caught) {
         if (!c.zombie) continue;  // the blast killed it
-        EXPECT_LE(c.zombie->GetComponent<Enemy>()->health, c.health - 100);
+        EXPECT_LE(c.zombie->GetComponent<Enemy>()->health(), c.health - 100);
     }
 }
 

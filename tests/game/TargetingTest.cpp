@@ -237,7 +237,7 @@ TEST_F(TargetingTest, ADyingZombieLeavesTheListAtOnceAndTheLastOneStopsTheShooti
 // Killed on its way into the sphere: its entry goes with it at the end of the frame.
 TEST_F(TargetingTest, AZombieKilledAsItEntersTheSphereLeavesNoEntryBehind) {
     Enemy* e = Spawn("zombie", Pos() + Vector3(0, 0, 25));
-    e->agent->SetEnabled(false);
+    e->agent()->SetEnabled(false);
     h.Step();
     ASSERT_TRUE(player->enemyTargets.empty());
     e->Die();
@@ -488,8 +488,8 @@ TEST_F(TargetingTest, ZombieEnteringTheSphereRunsAtTheArcher) {
     Enemy* near = Spawn("zombie", Pos() + Vector3(0, 0, 6));
     Enemy* far = Spawn("zombie", Pos() + Vector3(6, 0, 25));
     h.Step(2);
-    EXPECT_EQ(near->enemyState, Enemy::EnemyState::Run);
-    EXPECT_EQ(far->enemyState, Enemy::EnemyState::Walk);
+    EXPECT_EQ(near->enemyState(), Enemy::EnemyState::Run);
+    EXPECT_EQ(far->enemyState(), Enemy::EnemyState::Walk);
     ASSERT_EQ(player->enemyTargets.size(), 1u);
     EXPECT_EQ(player->tEnemy.Get(), near->transform());
 }
@@ -516,20 +516,20 @@ TEST_F(TargetingTest, ACrowdOfMoreThanTenCollidersTurnsThePlainHitIntoLightningF
         EXPECT_FALSE(arrow->gameObject()->activeSelf());
         GameObject* blood = test::Harness::Find(EffectTemplateName("blood"));
         if (colliders == 10) {
-            EXPECT_FLOAT_EQ(touched->health, 100 - damage);
-            EXPECT_FLOAT_EQ(beside->health, 100);
-            EXPECT_FALSE(touched->ligthEffect->activeSelf());
+            EXPECT_FLOAT_EQ(touched->health(), 100 - damage);
+            EXPECT_FLOAT_EQ(beside->health(), 100);
+            EXPECT_FALSE(touched->ligthEffect()->activeSelf());
             ASSERT_NE(blood, nullptr);
-            Vector3 spurt = touched->transform()->position() + Vector3(0, touched->effectSpawnHeight, 0);
+            Vector3 spurt = touched->transform()->position() + Vector3(0, touched->effectSpawnHeight(), 0);
             EXPECT_LT(Math::Distance(blood->transform()->position(), spurt), 1e-3f);
         } else {
             EXPECT_EQ(blood, nullptr);
             for (Enemy* e : {touched, beside}) {
-                EXPECT_GE(100 - e->health, 0.4f * damage);
-                EXPECT_LE(100 - e->health, 0.7f * damage);
-                EXPECT_TRUE(e->ligthEffect->activeSelf());
+                EXPECT_GE(100 - e->health(), 0.4f * damage);
+                EXPECT_LE(100 - e->health(), 0.7f * damage);
+                EXPECT_TRUE(e->ligthEffect()->activeSelf());
             }
-            EXPECT_NE(touched->health, beside->health);
+            EXPECT_NE(touched->health(), beside->health());
         }
         for (Enemy* e : {touched, beside}) Destroy(e->gameObject());
         for (GameObject* f : fillers) Destroy(f);
@@ -557,7 +557,7 @@ TEST_P(BurstTest, SpecialArrowBurstsOnTheFirstZombieOverItsRange) {
     Enemy* outside = Spawn(c.kind, Pos() + Vector3(-4.5f, 0, 7));
     h.Step();
     std::vector<float> before;
-    for (Enemy* e : {touched, inside, outside}) before.push_back(e->health);
+    for (Enemy* e : {touched, inside, outside}) before.push_back(e->health());
     player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
     if (c.type == BowType::Ice)
         player->IceBow(2, 3);
@@ -574,20 +574,20 @@ TEST_P(BurstTest, SpecialArrowBurstsOnTheFirstZombieOverItsRange) {
     EXPECT_EQ(haptics->played, std::vector<HapticType>{HapticType::MediumImpact});
     const std::vector<Enemy*> caught = {touched, inside};
     for (size_t i = 0; i < caught.size(); ++i) {
-        EXPECT_FLOAT_EQ(caught[i]->health, before[i] - 2 * damage);
+        EXPECT_FLOAT_EQ(caught[i]->health(), before[i] - 2 * damage);
         if (c.type == BowType::Ice)
-            EXPECT_TRUE(caught[i]->freezed);
+            EXPECT_TRUE(caught[i]->freezed());
         else
-            EXPECT_TRUE(caught[i]->fireDamage);
+            EXPECT_TRUE(caught[i]->fireDamage());
     }
-    EXPECT_FLOAT_EQ(outside->health, before[2]);
-    EXPECT_FALSE(outside->freezed || outside->fireDamage);
+    EXPECT_FLOAT_EQ(outside->health(), before[2]);
+    EXPECT_FALSE(outside->freezed() || outside->fireDamage());
     if (c.type != BowType::Ice) return;
     // An ice burst holds them for ten seconds.
     h.StepSeconds(10.0f - 0.2f);
-    for (Enemy* e : caught) EXPECT_TRUE(e->freezed);
+    for (Enemy* e : caught) EXPECT_TRUE(e->freezed());
     h.StepSeconds(0.4f);
-    for (Enemy* e : caught) EXPECT_FALSE(e->freezed);
+    for (Enemy* e : caught) EXPECT_FALSE(e->freezed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BurstTest,

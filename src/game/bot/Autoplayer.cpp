@@ -58,7 +58,7 @@ std::vector<Vector3> LivingZombies(const GameController& gc) {
     for (const Ref<Transform>& t : gc.enemys()) {
         Transform* z = t.Get();
         auto* e = z ? z->gameObject()->GetComponent<Enemy>() : nullptr;
-        if (e && !e->died) out.push_back(z->position());
+        if (e && !e->died()) out.push_back(z->position());
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/content/BattleContent.h"
 #include "game/enemies/EnemyPeers.h"
 #include "platform/animation.h"
 #include "platform/render.h"
@@ -25,43 +26,67 @@ public:
     Enemy();
     ~Enemy() override;
 
-    EnemyState enemyState = EnemyState::Walk;
-    // Template data.
-    bool isBoss = false;
-    AnimatorController zombieAlternative;
-    Material defaultMaterial;
-    Material freezedMaterial;
-    Material hurtMaterial;  // the flash of a hit
-    MeshRenderer* meshRenderer = nullptr;  // the model's root: its material tints the whole body
-    Template coinItem;
-    Template healItem;
-    Template deathEffect;
-    GameObject* fireEffect = nullptr;
-    GameObject* ligthEffect = nullptr;
-    Template bloodEffect;
-    float jumpAttackDistance = 1.5f;
-    float walkspeed = 3.5f;
-    float runspeed = 5;
-    float health = 100;
-    float damage = 10;
-    float chanseLimit = 0.4f;
-    Image* healthBar = nullptr;   // a boss's always shows; an ordinary zombie's while it is hurt
-    Transform* tCanvas = nullptr;
-    ParticleSystem* hitEffect = nullptr;
+    /// What the zombie's template builds beside it: its looks, what it leaves and the parts of its
+    /// body the zombie drives.
+    struct Parts {
+        AnimatorController zombieAlternative;
+        Material defaultMaterial;
+        Material freezedMaterial;
+        Material hurtMaterial;                 // the flash of a hit
+        MeshRenderer* meshRenderer = nullptr;  // the model's root: its material tints the whole body
+        Template coinItem;
+        Template healItem;
+        Template deathEffect;
+        GameObject* fireEffect = nullptr;
+        GameObject* ligthEffect = nullptr;
+        Template bloodEffect;
+        Image* healthBar = nullptr;  // a boss's always shows; an ordinary zombie's while it is hurt
+        Transform* tCanvas = nullptr;
+        ParticleSystem* hitEffect = nullptr;
+    };
 
-    Ref<EnemyArcher> controller;
-    Ref<EnemyBattle> gameController;
-    Ref<Transform> player;
-    NavMeshAgent* agent = nullptr;
-    std::unique_ptr<NavMeshPath> path;
-    Animator* anim = nullptr;
-    float effectSpawnHeight = 1.5f;
-    bool fireDamage = false;
-    bool invulnerability = false;
-    bool died = false;
-    bool freezed = false;
-    Ref<Transform> tCamera;
-    float startHealth = 100;
+    /// Template data: the zombie's kind, held as given, and its parts. It starts with the kind's
+    /// health.
+    void Build(const EnemyDef& kind, const Parts& parts);
+    /// Replaces the kind's values the zombie plays by; its health stays.
+    void SetKind(const EnemyDef& kind) { kind_ = kind; }
+    void SetHealth(float health) { health_ = health; }
+    const EnemyDef& kind() const { return kind_; }
+
+    EnemyState enemyState() const { return enemyState_; }
+    bool isBoss() const { return kind_.isBoss; }
+    const AnimatorController& zombieAlternative() const { return parts_.zombieAlternative; }
+    const Material& defaultMaterial() const { return parts_.defaultMaterial; }
+    const Material& freezedMaterial() const { return parts_.freezedMaterial; }
+    MeshRenderer* meshRenderer() const { return parts_.meshRenderer; }
+    const Template& coinItem() const { return parts_.coinItem; }
+    const Template& healItem() const { return parts_.healItem; }
+    const Template& deathEffect() const { return parts_.deathEffect; }
+    GameObject* fireEffect() const { return parts_.fireEffect; }
+    GameObject* ligthEffect() const { return parts_.ligthEffect; }
+    const Template& bloodEffect() const { return parts_.bloodEffect; }
+    float jumpAttackDistance() const { return kind_.jumpAttackDistance; }
+    float walkspeed() const { return kind_.walkspeed; }
+    float runspeed() const { return kind_.runspeed; }
+    float health() const { return health_; }
+    float damage() const { return kind_.damage; }
+    float chanseLimit() const { return kind_.chanseLimit; }
+    Image* healthBar() const { return parts_.healthBar; }
+    Transform* tCanvas() const { return parts_.tCanvas; }
+    ParticleSystem* hitEffect() const { return parts_.hitEffect; }
+    EnemyArcher* controller() const { return controller_.Get(); }
+    EnemyBattle* gameController() const { return gameController_.Get(); }
+    Transform* player() const { return player_.Get(); }
+    NavMeshAgent* agent() const { return agent_; }
+    const NavMeshPath* path() const { return path_.get(); }
+    Animator* anim() const { return anim_; }
+    float effectSpawnHeight() const { return kind_.effectSpawnHeight; }
+    bool fireDamage() const { return fireDamage_; }
+    bool invulnerability() const { return kind_.invulnerability; }
+    bool died() const { return died_; }
+    bool freezed() const { return freezed_; }
+    Transform* tCamera() const { return tCamera_.Get(); }
+    float startHealth() const { return startHealth_; }
 
     /// Hands the zombie its battle controller, right after it is spawned.
     void Controller(EnemyBattle* gc);
@@ -102,6 +127,22 @@ private:
     Routine Freez(float time);
     Routine ShowHurt();
     RoutineHandle hurt_{};
+
+    EnemyDef kind_;
+    Parts parts_;
+    EnemyState enemyState_ = EnemyState::Walk;
+    float health_ = 100;
+    Ref<EnemyArcher> controller_;
+    Ref<EnemyBattle> gameController_;
+    Ref<Transform> player_;
+    NavMeshAgent* agent_ = nullptr;
+    std::unique_ptr<NavMeshPath> path_;
+    Animator* anim_ = nullptr;
+    bool fireDamage_ = false;
+    bool died_ = false;
+    bool freezed_ = false;
+    Ref<Transform> tCamera_;
+    float startHealth_ = 100;
 
     float bodyRadius_ = 0.5f;
     Vector3 standingAt_{0.0f};

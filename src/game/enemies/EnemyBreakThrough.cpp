@@ -51,8 +51,8 @@ void Enemy::WatchForCutPath(Vector3 target) {
     if (standing_ < kStandBeforeBreaking) return;
     standing_ = 0;
     // A walking zombie has just computed its path; the others look only now that they stand.
-    if (enemyState != EnemyState::Walk) path->status = agent->PathStatus(target);
-    if (path->status != NavMeshPathStatus::PathPartial) return;
+    if (enemyState_ != EnemyState::Walk) path_->status = agent_->PathStatus(target);
+    if (path_->status != NavMeshPathStatus::PathPartial) return;
     if (GameObject* block = BlockInTheWay(target)) StartBreakingThrough(block);
 }
 
@@ -88,7 +88,7 @@ void Enemy::StartBreakingThrough(GameObject* block) {
     gapExit_ = centre + across * (halfWidth + bodyRadius_ + kGapOvershoot);
     breakingFor_ = 0;
     shoveClock_ = 0;
-    agent->SetEnabled(false);  // off the surface: it moves itself
+    agent_->SetEnabled(false);  // off the surface: it moves itself
 }
 
 void Enemy::BreakThroughStep() {
@@ -112,7 +112,7 @@ void Enemy::ShoveInto(const Collider& block) {
     const float gap = Math::Distance(at, face);
     if (gap < 1e-4f) return;
     const float want = in ? bodyRadius_ - kPress : bodyRadius_ + kStandOff;
-    const float step = std::clamp(gap - want, -agent->speed * dt, agent->speed * dt);
+    const float step = std::clamp(gap - want, -agent_->speed * dt, agent_->speed * dt);
     transform()->SetPosition(at + (face - at) / gap * step);
     transform()->LookAt(face);
 }
@@ -132,7 +132,7 @@ void Enemy::WalkThroughGap() {
     }
     const Vector3 at = transform()->position();
     const Vector3 goal(gapExit_.x, at.y, gapExit_.z);
-    transform()->SetPosition(Math::MoveTowards(at, goal, agent->speed * Time::deltaTime()));
+    transform()->SetPosition(Math::MoveTowards(at, goal, agent_->speed * Time::deltaTime()));
     if (Math::Distance(at, goal) > 1e-3f) transform()->LookAt(goal);
     if (Math::Distance(transform()->position(), goal) < 1e-3f) EndBreakingThrough();
 }
@@ -148,5 +148,5 @@ std::vector<Collider*> Enemy::TouchingBody() const {
 void Enemy::EndBreakingThrough() {
     breaking_ = false;
     breakingInto_ = nullptr;
-    agent->SetEnabled(true);  // placed on the nearest point of the surface
+    agent_->SetEnabled(true);  // placed on the nearest point of the surface
 }

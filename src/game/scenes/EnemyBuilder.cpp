@@ -60,7 +60,7 @@ GameObject* AddEffect(GameObject* root, const std::string& name, const std::stri
 
 // The bar's holder is turned to the camera; the canvas inside is turned back half a circle so that
 // its readable face is the one the camera sees.
-void AddHealthBar(GameObject* root, Enemy* enemy, float height, Vector2 size) {
+void AddHealthBar(GameObject* root, Enemy::Parts& parts, float height, Vector2 size) {
     GameObject* holder = GameObject::Create("HealthCanvas", root->transform());
     holder->transform()->SetLocalPosition({0, height, 0});
     GameObject* o = GameObject::Create("Canvas", holder->transform());
@@ -76,30 +76,24 @@ void AddHealthBar(GameObject* root, Enemy* enemy, float height, Vector2 size) {
     fill->gameObject()->GetComponent<RectTransform>()->Stretch(3);
     fill->fillMethod = Image::FillMethod::Horizontal;
     for (Image* image : {back, fill}) image->raycastTarget = false;
-    enemy->healthBar = fill;
-    enemy->tCanvas = holder->transform();
+    parts.healthBar = fill;
+    parts.tCanvas = holder->transform();
 }
 
-void SetValues(Enemy* e, const EnemyDef& def) {
-    e->isBoss = def.isBoss;
-    e->invulnerability = def.invulnerability;
-    e->health = def.health;
-    e->walkspeed = def.walkspeed;
-    e->runspeed = def.runspeed;
-    e->damage = def.damage;
-    e->chanseLimit = def.chanseLimit;
-    e->jumpAttackDistance = def.jumpAttackDistance;
-    e->effectSpawnHeight = def.effectSpawnHeight;
-    e->zombieAlternative = AnimatorController{def.zombieAlternative};
-    e->defaultMaterial = MakeMaterial(def.name, def.defaultMaterial);
-    e->freezedMaterial = MakeMaterial(def.name + ".frozen", def.freezedMaterial);
-    e->hurtMaterial = MakeMaterial(def.name + ".hurt", def.defaultMaterial);
-    e->hurtMaterial.color = Vector4(1.0f);
-    e->hurtMaterial.emissive = Vector4(0.9f, 0.9f, 0.9f, 1.0f);
-    e->coinItem = Template{DropTemplateName(def, templates::kCoin)};
-    e->healItem = Template{DropTemplateName(def, templates::kHealth)};
-    e->deathEffect = Template{DropTemplateName(def, kDeath)};
-    e->bloodEffect = Template{EffectTemplateName(def.bloodEffect)};
+// The looks and drops of a kind, named as the templates of its drops are registered.
+Enemy::Parts KindParts(const EnemyDef& def) {
+    Enemy::Parts p;
+    p.zombieAlternative = AnimatorController{def.zombieAlternative};
+    p.defaultMaterial = MakeMaterial(def.name, def.defaultMaterial);
+    p.freezedMaterial = MakeMaterial(def.name + ".frozen", def.freezedMaterial);
+    p.hurtMaterial = MakeMaterial(def.name + ".hurt", def.defaultMaterial);
+    p.hurtMaterial.color = Vector4(1.0f);
+    p.hurtMaterial.emissive = Vector4(0.9f, 0.9f, 0.9f, 1.0f);
+    p.coinItem = Template{DropTemplateName(def, templates::kCoin)};
+    p.healItem = Template{DropTemplateName(def, templates::kHealth)};
+    p.deathEffect = Template{DropTemplateName(def, kDeath)};
+    p.bloodEffect = Template{EffectTemplateName(def.bloodEffect)};
+    return p;
 }
 
 GameObject* BuildEnemy(const EnemyDef& def) {
@@ -113,23 +107,24 @@ GameObject* BuildEnemy(const EnemyDef& def) {
     AddBody(root, size);
     root->AddComponent<Animator>(def.animator);
     auto* enemy = root->AddComponent<Enemy>();
-    SetValues(enemy, def);
-    enemy->meshRenderer = model->GetComponent<MeshRenderer>();
-    enemy->meshRenderer->SetMaterial(enemy->defaultMaterial);
-    enemy->fireEffect = AddEffect(root, "FireEffect", def.fireEffect, 0.4f * size, false);
-    enemy->ligthEffect = AddEffect(root, "LightningEffect", def.ligthEffect, 0.2f * size, false);
+    Enemy::Parts parts = KindParts(def);
+    parts.meshRenderer = model->GetComponent<MeshRenderer>();
+    parts.meshRenderer->SetMaterial(parts.defaultMaterial);
+    parts.fireEffect = AddEffect(root, "FireEffect", def.fireEffect, 0.4f * size, false);
+    parts.ligthEffect = AddEffect(root, "LightningEffect", def.ligthEffect, 0.2f * size, false);
     // Hidden again once played out, so every crowd hit flashes anew.
-    enemy->ligthEffect->GetComponent<ParticleSystem>()->stopAction = ParticleSystem::StopAction::Disable;
+    parts.ligthEffect->GetComponent<ParticleSystem>()->stopAction = ParticleSystem::StopAction::Disable;
     if (def.isBoss) {
         auto* hit = AddEffect(root, "HitEffect", def.hitEffect, 0.1f, true)->GetComponent<ParticleSystem>();
         hit->playOnAwake = false;
-        enemy->hitEffect = hit;
-        AddHealthBar(root, enemy, kBodyHeight * size + kBarAboveHead, {170, 22});
+        parts.hitEffect = hit;
+        AddHealthBar(root, parts, kBodyHeight * size + kBarAboveHead, {170, 22});
     } else {
         // An ordinary zombie's small bar shows only while it is hurt.
-        AddHealthBar(root, enemy, kBodyHeight * size + kBarAboveHead, {90, 12});
-        enemy->tCanvas->gameObject()->SetActive(false);
+        AddHealthBar(root, parts, kBodyHeight * size + kBarAboveHead, {90, 12});
+        parts.tCanvas->gameObject()->SetActive(false);
     }
+    enemy->Build(def, parts);
     return root;
 }
 
