@@ -39,6 +39,7 @@ target_include_directories(ag_engine BEFORE PRIVATE src/engine/web/gl)
 target_include_directories(ag_engine SYSTEM PRIVATE "${P}/include/stb")
 target_compile_definitions(ag_engine PRIVATE ARROWGUARD_CONTENT_DIR="/data" ARROWGUARD_INSTALLED_CONTENT="data"
                                              ARROWGUARD_INSTALLED_MODULE="." ARROWGUARD_INSTALLED_LOCALE="locale"
+                                             ARROWGUARD_PACKAGED_LOCALE="/locale"
                                              ARROWGUARD_VERSION="${PROJECT_VERSION}"
                                              ARROWGUARD_APP_ID="${ARROWGUARD_APP_ID}" ARROWGUARD_WEB=1)
 target_link_libraries(ag_engine PUBLIC ag_platform PRIVATE ag_web_libs)
@@ -65,17 +66,35 @@ foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
 endforeach()
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS data/*)
 
+# The interface's translations, compiled as on the desktop and packaged at /locale: the page's LANG
+# is the browser's first language, so the game speaks it where a catalogue exists.
+find_program(MSGFMT msgfmt REQUIRED)
+file(GLOB PO_FILES CONFIGURE_DEPENDS po/*.po)
+set(MO_FILES "")
+foreach(po ${PO_FILES})
+  get_filename_component(lang ${po} NAME_WE)
+  set(mo "${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/arrowguard.mo")
+  add_custom_command(OUTPUT "${mo}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES"
+    COMMAND ${MSGFMT} --check -o "${mo}" "${po}"
+    DEPENDS "${po}" VERBATIM)
+  list(APPEND MO_FILES "${mo}")
+endforeach()
+add_custom_target(arrowguard-translations DEPENDS ${MO_FILES})
+
 add_executable(arrowguard src/app/web/WebMain.cpp)
 target_link_libraries(arrowguard PRIVATE ag_app ag_web_libs)
 set_target_properties(arrowguard PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WWW}" SUFFIX ".js"
-                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/dates.js;${WEB_CONTENT}")
+                      LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/dates.js;${WEB_CONTENT};${MO_FILES}")
+add_dependencies(arrowguard arrowguard-translations)
 target_link_options(arrowguard PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1 -lidbfs.js -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString']"
-  "-sEXPORTED_FUNCTIONS=['_main','_arrowguard_shown_texts']"
+  "-sEXPORTED_FUNCTIONS=['_main','_arrowguard_shown_texts','_arrowguard_drawn_texts']"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js" "--pre-js=${CMAKE_SOURCE_DIR}/web/dates.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/data@/data"
+  "--preload-file=${CMAKE_BINARY_DIR}/locale@/locale"
   "--preload-file=${FONT_DIR}/DejaVuSans.ttf@${FONT_DIR}/DejaVuSans.ttf"
   "--preload-file=${FONT_DIR}/DejaVuSans-Bold.ttf@${FONT_DIR}/DejaVuSans-Bold.ttf")
 

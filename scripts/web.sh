@@ -24,7 +24,7 @@ sudo=""
 apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 packages=(
-  emscripten nodejs cmake make dpkg-dev tcl python3
+  emscripten nodejs cmake make dpkg-dev tcl python3 gettext
   fonts-dejavu-core nlohmann-json3-dev libglm-dev libstb-dev
 )
 missing=()

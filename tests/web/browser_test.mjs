@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The browser build end to end, in real headless Chromium driven over the DevTools protocol: the
 // page loads and the menu shows, a tap on PLAY starts the battle, a drag paints blocks, START
-// starts a fight in which zombies are killed, and the coins won are still there after a reload.
+// starts a fight in which zombies are killed, the coins won are still there after a reload, and a
+// browser set to German gets the German interface.
 // What happened is read from the game's trace and from the labels the screen shows.
 // Usage: node browser_test.mjs WWW-DIR [SCREENSHOT-DIR]
 import { createServer } from "node:http";
@@ -53,10 +54,11 @@ const trace = (page) => page.evaluate(() => {
   try { return new TextDecoder().decode(window.Module.FS.readFile("/tmp/trace.jsonl")); } catch { return ""; }
 }).then((t) => t.split("\n").filter(Boolean).map((l) => JSON.parse(l)));
 
-const texts = (page) => page.evaluate(() => {
+// The labels the screen shows: in the game's English, or as drawn in the interface's language.
+const texts = (page, drawn = false) => page.evaluate((drawn) => {
   if (!window.Module || !Module._arrowguard_shown_texts || !window.arrowguardFirstFrame) return "";
-  return Module.UTF8ToString(Module._arrowguard_shown_texts());
-}).then((t) => t.split("\n").filter(Boolean));
+  return Module.UTF8ToString(drawn ? Module._arrowguard_drawn_texts() : Module._arrowguard_shown_texts());
+}, drawn).then((t) => t.split("\n").filter(Boolean));
 
 // Polls until `test` holds, for at most `seconds` of wall time.
 async function until(what, seconds, test) {
@@ -202,6 +204,26 @@ async function main() {
       assert(!console_.some((l) => l.includes("does not read in this culture")), "the reward's date did not read back");
       assert(!(await texts(page)).includes("Today's reward is ready"), "the reward is offered again on the same day");
       console.log(`coins kept over the reload: ${kept}`);
+    });
+
+    await check("in a German browser the menu speaks German", async () => {
+      await page.close();  // one page at a time on the save
+      const german = await browser.newPage();
+      await german.setRequestInterception(true);
+      german.on("request", (r) => (r.url().startsWith("http://127.0.0.1") ? r.continue() : r.abort("internetdisconnected")));
+      await german.evaluateOnNewDocument(() => {
+        Object.defineProperty(navigator, "languages", { get: () => ["de-DE", "de"] });
+        Object.defineProperty(navigator, "language", { get: () => "de-DE" });
+      });
+      await german.goto(url);
+      await until("the first frame", 60, () => german.evaluate(() => window.arrowguardFirstFrame));
+      const shown = await until("the menu's buttons", 20, async () => {
+        const t = await texts(german, true);
+        return t.length > 3 ? t : null;
+      });
+      await shot(german, "menu-german");
+      assert(shown.some((l) => l.startsWith("SPIELEN")) && shown.includes("BELOHNUNG"),
+             `the menu shows ${shown.join(", ")}`);
     });
   } finally {
     const failed = results.filter(([, ok]) => !ok).length;

@@ -14,6 +14,7 @@
 #include "engine/Setup.h"
 #include "engine/core/Engine.h"
 #include "engine/haptics/HapticsSystem.h"
+#include "engine/ui/Translation.h"
 #include "engine/web/WebHaptics.h"
 #include "engine/web/WebNotificationPermission.h"
 #include "game/scenes/GameContent.h"
@@ -84,10 +85,11 @@ void Start(const LaunchOptions& o) {
 
 }  // namespace
 
-/// The labels the screen shows now, one a line, as a player reads them: for the page's own tests
-/// and for tools that read the screen aloud.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* arrowguard_shown_texts() {
-    static std::string shown;
+namespace {
+
+// The labels the screen shows now, one a line, each passed through `as`.
+template <typename As>
+const char* ShownTexts(std::string& shown, As as) {
     shown.clear();
     Game& g = TheGame();
     if (!g.engine) return shown.c_str();
@@ -95,10 +97,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* arrowguard_shown_texts() {
         if (!object->activeInHierarchy()) continue;
         const Text* label = object->GetComponent<Text>();
         if (!label || !label->enabled() || label->text.empty()) continue;
-        shown += label->text;
+        shown += as(label->text);
         shown += '\n';
     }
     return shown.c_str();
+}
+
+}  // namespace
+
+/// The labels the screen shows now, one a line, in the English the game sets them: for the page's
+/// own tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* arrowguard_shown_texts() {
+    static std::string shown;
+    return ShownTexts(shown, [](const std::string& text) { return text; });
+}
+
+/// The same labels as a player reads them, in the interface's language: for tools that read the
+/// screen aloud.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* arrowguard_drawn_texts() {
+    static std::string shown;
+    static const engine::Translation translation = engine::Translation::ForEnvironment();
+    return ShownTexts(shown, [](const std::string& text) { return translation.Translate(text); });
 }
 
 int main(int argc, char** argv) {

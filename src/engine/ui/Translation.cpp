@@ -160,7 +160,7 @@ std::filesystem::path Translation::LocaleDir() {
     std::error_code ec;
     for (const auto& dir : BinaryPlaces("locale", ARROWGUARD_INSTALLED_LOCALE))
         if (std::filesystem::is_directory(dir, ec)) return dir;
-    return {};
+    return std::filesystem::path(ARROWGUARD_PACKAGED_LOCALE);
 }
 
 Translation Translation::ForEnvironment() { return Find(WantedLanguages(), LocaleDir()); }
