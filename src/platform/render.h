@@ -28,6 +28,9 @@ public:
     float fieldOfView = 60.0f;      // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 500.0f;
+    /// Moves the drawn picture only, in the camera's own axes (a shake): screen points, rays and
+    /// the matrices below all use the unmoved camera, so nothing the game decides depends on it.
+    Vector3 drawOffset{0.0f};
 
     /// The enabled camera of the active objects tagged "MainCamera", else the first enabled camera; may be null.
     static Camera* main();
@@ -36,6 +39,8 @@ public:
     float aspect() const;
     Matrix4 projectionMatrix() const;
     Matrix4 worldToCameraMatrix() const;
+    /// worldToCameraMatrix moved by drawOffset: the view the renderer draws with.
+    Matrix4 drawnWorldToCameraMatrix() const;
     /// The ray from the camera through a screen point (pixels, origin bottom-left).
     Ray ScreenPointToRay(Vector2 screenPixels) const;
     /// x, y in screen pixels; z the distance in front of the camera along its forward axis (negative: behind).

@@ -87,7 +87,7 @@ public:
 };
 
 /// Sprites are drawn by the engine. Shapes that fill the rectangle: "rect", "rounded" (rounded
-/// corners), "pill", "circle", "ring", "disc" (soft-edged circle). Icons: "heart", "star", "coin",
+/// corners), "pill", "circle", "ring", "disc" (soft-edged circle), "vignette" (clear in the middle, the colour toward the edges). Icons: "heart", "star", "coin",
 /// "bomb", "shield", "lock", "mine", "flame", "snowflake", "arrowUp", "arrowLeft", "arrowRight",
 /// "speaker", "speakerOff", "check", "cross", "plus", "bolt", "play", "pause", "gift", "home",
 /// "retry", "bow", the block icons "crate", "stone", "hay", "metal", and the power-up icons "healing",

@@ -336,3 +336,48 @@ TEST_F(HazardTest, AMinesShockwaveCoversItsRadiusOnTheGround) {
 }
 
 }  // namespace
+
+// ---- The blast on the screen
+
+// The shake moves what is drawn, never the camera: taps, aiming and replays see the steady view.
+TEST_F(HazardTest, EveryBlastShakesThePictureALittleForAFewFramesAndNeverMovesTheCamera) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    struct Case {
+        const char* what;
+        int mine;  // -1: the bomb
+    };
+    const Case cases[] = {{"bomb", -1}, {"explosive mine", 0}, {"freeze mine", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.StepSeconds(4);  // the follow view settles over the standing archer
+        const Vector3 steady = cam->transform()->position();
+        EXPECT_EQ(cam->drawOffset, Vector3(0.0f));
+        Ref<GameObject> zombie;
+        if (c.mine < 0) {
+            player->PlantBomb(100, 9);
+        } else {
+            player->PlantMine(3, c.mine);
+            Mine* mine = Planted<Mine>(c.mine == 1 ? templates::kFreezeMine : templates::kExplosiveMine);
+            ASSERT_NE(mine, nullptr);
+            mine->transform()->SetPosition(Pos() + Vector3(0, 0.1f, 6));
+            h.Step();
+            zombie = Spawn(mine->transform()->position())->gameObject();
+        }
+        ASSERT_TRUE(h.StepUntil([&] { return cam->drawOffset != Vector3(0.0f); }, 4));
+        int shaken = 0;
+        Vector3 last(0.0f);
+        while (cam->drawOffset != Vector3(0.0f) && shaken < 60) {
+            EXPECT_LE(glm::length(cam->drawOffset), 0.5f) << "a little";
+            EXPECT_NE(cam->drawOffset, last) << "a shake, not a shift";
+            EXPECT_NEAR(glm::distance(cam->transform()->position(), steady), 0.0f, 1e-4f);
+            last = cam->drawOffset;
+            ++shaken;
+            h.Step();
+        }
+        EXPECT_GE(shaken, 3);
+        EXPECT_LE(shaken, 15) << "a few frames at 30 a second";
+        if (zombie) Destroy(zombie.Get());
+        h.StepSeconds(4);  // the mine goes by itself
+    }
+}

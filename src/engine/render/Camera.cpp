@@ -43,6 +43,8 @@ Matrix4 Camera::worldToCameraMatrix() const {
     return glm::inverse(m);
 }
 
+Matrix4 Camera::drawnWorldToCameraMatrix() const { return glm::translate(Matrix4(1.0f), -drawOffset) * worldToCameraMatrix(); }
+
 namespace {
 
 Vector2 ScreenSize() {

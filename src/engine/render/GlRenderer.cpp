@@ -46,10 +46,10 @@ FrameView GlRenderer::MakeView(Engine& engine) const {
     v.height = std::max(1, v.height);
     v.pixelRatio = static_cast<float>(v.width) / static_cast<float>(std::max(1, engine.screenWidth()));
     if (const Camera* cam = Camera::main()) {
-        v.view = cam->worldToCameraMatrix();
+        v.view = cam->drawnWorldToCameraMatrix();
         v.proj = cam->projectionMatrix();
         v.viewProj = v.proj * v.view;
-        v.cameraPosition = cam->transform()->position();
+        v.cameraPosition = cam->transform()->position() + cam->transform()->rotation() * cam->drawOffset;
         v.hasCamera = true;
     }
     return v;

@@ -212,6 +212,9 @@ void main() {
         alpha = texture(uAtlas, vUv).r;
     } else if (kind == 6) {
         alpha = 1.0 - smoothstep(0.2, 1.0, length(vLocal - 0.5) * 2.0);
+    } else if (kind == 9) {
+        // Clear in the middle, full at the edges and corners of the rectangle.
+        alpha = smoothstep(0.55, 1.25, length((vLocal - 0.5) * 2.0));
     } else if (kind == 8) {
         vec4 t = texture(uPictures, vUv);
         if (vColor.a * t.a <= 0.002) discard;

@@ -283,6 +283,7 @@ SpriteInfo SpriteSet::Find(std::string_view name) const {
     if (name == "circle") return s.kind = SpriteKind::Ellipse, s;
     if (name == "ring") return s.kind = SpriteKind::Ring, s;
     if (name == "disc") return s.kind = SpriteKind::SoftDisc, s;
+    if (name == "vignette") return s.kind = SpriteKind::Vignette, s;
     if (auto picture = pictures_ ? pictures_->Find(name) : std::nullopt) {
         s.kind = SpriteKind::Picture;
         s.region = *picture;
@@ -305,7 +306,7 @@ SpriteInfo SpriteSet::Find(std::string_view name) const {
 }  // namespace engine
 
 bool IsSpriteName(std::string_view name) {
-    static constexpr std::string_view kShapes[] = {"", "rect", "rounded", "pill", "circle", "ring", "disc"};
+    static constexpr std::string_view kShapes[] = {"", "rect", "rounded", "pill", "circle", "ring", "disc", "vignette"};
     if (std::find(std::begin(kShapes), std::end(kShapes), name) != std::end(kShapes)) return true;
     if (name.rfind("glyph:", 0) == 0) return name.size() > 6;
     const auto& icons = engine::Icons();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The UI's sprites, all drawn by our code: shapes the shader draws exactly (rectangles, rounded
-// rectangles, pills, circles, rings, soft discs) and icons stored as distance fields in the atlas.
+// rectangles, pills, circles, rings, soft discs, a vignette) and icons stored as distance fields in the atlas.
 
 #include <functional>
 #include <map>
@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class SpriteKind { Solid = 0, Rounded = 1, Ellipse = 2, Ring = 3, Field = 4, Glyph = 5, SoftDisc = 6, Pill = 7, Picture = 8 };
+enum class SpriteKind { Solid = 0, Rounded = 1, Ellipse = 2, Ring = 3, Field = 4, Glyph = 5, SoftDisc = 6, Pill = 7, Picture = 8, Vignette = 9 };
 
 struct SpriteInfo {
     SpriteKind kind = SpriteKind::Solid;

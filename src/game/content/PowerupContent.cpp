@@ -30,9 +30,17 @@ EffectTimersDef ReadTimers(const DataNode& n) {
     return t;
 }
 
+ShakeDef ReadShake(const DataNode& n) {
+    ShakeDef s;
+    s.amplitude = n.FloatIn("amplitude", 0, 2);
+    s.seconds = n.FloatIn("seconds", 0, 2);
+    return s;
+}
+
 BlastDef ReadBlast(const DataNode& n) {
     BlastDef b;
     b.timers = ReadTimers(n);
+    if (n.Has("shake")) b.shake = ReadShake(n["shake"]);
     b.particles = n.String("particles");
     b.ring = n.String("ring", "");
     b.scale = n.Has("scale") ? n.FloatIn("scale", 0.1f, 20) : b.scale;

@@ -37,8 +37,15 @@ struct EffectTimersDef {
 
 /// A blast's look: its particles (scaled by `scale`), an optional ring of particles running out
 /// over the ground, a flash and a flat shockwave on the ground.
+/// How far and how long a blast shakes the screen; amplitude 0: not at all.
+struct ShakeDef {
+    float amplitude = 0;  // scene units
+    float seconds = 0;
+};
+
 struct BlastDef {
     EffectTimersDef timers;
+    ShakeDef shake;
     std::string particles;
     std::string ring;
     float scale = 1;

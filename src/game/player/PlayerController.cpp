@@ -94,9 +94,7 @@ void PlayerController::Init(Transform* pos) {
     SetHealthBar();
     enemyTargets.clear();
     WeaponChange();
-    bowType = BowType::Normal;
-    damageFactor = 1;
-    rangeBow = 1;
+    SetBow(BowType::Normal, 1, 1);
     if (anim) anim->SetFloat("Dance", 0);
     if (archery) archery->SetActive(true);
 }
@@ -153,6 +151,7 @@ void PlayerController::ShowMoving(bool moving) {
 
 void PlayerController::SetHealthBar() {
     if (healthValue) healthValue->fillAmount = health / kFullHealth;
+    healthChanged.Invoke(health);
 }
 
 void PlayerController::Damage(float dmg) {
@@ -242,9 +241,15 @@ void PlayerController::FireBow(float factor, float range) { LoadSpecialBow(BowTy
 
 // The next released arrow takes these and returns them to Normal, 1, 1.
 void PlayerController::LoadSpecialBow(BowType type, float factor, float range) {
-    damageFactor = Math::Clamp(factor, 1, 10);
-    rangeBow = Math::Clamp(range, 1, 10);
+    SetBow(type, Math::Clamp(factor, 1, 10), Math::Clamp(range, 1, 10));
+}
+
+void PlayerController::SetBow(BowType type, float factor, float range) {
+    damageFactor = factor;
+    rangeBow = range;
+    const bool changed = bowType != type;
     bowType = type;
+    if (changed) bowLoaded.Invoke(type);
 }
 
 // ---- Targeting and firing
@@ -321,9 +326,7 @@ void PlayerController::BowDisable() {
     b->damage = CurrentOutfit().damage;
     if (bowType == BowType::Normal) return;
     b->MagicBow(bowType, damageFactor, rangeBow, vibration);
-    bowType = BowType::Normal;
-    damageFactor = 1;
-    rangeBow = 1;
+    SetBow(BowType::Normal, 1, 1);
 }
 
 // Activating the arrow starts its lifetime.

@@ -9,6 +9,7 @@
 
 #include "game/player/BowType.h"
 #include "game/player/PlayerPeers.h"
+#include "platform/callbacks.h"
 #include "platform/scene.h"
 
 class Animator;
@@ -66,6 +67,11 @@ public:
     std::vector<GameObject*> bowStorage;
     std::vector<Ref<Transform>> enemyTargets;
 
+    /// The health after every change of it (a hit, a heal, the reset), for what the screen shows.
+    CallbackList<float> healthChanged;
+    /// The kind of the next arrow whenever it changes: a special one loaded, or back to Normal.
+    CallbackList<BowType> bowLoaded;
+
     /// A zombie's hit of `dmg` points, scaled by the outfit's protection.
     void Damage(float dmg) override;
     /// Ends the archer once: its object is deactivated and the battle is lost.
@@ -113,6 +119,7 @@ private:
     void PickHeal(GameObject* pickup);
     void PullCoins();
     void LoadSpecialBow(BowType type, float factor, float range);
+    void SetBow(BowType type, float factor, float range);
     void SortEnemyByDistance();
     void StopShooting();
     Routine Fire();

@@ -2,6 +2,7 @@
 #include "game/scenes/BattleHud.h"
 
 #include "game/battle/BuildPanel.h"
+#include "game/battle/HurtVignette.h"
 #include "game/battle/PauseMenu.h"
 #include "game/battle/WaveBanner.h"
 #include "game/content/TextFill.h"
@@ -28,7 +29,7 @@ constexpr HudLayout::Expected kWidgets[] = {
     {"NextButton", Kind::Button}, {"RewardButton", Kind::Button}, {"GiftText", Kind::Text},      {"LostTitle", Kind::Text},
     {"RetryButton", Kind::Button}, {"MenuButton", Kind::Button}, {"ChooseHint", Kind::Text},
     {"PlaceHint", Kind::Text},    {"StartHint", Kind::Text},     {"FightHint", Kind::Text},
-    {"WaveBanner", Kind::Text},    {"PauseButton", Kind::Button}, {"PauseDim", Kind::Image},    {"PauseTitle", Kind::Text},
+    {"WaveBanner", Kind::Text},    {"HurtVignette", Kind::Image}, {"LowHealth", Kind::Text},    {"PauseButton", Kind::Button}, {"PauseDim", Kind::Image},    {"PauseTitle", Kind::Text},
     {"ResumeButton", Kind::Button}, {"PauseMenuButton", Kind::Button},
     {"Base", Kind::Image},        {"Knob", Kind::Image},         {"SaveNotice", Kind::Image},
     {"SaveNoticeText", Kind::Text}};
@@ -175,6 +176,20 @@ void BuildWaveBanner(Hud& h, Transform* battleView) {
     banner->label->gameObject()->SetActive(false);
 }
 
+// A canvas of its own under the HUD's, so the bars and buttons stay clear on top of the red.
+HurtVignette* BuildHurtVignette(Hud& h) {
+    GameObject* canvas = ui::MakeCanvas("HurtCanvas", -1);
+    auto* hurt = canvas->AddComponent<HurtVignette>();
+    hurt->gameController = &h.gc;
+    hurt->vignette = ui::MakeImage(canvas->transform(), "HurtVignette", h["HurtVignette"]);
+    hurt->vignette->gameObject()->GetComponent<RectTransform>()->Stretch();
+    hurt->vignette->raycastTarget = false;
+    hurt->vignette->gameObject()->SetActive(false);
+    hurt->warning = ui::MakeText(canvas->transform(), "LowHealth", h["LowHealth"])->gameObject();
+    hurt->warning->SetActive(false);
+    return hurt;
+}
+
 void BuildJoystick(Hud& h) {
     GameObject* canvas = ui::MakeCanvas("JoystickCanvas", 5);
     auto* stick = canvas->AddComponent<Joystick>();
@@ -202,7 +217,7 @@ BattleHudDef BattleHudDef::Load() {
     return def;
 }
 
-BuildPanel* BuildBattleHud(const BattleHudDef& def, GameController& controller, GameController::SceneData& scene) {
+BattleHudParts BuildBattleHud(const BattleHudDef& def, GameController& controller, GameController::SceneData& scene) {
     Hud h{def, controller, scene};
     GameObject* hud = ui::MakeCanvas("HUD", 0);
     h.panel = hud->AddComponent<BuildPanel>();
@@ -216,8 +231,9 @@ BuildPanel* BuildBattleHud(const BattleHudDef& def, GameController& controller, 
     BuildTutorial(h, hud->transform());
     scene.gameViewAnimator = hud->AddComponent<Animator>("gameView");
     BuildJoystick(h);
+    HurtVignette* hurt = BuildHurtVignette(h);
     BuildPause(h, battleView->transform());
     BuildWaveBanner(h, battleView->transform());
     BuildSaveNotice(h["SaveNotice"], h["SaveNoticeText"]);
-    return h.panel;
+    return {h.panel, hurt};
 }

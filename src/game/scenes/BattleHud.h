@@ -10,6 +10,7 @@
 #include "game/content/HudLayout.h"
 
 class BuildPanel;
+class HurtVignette;
 
 struct BattleHudDef {
     HudLayout widgets;
@@ -23,6 +24,11 @@ struct BattleHudDef {
     static BattleHudDef Load();
 };
 
-/// Builds the interface, wires its widgets into `scene` and its buttons to `controller`, and
-/// returns the panel that shows the build tools' state.
-BuildPanel* BuildBattleHud(const BattleHudDef& def, GameController& controller, GameController::SceneData& scene);
+/// The parts of the interface that follow the battle once the archer is built.
+struct BattleHudParts {
+    BuildPanel* panel = nullptr;  // shows the build tools' state
+    HurtVignette* hurt = nullptr; // shows the archer's hurts
+};
+
+/// Builds the interface and wires its widgets into `scene` and its buttons to `controller`.
+BattleHudParts BuildBattleHud(const BattleHudDef& def, GameController& controller, GameController::SceneData& scene);

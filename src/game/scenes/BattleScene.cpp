@@ -6,7 +6,9 @@
 #include "game/battle/ArenaBuilder.h"
 #include "game/battle/BuildPanel.h"
 #include "game/battle/CameraFollow.h"
+#include "game/battle/CameraShake.h"
 #include "game/battle/GameController.h"
+#include "game/battle/HurtVignette.h"
 #include "game/content/Layers.h"
 #include "game/scenes/ArcherBuilder.h"
 #include "game/scenes/BattleHud.h"
@@ -27,7 +29,7 @@ struct BattleBuild {
     Camera* camera = nullptr;
     GameController* controller = nullptr;
     GameController::SceneData scene;  // handed to the controller once everything is built
-    BuildPanel* buildPanel = nullptr;
+    BattleHudParts hudParts;
 };
 
 void BuildWorld(BattleBuild& b) {
@@ -48,6 +50,7 @@ void BuildWorld(BattleBuild& b) {
     rig->distance = view.distance;
     rig->height = view.height;
     rig->smoothness = view.smoothness;
+    cam->AddComponent<CameraShake>()->camera = b.camera;
 }
 
 // The controller's object comes first so that every later component can find it by tag.
@@ -79,12 +82,13 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const Batt
         b->scene.arenas[arena] = BuildArena(c.arenas[arena]);
     });
     steps.push_back([b] {
-        b->buildPanel = BuildBattleHud(*b->hud, *b->controller, b->scene);
-        BuildPowerupBar(b->controller->gameObject(), b->buildPanel->transform()->Find("BattleView"), b->content->powerups);
+        b->hudParts = BuildBattleHud(*b->hud, *b->controller, b->scene);
+        BuildPowerupBar(b->controller->gameObject(), b->hudParts.panel->transform()->Find("BattleView"), b->content->powerups);
     });
     steps.push_back([b] {
-        BuildArcher(b->content->outfits, b->scene.joystick);
-        b->buildPanel->Watch(*b->controller);
+        PlayerController* archer = BuildArcher(b->content->outfits, b->scene.joystick);
+        b->hudParts.hurt->Watch(*archer);
+        b->hudParts.panel->Watch(*b->controller);
         b->controller->SetSceneData(std::move(b->scene));
     });
     return steps;

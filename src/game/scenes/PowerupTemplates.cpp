@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/battle/BlastShake.h"
 #include "game/powerups/Bomb.h"
 #include "game/powerups/Disable.h"
 #include "game/powerups/Lifetime.h"
@@ -19,6 +20,13 @@ constexpr float kBombLift = 1;          // the bomb is planted this high above t
 constexpr float kMineTriggerHalfWidth = 1.4f;
 constexpr float kMineTriggerHeight = 0.6f;
 constexpr float kWaveThickness = 0.04f;
+
+void AddShake(GameObject* effect, const ShakeDef& def) {
+    if (def.amplitude <= 0) return;
+    auto* shake = effect->AddComponent<BlastShake>();
+    shake->amplitude = def.amplitude;
+    shake->seconds = def.seconds;
+}
 
 // An unlit shape that hides itself after `seconds`.
 GameObject* Glow(Transform* parent, const std::string& name, Primitive mesh, Vector3 size, Color color, float seconds) {
@@ -38,6 +46,7 @@ GameObject* BuildBombExplosion(const BlastDef& def, float reach) {
     particles->SetEffect(def.particles);
     particles->scale = def.scale;
     root->AddComponent<Lifetime>()->lifetime = def.timers.lifetime;
+    AddShake(root, def.shake);
     if (!def.ring.empty()) GameObject::Create("Ring", root->transform())->AddComponent<ParticleSystem>()->SetEffect(def.ring);
     Glow(root->transform(), "Flash", Primitive::Sphere, Vector3(2), def.flashColor, def.timers.flash);
     GameObject* wave = Glow(root->transform(), "Shockwave", Primitive::Cylinder, {2 * reach, kWaveThickness, 2 * reach},
@@ -66,6 +75,7 @@ GameObject* BuildMineBlast(Transform* mine, const BlastDef& def) {
     auto* particles = blast->AddComponent<ParticleSystem>();
     particles->SetEffect(def.particles);
     particles->scaleWithObject = true;
+    AddShake(blast, def.shake);
     // Unit radius in the mine's scale: the flash domes over the reach, the wave marks it.
     GameObject* flash = Glow(blast->transform(), "Flash", Primitive::Sphere, {2, 1.2f, 2}, def.flashColor, def.timers.flash);
     flash->transform()->SetLocalRotation(Math::Euler(90, 0, 0));
