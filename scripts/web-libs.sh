@@ -124,18 +124,24 @@ build_nettle() {
   done_with nettle "$src"
 }
 
+# A copy of folder $1 at $2, replaced only when it differs: a build using the cache at the same
+# time never finds the headers gone.
+copy_folder() {
+  diff -rq "$1" "$2" >/dev/null 2>&1 && return
+  rm -rf "$2" && mkdir -p "$(dirname "$2")" && cp -r "$1" "$2"
+}
+
 # Header-only libraries from Debian's own packages, copied so the web build never sees the host's
 # system headers.
 copy_headers() {
   local h
   for h in nlohmann glm stb; do
     [ -d "/usr/include/$h" ] || { log "missing /usr/include/$h"; exit 1; }
-    rm -rf "$prefix/include/$h" && cp -r "/usr/include/$h" "$prefix/include/$h"
+    copy_folder "/usr/include/$h" "$prefix/include/$h"
   done
-  mkdir -p "$prefix/share"
-  rm -rf "$prefix/share/glm" "$prefix/share/nlohmann_json"
-  [ -d /usr/share/nlohmann_json ] && cp -r /usr/share/nlohmann_json "$prefix/share/" || true
-  [ -d /usr/lib/cmake/glm ] && mkdir -p "$prefix/lib/cmake" && cp -r /usr/lib/cmake/glm "$prefix/lib/cmake/" || true
+  [ -d /usr/share/nlohmann_json ] && copy_folder /usr/share/nlohmann_json "$prefix/share/nlohmann_json"
+  [ -d /usr/lib/cmake/glm ] && copy_folder /usr/lib/cmake/glm "$prefix/lib/cmake/glm"
+  return 0
 }
 
 build_sdl2
