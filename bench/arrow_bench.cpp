@@ -46,7 +46,7 @@ void Measure(int zombies) {
         PlayerController* player = Find<PlayerController>(e);
         gc->StartLevel();
         GameControllerProbe::SetWaveCountdown(*gc, 1000);
-        player->anim->SetEnabled(false);  // shots by hand only
+        player->anim()->SetEnabled(false);  // shots by hand only
         const Vector3 center = player->transform()->position() + Vector3(0, 0, 20);
         std::vector<Enemy*> cluster = Cluster(center, zombies);
         e.RunFrame();
@@ -69,7 +69,7 @@ void Measure(int zombies) {
             idle.push_back(Ms(Clock::now() - t0));
         }
         std::printf("%3d zombies: frame with an arrow hit median %.3f ms, without %.3f ms; pool %zu arrow(s)\n",
-                    zombies, Median(hit), Median(idle), player->bowStorage.size());
+                    zombies, Median(hit), Median(idle), player->bowStorage().size());
     }
 }
 

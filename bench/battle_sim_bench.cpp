@@ -83,7 +83,7 @@ public:
         PlaceBlocks();
         gc_->StartLevel();
         GameControllerProbe::SetWaveCountdown(*gc_, 1e9f);  // the bench spawns its own crowd
-        player_->health = 1e9f;     // the archer stands whatever comes at it
+        player_->SetHealth(1e9f);     // the archer stands whatever comes at it
         Spawn(zombies);
         nav_ = engine_.GetSystem<engine::NavigationSystem>();
         physics_ = engine_.GetSystem<engine::PhysicsWorld>();

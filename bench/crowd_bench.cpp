@@ -53,7 +53,7 @@ void Crowd(bool walking) {
         PlayerController* player = Find<PlayerController>(e);
         gc->StartLevel();
         GameControllerProbe::SetWaveCountdown(*gc, 1e6f);  // only the crowd below
-        player->anim->SetEnabled(false);                    // holds its fire
+        player->anim()->SetEnabled(false);                    // holds its fire
         for (int i = 0; i < kZombies; ++i) GameControllerProbe::Spawn(*gc, Template{"zombie"});
         e.RunFrame();
         if (!walking)
@@ -62,7 +62,7 @@ void Crowd(bool walking) {
         std::vector<double> frames;
         long frameAllocations = 0;
         for (int i = 0; i < kSettleFrames + kMeasuredFrames; ++i) {
-            player->health = 100;
+            player->SetHealth(100);
             long before = allocations.load();
             auto t0 = Clock::now();
             e.RunFrame();

@@ -47,7 +47,7 @@ protected:
         gc->StartLevel();
         GameControllerProbe::SetWaveCountdown(*gc, 1000);
         // The archer holds its fire (its shooting clip stands still): only the hazards hurt zombies.
-        player->anim->SetEnabled(false);
+        player->anim()->SetEnabled(false);
         h.Step();
     }
 
@@ -81,7 +81,7 @@ protected:
 // ---- What the bar plants
 
 TEST_F(HazardTest, TheBarPlantsBombsAndMinesWithItsValuesAndTheArchersVibrationFlag) {
-    player->vibration = true;
+    player->SetVibration(true);
     struct Case {
         int id;
         float factor, range;  // factor of that power-up; range: bombRange, freezRange or exploreRange
@@ -123,7 +123,7 @@ TEST_F(HazardTest, TheBarPlantsBombsAndMinesWithItsValuesAndTheArchersVibrationF
 
 TEST_F(HazardTest, ABombGoesOffAtThreeSecondsAndHitsEveryZombieWithinItsRadiusOnce) {
     test::RecordingHaptics* haptics = test::InstallRecordingHaptics(h.engine());
-    player->vibration = true;
+    player->SetVibration(true);
     bar->SetFactor(P::BOMB, 1.5f);
     bar->UsePowerup(P::BOMB);
     const Vector3 at = Planted<Bomb>(templates::kBomb)->transform()->position();
@@ -142,7 +142,7 @@ TEST_F(HazardTest, ABombGoesOffAtThreeSecondsAndHitsEveryZombieWithinItsRadiusOn
     EXPECT_FLOAT_EQ(near->health(), kBigHealth - 150);
     EXPECT_FLOAT_EQ(edge->health(), kBigHealth - 150);
     EXPECT_FLOAT_EQ(far->health(), kBigHealth);
-    EXPECT_FLOAT_EQ(player->health, 100);  // the archer stood beside it
+    EXPECT_FLOAT_EQ(player->health(), 100);  // the archer stood beside it
     EXPECT_EQ(haptics->played, std::vector<HapticType>{HapticType::MediumImpact});
 }
 
@@ -162,7 +162,7 @@ TEST_F(HazardTest, ABombAloneGoesOffAndIsGoneAndABlastKillsAZombieOnce) {
     h.StepSeconds(3.05f);
     EXPECT_TRUE(Roots(templates::kBomb).empty());
     EXPECT_EQ(gc->currentEnemyCount(), before - 1);
-    EXPECT_FLOAT_EQ(player->health, 100);
+    EXPECT_FLOAT_EQ(player->health(), 100);
 }
 
 TEST_F(HazardTest, TheBombsBlastFlashesMarksItsReachAndGoes) {
@@ -188,7 +188,7 @@ TEST_F(HazardTest, TheBombsBlastFlashesMarksItsReachAndGoes) {
 
 TEST_F(HazardTest, TheArcherAndPickupsDoNotSetOffAMineTheFirstZombiesDoOnce) {
     test::RecordingHaptics* haptics = test::InstallRecordingHaptics(h.engine());
-    player->vibration = true;
+    player->SetVibration(true);
     bar->UsePowerup(P::EXPLORE);
     Mine* mine = Planted<Mine>(templates::kExplosiveMine);
     ASSERT_NE(mine, nullptr);

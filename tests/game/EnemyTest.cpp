@@ -406,9 +406,9 @@ TEST_F(PlacedEnemyTest, SwingLandsWithinOneAndAHalfStoppingDistances) {
         e->transform()->SetPosition(archerAt + Vector3(0, 0, c.distance));
         ASSERT_EQ(Math::Distance(e->transform()->position(), player->transform()->position()), c.distance);
         e->agent()->stoppingDistance = c.stopping;
-        float before = player->health;
+        float before = player->health();
         e->ZombieAttack();
-        EXPECT_FLOAT_EQ(before - player->health, c.lands ? e->damage() : 0);
+        EXPECT_FLOAT_EQ(before - player->health(), c.lands ? e->damage() : 0);
         Destroy(e->gameObject());
         h.Step();
     }
@@ -616,9 +616,9 @@ TEST_F(FightTest, ZombiesThatReachTheArcherHurtItUntilTheBattleIsLost) {
     Wave("zombieBig", 6, 0.3f);
     gc->StartLevel();
     bool lost = h.StepUntil([&] { return gc->gameState() == GameState::GAMEOVER; }, 40);
-    EXPECT_TRUE(lost) << "archer health " << player->health;
-    EXPECT_LE(player->health, 0);
-    EXPECT_TRUE(player->death);
+    EXPECT_TRUE(lost) << "archer health " << player->health();
+    EXPECT_LE(player->health(), 0);
+    EXPECT_TRUE(player->death());
     EXPECT_FALSE(player->gameObject()->activeSelf());
 }
 
@@ -670,7 +670,7 @@ TEST(FightReplayTest, ZombiesFromThePortalsWindRoundThePaintedRowsAndWearTheArch
     // Crossing a row's line anywhere but through its gap would mean walking through blocks.
     int throughLeftGap = 0, throughRightGap = 0, throughBlocks = 0;
     std::map<const Enemy*, Vector3> last;
-    float lowest = player->health;
+    float lowest = player->health();
     bool lost = h.StepUntil([&] {
         for (auto& t : gc->enemys()) {
             Transform* z = t.Get();
@@ -684,7 +684,7 @@ TEST(FightReplayTest, ZombiesFromThePortalsWindRoundThePaintedRowsAndWearTheArch
             }
             last[e] = p;
         }
-        lowest = std::min(lowest, player->health);
+        lowest = std::min(lowest, player->health());
         return gc->gameState() == GameState::GAMEOVER;
     }, 60);
     EXPECT_GT(throughLeftGap, 0);

@@ -55,7 +55,7 @@ TEST(FirstLevelReplayTest, BlocksAndTheJoystickClearEveryWave) {
     r.h.PlayReplay();
     EXPECT_EQ(r.gc->gameState(), GameState::WIN);
     EXPECT_GE(Blocks(*r.gc), 5);
-    EXPECT_FALSE(r.player->death);
+    EXPECT_FALSE(r.player->death());
     EXPECT_TRUE(r.gc->enemys().empty());
     EXPECT_GT(farthest, 1);
 }
@@ -66,7 +66,7 @@ TEST(FirstLevelReplayTest, TheStandingArcherShootsEveryZombieDead) {
     r.h.PlayReplay();
     EXPECT_EQ(r.gc->gameState(), GameState::WIN);
     EXPECT_EQ(Blocks(*r.gc), 0);
-    EXPECT_FALSE(r.player->death);
+    EXPECT_FALSE(r.player->death());
     EXPECT_TRUE(r.gc->enemys().empty());
     EXPECT_LT(glm::distance(r.player->transform()->position(), r.spawn), 0.05f);
     EXPECT_GE(BowSounds(), 16);  // four zombies of 100 health, 25 an arrow

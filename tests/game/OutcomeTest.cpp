@@ -321,7 +321,7 @@ TEST_F(OutcomeTest, TapOnTheWonScreenCollectsTheCoinOrHealthPickupUnderThePress)
     gc->CoinsAbserb(12);
     const int balance = Balance();
     const int pickups = Plays("Pickup");
-    const float health = archer->health;
+    const float health = archer->health();
     // Pressed on one coin and dragged over the other: only the first is taken.
     h().Press(ScreenOf(coin->transform()->position() + Vector3(0, 0.5f, 0)));
     h().MoveTo(ScreenOf(other->transform()->position() + Vector3(0, 0.5f, 0)));
@@ -338,7 +338,7 @@ TEST_F(OutcomeTest, TapOnTheWonScreenCollectsTheCoinOrHealthPickupUnderThePress)
     h().Step();
     EXPECT_FALSE(heal);
     EXPECT_EQ(Plays("Heal"), heals + 1);
-    EXPECT_EQ(archer->health, health);
+    EXPECT_EQ(archer->health(), health);
     EXPECT_EQ(Balance(), balance + 1);
 }
 

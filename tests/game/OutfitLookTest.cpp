@@ -40,9 +40,9 @@ protected:
         engine_->RunFrame();
     }
     engine::Image8 Wear(int outfit) {
-        for (auto& skin : player_->skins)
+        for (auto& skin : player_->skins())
             for (GameObject* part : skin.clothes) part->SetActive(false);
-        player_->currentSkin = outfit;
+        player_->SetCurrentSkin(outfit);
         player_->WeaponChange();
         engine_->RunFrame();
         return engine_->GetSystem<engine::RenderSystem>()->Capture();
@@ -67,7 +67,7 @@ double Difference(const engine::Image8& a, const engine::Image8& b) {
 TEST_F(OutfitLookTest, EveryOutfitLooksDifferentFromEveryOther) {
     Load();
     std::vector<engine::Image8> looks;
-    for (int i = 0; i < static_cast<int>(player_->skins.size()); ++i) looks.push_back(Wear(i));
+    for (int i = 0; i < static_cast<int>(player_->skins().size()); ++i) looks.push_back(Wear(i));
     ASSERT_EQ(looks.size(), 7u);
     for (size_t i = 0; i < looks.size(); ++i)
         for (size_t j = i + 1; j < looks.size(); ++j)
@@ -79,7 +79,7 @@ TEST_F(OutfitLookTest, EveryOutfitLooksDifferentFromEveryOther) {
 TEST_F(OutfitLookTest, ClothesKeepTheirColourAndTheRootTintReachesThem) {
     Load();
     // The knight's steel tunic (the gift outfit).
-    GameObject* tunic = player_->skins[6].clothes[0];
+    GameObject* tunic = player_->skins()[6].clothes[0];
     ASSERT_EQ(tunic->name, "Tunic3");
     Wear(6);
     Vector3 s = Camera::main()->WorldToScreenPoint(tunic->transform()->position());

@@ -100,13 +100,13 @@ TEST_F(PlayerTest, ResetPutsTheArcherAtTheSpawnPointWithFullHealthAndTheStoredOu
     Load(kCourtyardLevel, 3);
     Transform* spawn = gc->Current().playerSpawnPoint;
     EXPECT_NEAR(glm::length(Flat(Pos() - spawn->position())), 0, 1e-4f);
-    EXPECT_TRUE(player->controller->isGrounded());
-    EXPECT_EQ(player->currentSkin, 3);
-    EXPECT_FLOAT_EQ(player->health, 100);
-    EXPECT_FLOAT_EQ(player->healthValue->fillAmount, 1);
-    EXPECT_TRUE(player->archery->activeSelf());
-    EXPECT_FLOAT_EQ(player->anim->GetFloat("Dance"), 0);
-    EXPECT_EQ(player->bowType, BowType::Normal);
+    EXPECT_TRUE(player->controller()->isGrounded());
+    EXPECT_EQ(player->currentSkin(), 3);
+    EXPECT_FLOAT_EQ(player->health(), 100);
+    EXPECT_FLOAT_EQ(player->healthValue()->fillAmount, 1);
+    EXPECT_TRUE(player->archery()->activeSelf());
+    EXPECT_FLOAT_EQ(player->anim()->GetFloat("Dance"), 0);
+    EXPECT_EQ(player->bowType(), BowType::Normal);
     EXPECT_TRUE(GameObject::FindWithTag("Player") == player->gameObject());
     EXPECT_EQ(gc->playerWin.Count(), 1);
     EXPECT_EQ(gc->playerReset.Count(), 1);
@@ -114,23 +114,23 @@ TEST_F(PlayerTest, ResetPutsTheArcherAtTheSpawnPointWithFullHealthAndTheStoredOu
 
 TEST_F(PlayerTest, EachOutfitShowsItsOwnClothesAndSetsPaceAndRange) {
     Load(kCourtyardLevel);
-    ASSERT_EQ(player->skins.size(), 7u);
+    ASSERT_EQ(player->skins().size(), 7u);
     std::set<std::set<GameObject*>> looks;
-    for (size_t i = 0; i < player->skins.size(); ++i) {
+    for (size_t i = 0; i < player->skins().size(); ++i) {
         SCOPED_TRACE(i);
-        const auto& s = player->skins[i];
+        const auto& s = player->skins()[i];
         ASSERT_FALSE(s.clothes.empty());
-        for (auto& other : player->skins)
+        for (auto& other : player->skins())
             for (GameObject* part : other.clothes) part->SetActive(false);
-        player->currentSkin = static_cast<int>(i);
+        player->SetCurrentSkin(static_cast<int>(i));
         player->WeaponChange();
         for (GameObject* part : s.clothes) {
             EXPECT_TRUE(part->activeInHierarchy()) << part->name;
             EXPECT_NE(part->GetComponent<MeshRenderer>(), nullptr);
         }
-        EXPECT_FLOAT_EQ(player->anim->GetFloat("FireRate"), s.fireRate);
-        EXPECT_FLOAT_EQ(player->anim->GetFloat("Speed"), s.speedMove / 5);
-        EXPECT_FLOAT_EQ(player->enemyTrigger->radius(), s.range);
+        EXPECT_FLOAT_EQ(player->anim()->GetFloat("FireRate"), s.fireRate);
+        EXPECT_FLOAT_EQ(player->anim()->GetFloat("Speed"), s.speedMove / 5);
+        EXPECT_FLOAT_EQ(player->enemyTrigger()->radius(), s.range);
         looks.insert(std::set<GameObject*>(s.clothes.begin(), s.clothes.end()));
     }
     EXPECT_EQ(looks.size(), 7u);
@@ -138,9 +138,9 @@ TEST_F(PlayerTest, EachOutfitShowsItsOwnClothesAndSetsPaceAndRange) {
 
 TEST_F(PlayerTest, StoredOutfitOutsideTheListWearsTheFirstOutfit) {
     Load(kCourtyardLevel, 42);
-    EXPECT_EQ(player->currentSkin, 0);
+    EXPECT_EQ(player->currentSkin(), 0);
     EXPECT_TRUE(h.LogContains("stored outfit 42"));
-    for (GameObject* part : player->skins[0].clothes) EXPECT_TRUE(part->activeInHierarchy());
+    for (GameObject* part : player->skins()[0].clothes) EXPECT_TRUE(part->activeInHierarchy());
 }
 
 // ---- Walking and facing
@@ -158,8 +158,8 @@ TEST_F(PlayerTest, WalksWithTheStickAtTheOutfitSpeed) {
         EXPECT_NEAR(Pos().z - before.z, 0, 1e-3f);
         EXPECT_NEAR(Pos().y, before.y, 1e-3f);
         ExpectNear(Archer()->forward(), {1, 0, 0}, 1e-4f);
-        EXPECT_TRUE(player->anim->GetBool("Moving"));
-        EXPECT_TRUE(player->movementEffect->isEmitting());
+        EXPECT_TRUE(player->anim()->GetBool("Moving"));
+        EXPECT_TRUE(player->movementEffect()->isEmitting());
         // Screen up is world +z.
         h.MoveTo(kStickAt + Vector2(0, 40));
         ExpectNear(Archer()->forward(), {0, 0, 1}, 1e-4f);
@@ -175,9 +175,9 @@ TEST_F(PlayerTest, ReleasingTheStickStopsTheArcherAndKeepsItsRotation) {
     Quaternion facing = Archer()->rotation();
     int movingSets = Count("\"anim.param\"", "\"name\":\"Moving\"");
     h.Release(kStickAt);
-    EXPECT_EQ(Flat(player->moveDirection), Vector2(0.0f));
-    EXPECT_FALSE(player->anim->GetBool("Moving"));
-    EXPECT_FALSE(player->movementEffect->isEmitting());
+    EXPECT_EQ(Flat(player->moveDirection()), Vector2(0.0f));
+    EXPECT_FALSE(player->anim()->GetBool("Moving"));
+    EXPECT_FALSE(player->movementEffect()->isEmitting());
     Vector3 stopped = Pos();
     h.Step(15);
     EXPECT_NEAR(glm::length(Pos() - stopped), 0, 1e-4f);
@@ -190,7 +190,7 @@ TEST_F(PlayerTest, FacesItsTargetWhileWalkingElsewhereAndItsWayOnceTheTargetIsGo
     Fight();
     GameObject* zombie = GameObject::Create("zombieStandIn");
     zombie->transform()->SetPosition(Pos() + Vector3(0, 1.5f, 6));
-    player->tEnemy = zombie->transform();
+    player->Target(zombie->transform(), TargetAction::Add);  // as the detection sphere reports it
     Vector3 before = Pos();
     Hold({1, 0});
     h.Step(4);
@@ -202,7 +202,7 @@ TEST_F(PlayerTest, FacesItsTargetWhileWalkingElsewhereAndItsWayOnceTheTargetIsGo
     EXPECT_GT(toTarget.y, 0.1f);  // the vertical part is kept
     Destroy(zombie);
     h.Step(2);
-    EXPECT_FALSE(player->tEnemy);
+    EXPECT_FALSE(player->tEnemy());
     ExpectNear(Archer()->forward(), {1, 0, 0}, 1e-4f);
 }
 
@@ -210,22 +210,22 @@ TEST_F(PlayerTest, WalkingOffTheCausewayKeepsItsSpeedAndDiesOnceBelowMinusThree)
     Load(kCausewayLevel);
     Fight();
     Hold({1, 0});
-    ASSERT_TRUE(h.StepUntil([&] { return !player->controller->isGrounded(); }, 3));
+    ASSERT_TRUE(h.StepUntil([&] { return !player->controller()->isGrounded(); }, 3));
     Quaternion facing = Archer()->rotation();
     h.MoveTo(kStickAt + Vector2(0, 40));  // steering in the air changes nothing
-    float lastX = Pos().x, lastVy = player->moveDirection.y;
+    float lastX = Pos().x, lastVy = player->moveDirection().y;
     int airFrames = 0;
     while (player->gameObject()->activeSelf() && airFrames < 90) {
         h.Step();
         ++airFrames;
         if (!player->gameObject()->activeSelf()) break;
         EXPECT_NEAR(Pos().x - lastX, 5.0f / 30.0f, 1e-4f);
-        EXPECT_NEAR(player->moveDirection.y - lastVy, -10.0f / 30.0f, 1e-4f);
+        EXPECT_NEAR(player->moveDirection().y - lastVy, -10.0f / 30.0f, 1e-4f);
         EXPECT_NEAR(std::abs(glm::dot(Archer()->rotation(), facing)), 1, 1e-6f);
         lastX = Pos().x;
-        lastVy = player->moveDirection.y;
+        lastVy = player->moveDirection().y;
     }
-    EXPECT_TRUE(player->death);
+    EXPECT_TRUE(player->death());
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_LT(Pos().y, -3);
     EXPECT_GT(Pos().y, -3.6f);  // the frame it passed the line
@@ -246,8 +246,8 @@ TEST_F(PlayerTest, HealthCanvasTurnsToTheCameraAndStaysLevel) {
     h.Release(kStickAt);
     h.StepSeconds(3);  // the camera settles behind the archer
     Transform* cam = Camera::main()->transform();
-    ExpectNear(player->healthCanvas->forward(), -cam->forward(), 1e-3f);
-    EXPECT_NEAR(player->healthCanvas->right().y, 0, 1e-3f);
+    ExpectNear(player->healthCanvas()->forward(), -cam->forward(), 1e-3f);
+    EXPECT_NEAR(player->healthCanvas()->right().y, 0, 1e-3f);
 }
 
 // The archer's object is switched off at its death; a body in its outfit falls in its place and stays.
@@ -255,7 +255,7 @@ TEST_F(PlayerTest, TheDeadArchersBodyFallsWhereItStoodInItsOutfitAndStays) {
     Load(kCourtyardLevel);
     Fight();
     const Vector3 at = player->transform()->position();
-    GameObject* body = player->deadBody;
+    GameObject* body = player->deadBody();
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->activeSelf());
     player->Damage(1000);
@@ -269,7 +269,7 @@ TEST_F(PlayerTest, TheDeadArchersBodyFallsWhereItStoodInItsOutfitAndStays) {
         }
         return nullptr;
     };
-    for (const GameObject* worn : player->skins[static_cast<size_t>(player->currentSkin)].clothes) {
+    for (const GameObject* worn : player->skins()[static_cast<size_t>(player->currentSkin())].clothes) {
         const Transform* part = find(body->transform(), worn->name);
         ASSERT_NE(part, nullptr) << worn->name;
         EXPECT_TRUE(part->gameObject()->activeSelf()) << "wears " << worn->name;
@@ -283,23 +283,23 @@ TEST_F(PlayerTest, TheDeadArchersBodyFallsWhereItStoodInItsOutfitAndStays) {
 
 TEST_F(PlayerTest, HealthPickupHealsFifteenWithoutClampAndIsConsumedAtFullHealth) {
     Load(kCourtyardLevel);
-    player->health = 95;
+    player->SetHealth(95);
     Drop(templates::kHealth, Pos());
     h.Step(2);
-    EXPECT_FLOAT_EQ(player->health, 110);
-    EXPECT_GE(player->healthValue->fillAmount, 1);
+    EXPECT_FLOAT_EQ(player->health(), 110);
+    EXPECT_GE(player->healthValue()->fillAmount, 1);
     EXPECT_EQ(Alive(templates::kHealth), 0);
     EXPECT_EQ(Sounds("Heal"), 1);
     player->Damage(10);  // protection 1
-    EXPECT_FLOAT_EQ(player->health, 100);
-    EXPECT_FLOAT_EQ(player->healthValue->fillAmount, 1);
+    EXPECT_FLOAT_EQ(player->health(), 100);
+    EXPECT_FLOAT_EQ(player->healthValue()->fillAmount, 1);
 
     Drop(templates::kHealth, Pos());
     h.Step(2);
-    EXPECT_FLOAT_EQ(player->health, 100);
+    EXPECT_FLOAT_EQ(player->health(), 100);
     EXPECT_EQ(Alive(templates::kHealth), 0);
     EXPECT_EQ(Sounds("Heal"), 2);
-    EXPECT_TRUE(player->healingEffect->isPlaying());
+    EXPECT_TRUE(player->healingEffect()->isPlaying());
 }
 
 TEST_F(PlayerTest, CoinPickupCreditsTheBalanceAndTheBattleCount) {
@@ -323,17 +323,17 @@ TEST_F(PlayerTest, OtherTriggersAreNeitherTakenNorDestroyed) {
     other->transform()->SetPosition(Pos() + Vector3(0, 0.5f, 0));
     h.Step(2);
     EXPECT_FALSE(other->destroyed());
-    EXPECT_FLOAT_EQ(player->health, 100);
+    EXPECT_FLOAT_EQ(player->health(), 100);
     EXPECT_EQ(gc->CoinsAbserb(), 0);
 }
 
 TEST_F(PlayerTest, HitsAreScaledByProtectionLeaveBloodAndBuzzWhenHapticsExist) {
     test::RecordingHaptics* haptics = test::InstallRecordingHaptics(h.engine());
     Load(kCourtyardLevel, 3);
-    ASSERT_TRUE(player->vibration);
+    ASSERT_TRUE(player->vibration());
     player->Damage(10);
-    EXPECT_FLOAT_EQ(player->health, 100 - 10 * player->CurrentOutfit().protection);
-    EXPECT_FLOAT_EQ(player->healthValue->fillAmount, player->health / 100);
+    EXPECT_FLOAT_EQ(player->health(), 100 - 10 * player->CurrentOutfit().protection);
+    EXPECT_FLOAT_EQ(player->healthValue()->fillAmount, player->health() / 100);
     EXPECT_EQ(haptics->played, std::vector<HapticType>{HapticType::Selection});
     ASSERT_EQ(Alive(templates::kBloodEffect), 1);
     ExpectNear(Roots(templates::kBloodEffect)[0]->transform()->position(), Pos() + Vector3(0, 1.5f, 0), 1e-5f);
@@ -341,7 +341,7 @@ TEST_F(PlayerTest, HitsAreScaledByProtectionLeaveBloodAndBuzzWhenHapticsExist) {
 
 TEST_F(PlayerTest, DesktopArcherPlaysNoHaptics) {
     Load(kCourtyardLevel);
-    EXPECT_FALSE(player->vibration);
+    EXPECT_FALSE(player->vibration());
     player->Damage(5);
     EXPECT_EQ(Count("\"haptic\"", "kind"), 0);
 }
@@ -349,15 +349,15 @@ TEST_F(PlayerTest, DesktopArcherPlaysNoHaptics) {
 TEST_F(PlayerTest, LastHitKillsOnceAndAHitAtNoHealthChangesNothing) {
     Load(kCourtyardLevel);
     player->Damage(99);
-    EXPECT_FALSE(player->death);
+    EXPECT_FALSE(player->death());
     player->Damage(5);
-    EXPECT_TRUE(player->death);
-    EXPECT_FLOAT_EQ(player->health, -4);
+    EXPECT_TRUE(player->death());
+    EXPECT_FLOAT_EQ(player->health(), -4);
     EXPECT_FALSE(player->gameObject()->activeSelf());
     EXPECT_EQ(gc->gameState(), GameState::GAMEOVER);
     int blood = Alive(templates::kBloodEffect);
     player->Damage(50);
-    EXPECT_FLOAT_EQ(player->health, -4);
+    EXPECT_FLOAT_EQ(player->health(), -4);
     EXPECT_EQ(Alive(templates::kBloodEffect), blood);
     h.Step(2);
     EXPECT_EQ(GameOvers(), 1);
@@ -365,13 +365,13 @@ TEST_F(PlayerTest, LastHitKillsOnceAndAHitAtNoHealthChangesNothing) {
 
 TEST_F(PlayerTest, HealingPowerUpAddsBelowFullAndAlwaysShowsItself) {
     Load(kCourtyardLevel);
-    player->health = 50;
+    player->SetHealth(50);
     player->Healing(70);
-    EXPECT_FLOAT_EQ(player->health, 120);
+    EXPECT_FLOAT_EQ(player->health(), 120);
     player->Healing(30);
-    EXPECT_FLOAT_EQ(player->health, 120);
+    EXPECT_FLOAT_EQ(player->health(), 120);
     EXPECT_EQ(Sounds("Heal"), 2);
-    EXPECT_TRUE(player->healingEffect->isPlaying());
+    EXPECT_TRUE(player->healingEffect()->isPlaying());
 }
 
 // ---- Power-ups
@@ -392,14 +392,14 @@ TEST_F(PlayerTest, SpecialArrowsClampFactorAndRange) {
             player->IceBow(c.factor, c.range);
         else
             player->FireBow(c.factor, c.range);
-        EXPECT_EQ(player->bowType, c.type);
-        EXPECT_FLOAT_EQ(player->damageFactor, c.wantFactor);
-        EXPECT_FLOAT_EQ(player->rangeBow, c.wantRange);
+        EXPECT_EQ(player->bowType(), c.type);
+        EXPECT_FLOAT_EQ(player->damageFactor(), c.wantFactor);
+        EXPECT_FLOAT_EQ(player->rangeBow(), c.wantRange);
     }
     gc->playerReset.Invoke(gc->Current().playerSpawnPoint);  // a reset drops the loaded arrow
-    EXPECT_EQ(player->bowType, BowType::Normal);
-    EXPECT_FLOAT_EQ(player->damageFactor, 1);
-    EXPECT_FLOAT_EQ(player->rangeBow, 1);
+    EXPECT_EQ(player->bowType(), BowType::Normal);
+    EXPECT_FLOAT_EQ(player->damageFactor(), 1);
+    EXPECT_FLOAT_EQ(player->rangeBow(), 1);
 }
 
 TEST_F(PlayerTest, MineTypeOneFreezesEveryOtherTypeExplodes) {
@@ -434,8 +434,8 @@ TEST_F(PlayerTest, WinTurnsTheArcherHidesItsBarAndPullsCoinsWithinTwelveUnits) {
     h.Step();
     gc->playerWin.Invoke();
     ExpectNear(Archer()->forward(), {0, 0, -1}, 1e-5f);
-    EXPECT_FALSE(player->healthCanvas->gameObject()->activeSelf());
-    EXPECT_FALSE(player->archery->activeSelf());
+    EXPECT_FALSE(player->healthCanvas()->gameObject()->activeSelf());
+    EXPECT_FALSE(player->archery()->activeSelf());
     EXPECT_EQ(Count("\"instantiate\"", templates::kVictoryEffect), 1);
     EXPECT_EQ(Sounds("Win"), 1);
     EXPECT_TRUE(near->GetComponent<Coin>()->enabled());
@@ -445,8 +445,8 @@ TEST_F(PlayerTest, WinTurnsTheArcherHidesItsBarAndPullsCoinsWithinTwelveUnits) {
     h.Step();
     EXPECT_EQ(Alive(templates::kCoin), 1);
     EXPECT_EQ(far->transform()->position(), farAt);
-    EXPECT_FALSE(player->death);
-    EXPECT_FLOAT_EQ(player->health, 100);
+    EXPECT_FALSE(player->death());
+    EXPECT_FLOAT_EQ(player->health(), 100);
 }
 
 TEST_F(PlayerTest, CoinFlightClosesTwiceTheFrameTimeOfTheGapEachFrame) {
@@ -465,7 +465,7 @@ TEST_F(PlayerTest, DanceAfterAWinIsAlwaysOneToFour) {
     std::set<float> seen;
     for (int i = 0; i < 200; ++i) {
         gc->playerWin.Invoke();
-        seen.insert(player->anim->GetFloat("Dance"));
+        seen.insert(player->anim()->GetFloat("Dance"));
     }
     EXPECT_EQ(seen, (std::set<float>{1, 2, 3, 4}));
 }

@@ -141,9 +141,9 @@ TEST_F(PowerupTest, DoubleHealFactorIsReadyAfterNinePassesAndHealsThirty) {
     EXPECT_FALSE(bar->healing()->interactable());
     NextPass();
     EXPECT_TRUE(Ready(P::HEALING));
-    player->health = 50;
+    player->SetHealth(50);
     bar->UsePowerup(P::HEALING);
-    EXPECT_FLOAT_EQ(player->health, 80);
+    EXPECT_FLOAT_EQ(player->health(), 80);
 }
 
 TEST_F(PowerupTest, ArrowPowerupsLoadTheArchersNextArrowWithTheirFactors) {
@@ -151,13 +151,13 @@ TEST_F(PowerupTest, ArrowPowerupsLoadTheArchersNextArrowWithTheirFactors) {
     bar->SetFactor(P::ICEBOW, 2);
     bar->SetFactor(P::FIREBOW, 1.5f);
     bar->UsePowerup(P::ICEBOW);
-    EXPECT_EQ(player->bowType, BowType::Ice);
-    EXPECT_FLOAT_EQ(player->damageFactor, 1);  // 0.35 x 2, raised to the archer's floor of 1
-    EXPECT_FLOAT_EQ(player->rangeBow, 6);
+    EXPECT_EQ(player->bowType(), BowType::Ice);
+    EXPECT_FLOAT_EQ(player->damageFactor(), 1);  // 0.35 x 2, raised to the archer's floor of 1
+    EXPECT_FLOAT_EQ(player->rangeBow(), 6);
     bar->UsePowerup(P::FIREBOW);
-    EXPECT_EQ(player->bowType, BowType::Fire);
-    EXPECT_FLOAT_EQ(player->damageFactor, 3);
-    EXPECT_FLOAT_EQ(player->rangeBow, 4.5f);
+    EXPECT_EQ(player->bowType(), BowType::Fire);
+    EXPECT_FLOAT_EQ(player->damageFactor(), 3);
+    EXPECT_FLOAT_EQ(player->rangeBow(), 4.5f);
 }
 
 TEST_F(PowerupTest, NothingChargesInTheBuildPhaseOrAfterAGameOver) {
@@ -179,7 +179,7 @@ TEST_F(PowerupTest, NothingChargesInTheBuildPhaseOrAfterAGameOver) {
 TEST_F(PowerupTest, UseInGameOverAndUnknownIdsChangeNothing) {
     Load();
     ChargeAll();
-    player->health = 50;
+    player->SetHealth(50);
     for (int id : {6, -1, 100}) bar->UsePowerup(id);
     gc->GameOver();
     for (int id = 0; id < P::kCount; ++id) bar->UsePowerup(id);
@@ -187,8 +187,8 @@ TEST_F(PowerupTest, UseInGameOverAndUnknownIdsChangeNothing) {
         EXPECT_EQ(Charge(id), 1) << id;
         EXPECT_TRUE(Ready(id)) << id;
     }
-    EXPECT_FLOAT_EQ(player->health, 50);
-    EXPECT_EQ(player->bowType, BowType::Normal);
+    EXPECT_FLOAT_EQ(player->health(), 50);
+    EXPECT_EQ(player->bowType(), BowType::Normal);
 }
 
 // An archer without its controller takes no effect, but the bar still empties what was pressed.
@@ -204,7 +204,7 @@ TEST_F(PowerupTest, WithoutAnArcherAUseOnlyEmptiesThePowerup) {
         EXPECT_TRUE(Overlay(id)->enabled()) << id;
     }
     EXPECT_EQ(test::Harness::Find("bomb"), nullptr);
-    EXPECT_EQ(player->bowType, BowType::Normal);
+    EXPECT_EQ(player->bowType(), BowType::Normal);
 }
 
 TEST_F(PowerupTest, AfterAUseTheOverlayShowsAtOnceAndTheFillEmptiesOnTheNextPass) {

@@ -392,13 +392,13 @@ TEST_F(StoreTest, TheNextBattleUsesWhatWasBought) {
     h.Step(2);
     auto* player = test::Harness::FindComponent<PlayerController>();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->currentSkin, 1);
+    EXPECT_EQ(player->currentSkin(), 1);
     const OutfitDef bought = LoadOutfits()[1];
     EXPECT_EQ(player->CurrentOutfit().damage, bought.damage);
     EXPECT_EQ(player->CurrentOutfit().range, bought.range);
     EXPECT_EQ(player->CurrentOutfit().speedMove, bought.speedMove);
-    for (size_t i = 0; i < player->skins.size(); ++i)
-        for (GameObject* piece : player->skins[i].clothes) EXPECT_EQ(piece->activeSelf(), i == 1) << piece->name;
+    for (size_t i = 0; i < player->skins().size(); ++i)
+        for (GameObject* piece : player->skins()[i].clothes) EXPECT_EQ(piece->activeSelf(), i == 1) << piece->name;
     auto* bar = test::Harness::FindComponent<PowerupController>();
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->icebowFactor(), 1.2f);

@@ -50,7 +50,7 @@ protected:
     }
 
     Vector3 Pos() const { return player->transform()->position(); }
-    bool Shooting() const { return player->anim->GetBool("Shooting"); }
+    bool Shooting() const { return player->anim()->GetBool("Shooting"); }
 
     // A body tagged "Enemy" with the zombie's collider and no zombie behaviour.
     static GameObject* StandIn(Vector3 at, float radius = 0.5f) {
@@ -116,11 +116,11 @@ protected:
     }
     // One release by hand, with the shooting clip held so that it launches nothing by itself.
     Bow* Release() {
-        player->anim->SetEnabled(false);
+        player->anim()->SetEnabled(false);
         player->BowDisable();
         auto arrows = Arrows();
         for (Bow* b : arrows)
-            if (b->player == player && glm::distance(b->transform()->position(), player->archery->transform()->position()) < 1e-4f)
+            if (b->player == player && glm::distance(b->transform()->position(), player->archery()->transform()->position()) < 1e-4f)
                 return b;
         return nullptr;
     }
@@ -131,8 +131,8 @@ protected:
 TEST_F(TargetingTest, ZombieEnteringAnEmptyListIsTargetedAtOnceAndShotAtOneFrameLater) {
     GameObject* z = StandIn(Pos() + Vector3(0, 0, 5));
     h.Step();
-    ASSERT_EQ(player->enemyTargets.size(), 1u);
-    EXPECT_EQ(player->tEnemy.Get(), z->transform());
+    ASSERT_EQ(player->enemyTargets().size(), 1u);
+    EXPECT_EQ(player->tEnemy().Get(), z->transform());
     EXPECT_FALSE(Shooting());
     h.Step();
     EXPECT_TRUE(Shooting());
@@ -143,7 +143,7 @@ TEST_F(TargetingTest, LastZombieLeavingClearsTheTargetAndStopsShootingInTheSameS
     h.Step(2);
     ASSERT_TRUE(Shooting());
     player->Target(z->transform(), TargetAction::Remove);
-    EXPECT_FALSE(player->tEnemy);
+    EXPECT_FALSE(player->tEnemy());
     EXPECT_FALSE(Shooting());
 
     // Back before the routine's wait is over: shot at only once the wait ends.
@@ -155,8 +155,8 @@ TEST_F(TargetingTest, LastZombieLeavingClearsTheTargetAndStopsShootingInTheSameS
     // Walking out of the sphere does the same through the sphere's leave report.
     z->transform()->SetPosition(Pos() + Vector3(0, 0, 30));
     h.Step();
-    EXPECT_TRUE(player->enemyTargets.empty());
-    EXPECT_FALSE(player->tEnemy);
+    EXPECT_TRUE(player->enemyTargets().empty());
+    EXPECT_FALSE(player->tEnemy());
     EXPECT_FALSE(Shooting());
 }
 
@@ -170,11 +170,11 @@ TEST_F(TargetingTest, AZombieEnteringTheSphereDuringTheCooldownIsFacedAtOnceAndS
     const float waitStarted = Time::time();
     first->transform()->SetPosition(Pos() + Vector3(0, 0, 30));
     h.Step();
-    ASSERT_TRUE(player->enemyTargets.empty());
+    ASSERT_TRUE(player->enemyTargets().empty());
     ASSERT_FALSE(Shooting());
     GameObject* second = StandIn(Pos() + Vector3(5, 0, 0));
     h.Step();
-    ASSERT_EQ(player->tEnemy.Get(), second->transform());
+    ASSERT_EQ(player->tEnemy().Get(), second->transform());
     float shotAt = -1;
     ASSERT_TRUE(h.StepUntil([&] {
         if (Shooting()) shotAt = Time::time();
@@ -188,10 +188,10 @@ TEST_F(TargetingTest, OnlyZombiesJoinTheListAndAZombieWithoutBehaviourStillDoes)
     Solid(Pos() + Vector3(2, 1, 2), Vector3(1), layers::kWall);
     Solid(Pos() + Vector3(-2, 0.5f, 2), Vector3(1), layers::kPickup, "Coin", true);
     h.Step();
-    EXPECT_TRUE(player->enemyTargets.empty());
+    EXPECT_TRUE(player->enemyTargets().empty());
     StandIn(Pos() + Vector3(0, 0, 6));
     h.Step();
-    EXPECT_EQ(player->enemyTargets.size(), 1u);
+    EXPECT_EQ(player->enemyTargets().size(), 1u);
 }
 
 TEST_F(TargetingTest, NearestIsChosenAndAmongEqualDistancesTheFirstAdded) {
@@ -211,9 +211,9 @@ TEST_F(TargetingTest, NearestIsChosenAndAmongEqualDistancesTheFirstAdded) {
             added.push_back(Marker(Pos() + off));
             player->Target(added.back(), TargetAction::Add);
         }
-        EXPECT_EQ(player->tEnemy.Get(), added[cases[i].expected]);
+        EXPECT_EQ(player->tEnemy().Get(), added[cases[i].expected]);
         for (Transform* t : added) player->Target(t, TargetAction::Remove);
-        EXPECT_TRUE(player->enemyTargets.empty());
+        EXPECT_TRUE(player->enemyTargets().empty());
     }
 }
 
@@ -222,15 +222,15 @@ TEST_F(TargetingTest, ADyingZombieLeavesTheListAtOnceAndTheLastOneStopsTheShooti
     Enemy* near = Spawn("zombie", Pos() + Vector3(0, 0, 4));
     Enemy* far = Spawn("zombie", Pos() + Vector3(0, 0, 7));
     h.Step(2);
-    ASSERT_EQ(player->tEnemy.Get(), near->transform());
+    ASSERT_EQ(player->tEnemy().Get(), near->transform());
     ASSERT_TRUE(Shooting());
     near->Die();
-    ASSERT_EQ(player->enemyTargets.size(), 1u);
-    EXPECT_EQ(player->tEnemy.Get(), far->transform());
+    ASSERT_EQ(player->enemyTargets().size(), 1u);
+    EXPECT_EQ(player->tEnemy().Get(), far->transform());
     EXPECT_TRUE(Shooting());
     far->Die();
-    EXPECT_TRUE(player->enemyTargets.empty());
-    EXPECT_FALSE(player->tEnemy);
+    EXPECT_TRUE(player->enemyTargets().empty());
+    EXPECT_FALSE(player->tEnemy());
     EXPECT_FALSE(Shooting());
 }
 
@@ -239,12 +239,12 @@ TEST_F(TargetingTest, AZombieKilledAsItEntersTheSphereLeavesNoEntryBehind) {
     Enemy* e = Spawn("zombie", Pos() + Vector3(0, 0, 25));
     e->agent()->SetEnabled(false);
     h.Step();
-    ASSERT_TRUE(player->enemyTargets.empty());
+    ASSERT_TRUE(player->enemyTargets().empty());
     e->Die();
     e->transform()->SetPosition(Pos() + Vector3(0, 0, 4));
     h.Step();
-    EXPECT_TRUE(player->enemyTargets.empty());
-    EXPECT_FALSE(player->tEnemy);
+    EXPECT_TRUE(player->enemyTargets().empty());
+    EXPECT_FALSE(player->tEnemy());
     h.Step(2);
     EXPECT_FALSE(Shooting());
 }
@@ -254,12 +254,12 @@ TEST_F(TargetingTest, TheTargetStaysUntilTheListChangesOrTheArcherIsHit) {
     Transform* other = Marker(Pos() + Vector3(0, 0, 8));
     player->Target(far, TargetAction::Add);
     player->Target(other, TargetAction::Add);
-    ASSERT_EQ(player->tEnemy.Get(), far);
+    ASSERT_EQ(player->tEnemy().Get(), far);
     other->SetPosition(Pos() + Vector3(0, 0, 2));
     h.Step(3);
-    EXPECT_EQ(player->tEnemy.Get(), far);
+    EXPECT_EQ(player->tEnemy().Get(), far);
     player->Damage(1);
-    EXPECT_EQ(player->tEnemy.Get(), other);
+    EXPECT_EQ(player->tEnemy().Get(), other);
 }
 
 TEST_F(TargetingTest, AZombieReportedTwiceLeavesWithOneRemove) {
@@ -268,15 +268,15 @@ TEST_F(TargetingTest, AZombieReportedTwiceLeavesWithOneRemove) {
     player->Target(a, TargetAction::Add);
     player->Target(b, TargetAction::Add);
     player->Target(a, TargetAction::Add);
-    ASSERT_EQ(player->enemyTargets.size(), 3u);
+    ASSERT_EQ(player->enemyTargets().size(), 3u);
     player->Target(a, TargetAction::Remove);
-    ASSERT_EQ(player->enemyTargets.size(), 1u);
-    EXPECT_EQ(player->enemyTargets[0].Get(), b);
-    EXPECT_EQ(player->tEnemy.Get(), b);
+    ASSERT_EQ(player->enemyTargets().size(), 1u);
+    EXPECT_EQ(player->enemyTargets()[0].Get(), b);
+    EXPECT_EQ(player->tEnemy().Get(), b);
     player->Target(a, TargetAction::Remove);  // not in the list: nothing changes
-    EXPECT_EQ(player->enemyTargets.size(), 1u);
+    EXPECT_EQ(player->enemyTargets().size(), 1u);
     player->Target(b, static_cast<TargetAction>(7));
-    EXPECT_EQ(player->enemyTargets.size(), 1u);
+    EXPECT_EQ(player->enemyTargets().size(), 1u);
 }
 
 // A zombie on its way out is never aimed at, and once deleted its entry aliases nothing.
@@ -285,26 +285,26 @@ TEST_F(TargetingTest, AGoneZombieWinsTheChoiceButIsNeverFacedOrAliased) {
     Transform* alive = Marker(Pos() + Vector3(0, 0, 3));
     player->Target(alive, TargetAction::Add);
     player->Target(dying, TargetAction::Add);
-    ASSERT_EQ(player->tEnemy.Get(), alive);
+    ASSERT_EQ(player->tEnemy().Get(), alive);
     Destroy(dying->gameObject());
     player->Damage(1);
-    EXPECT_EQ(player->tEnemy.Get(), dying);  // key 0 while it is being removed
+    EXPECT_EQ(player->tEnemy().Get(), dying);  // key 0 while it is being removed
     Quaternion before = player->transform()->rotation();
     h.Step();
-    EXPECT_FALSE(player->tEnemy);
-    EXPECT_EQ(player->enemyTargets.size(), 2u);
-    EXPECT_FALSE(player->enemyTargets[1]);
+    EXPECT_FALSE(player->tEnemy());
+    EXPECT_EQ(player->enemyTargets().size(), 2u);
+    EXPECT_FALSE(player->enemyTargets()[1]);
     // No joystick: the archer keeps its rotation rather than turning to where the zombie was.
     EXPECT_NEAR(glm::dot(player->transform()->rotation(), before), 1, 1e-5f);
     for (int i = 0; i < 20; ++i) Marker(Pos() + Vector3(5, 0, 5));
-    EXPECT_FALSE(player->enemyTargets[1]);
+    EXPECT_FALSE(player->enemyTargets()[1]);
 }
 
 // ---- Firing
 
 TEST_F(TargetingTest, TheShootingClipDrawsAndReleasesOneArrowPerShot) {
     StandIn(Pos() + Vector3(0, 0, 25));
-    player->enemyTrigger->SetRadius(30);
+    player->enemyTrigger()->SetRadius(30);
     h.Step(2);
     ASSERT_TRUE(Shooting());
     bool nockedSeen = false;
@@ -312,7 +312,7 @@ TEST_F(TargetingTest, TheShootingClipDrawsAndReleasesOneArrowPerShot) {
     std::map<Bow*, bool> flying;
     for (int f = 0; f < 100; ++f) {
         h.Step();
-        nockedSeen |= player->bowPoint->activeSelf();
+        nockedSeen |= player->bowPoint()->activeSelf();
         for (Bow* b : Arrows(false)) {
             bool now = b->gameObject()->activeSelf();
             launched += now && !flying[b];
@@ -329,15 +329,15 @@ TEST_F(TargetingTest, TheShootingClipDrawsAndReleasesOneArrowPerShot) {
 }
 
 TEST_F(TargetingTest, EventsWithNoZombieNearOnlyHideTheNockedArrow) {
-    player->bowPoint->SetActive(true);
+    player->bowPoint()->SetActive(true);
     player->BowEnable();
     player->BowDisable();
-    EXPECT_FALSE(player->bowPoint->activeSelf());
+    EXPECT_FALSE(player->bowPoint()->activeSelf());
     EXPECT_EQ(Sounds("Bow"), 0);
     EXPECT_TRUE(Arrows(false).empty());
     player->Target(Marker(Pos() + Vector3(0, 0, 4)), TargetAction::Add);
     player->BowEnable();
-    EXPECT_TRUE(player->bowPoint->activeSelf());
+    EXPECT_TRUE(player->bowPoint()->activeSelf());
     EXPECT_EQ(Sounds("Bow"), 1);
 }
 
@@ -361,16 +361,16 @@ TEST_F(TargetingTest, ArrowLeavesFromTheLaunchPointWithTheArchersFacingAndOutfit
 TEST_F(TargetingTest, ALoadedIceArrowWaitsForTheFirstLaunchedArrow) {
     player->IceBow(3, 4);
     player->BowDisable();  // nobody near: nothing launched, the charge stays
-    EXPECT_EQ(player->bowType, BowType::Ice);
+    EXPECT_EQ(player->bowType(), BowType::Ice);
     player->Target(Marker(Pos() + Vector3(0, 5, 30)), TargetAction::Add);
     Bow* first = Release();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->bows, BowType::Ice);
     EXPECT_FLOAT_EQ(first->factor, 3);
     EXPECT_FLOAT_EQ(first->range, 4);
-    EXPECT_EQ(player->bowType, BowType::Normal);
-    EXPECT_FLOAT_EQ(player->damageFactor, 1);
-    EXPECT_FLOAT_EQ(player->rangeBow, 1);
+    EXPECT_EQ(player->bowType(), BowType::Normal);
+    EXPECT_FLOAT_EQ(player->damageFactor(), 1);
+    EXPECT_FLOAT_EQ(player->rangeBow(), 1);
     player->transform()->SetRotation(Math::Euler(0, 90, 0));  // beside the first one
     Bow* second = Release();
     ASSERT_NE(second, nullptr);
@@ -384,28 +384,28 @@ TEST_F(TargetingTest, ThePoolReusesArrowsAndGrowsToTheMostInFlight) {
     player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
     Bow* first = Release();
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(player->bowStorage.empty());
+    EXPECT_TRUE(player->bowStorage().empty());
     ASSERT_TRUE(h.StepUntil([&] { return !first->gameObject()->activeSelf(); }, 3));
-    ASSERT_EQ(player->bowStorage.size(), 1u);
-    EXPECT_EQ(player->bowStorage[0], first->gameObject());
+    ASSERT_EQ(player->bowStorage().size(), 1u);
+    EXPECT_EQ(player->bowStorage()[0], first->gameObject());
     EXPECT_EQ(Release(), first);
-    EXPECT_TRUE(player->bowStorage.empty());
+    EXPECT_TRUE(player->bowStorage().empty());
     h.Step(3);
     Bow* second = Release();
     h.Step(3);
     Bow* third = Release();
     EXPECT_EQ(Arrows().size(), 3u);
     ASSERT_TRUE(h.StepUntil([&] { return Arrows().empty(); }, 3));
-    EXPECT_EQ(player->bowStorage.size(), 3u);
+    EXPECT_EQ(player->bowStorage().size(), 3u);
     EXPECT_EQ(Arrows(false).size(), 3u);
     // Back in the order they came, and the oldest goes out first.
-    ASSERT_EQ(player->bowStorage[0], first->gameObject());
-    ASSERT_EQ(player->bowStorage[1], second->gameObject());
-    ASSERT_EQ(player->bowStorage[2], third->gameObject());
+    ASSERT_EQ(player->bowStorage()[0], first->gameObject());
+    ASSERT_EQ(player->bowStorage()[1], second->gameObject());
+    ASSERT_EQ(player->bowStorage()[2], third->gameObject());
     EXPECT_EQ(Release(), first);
-    ASSERT_EQ(player->bowStorage.size(), 2u);
-    EXPECT_EQ(player->bowStorage[0], second->gameObject());
-    EXPECT_EQ(player->bowStorage[1], third->gameObject());
+    ASSERT_EQ(player->bowStorage().size(), 2u);
+    EXPECT_EQ(player->bowStorage()[0], second->gameObject());
+    EXPECT_EQ(player->bowStorage()[1], third->gameObject());
 }
 
 TEST_F(TargetingTest, AnArrowThatTouchesNothingReturnsAfterItsLifetime) {
@@ -418,7 +418,7 @@ TEST_F(TargetingTest, AnArrowThatTouchesNothingReturnsAfterItsLifetime) {
     ASSERT_TRUE(h.StepUntil([&] { return !arrow->gameObject()->activeSelf(); }, 5));
     EXPECT_NEAR(Time::time() - launched, arrow->lifetime, 1.5f / 30);
     EXPECT_EQ(arrow->bows, BowType::Normal);
-    EXPECT_EQ(player->bowStorage.size(), 1u);
+    EXPECT_EQ(player->bowStorage().size(), 1u);
     // Taken again, it flies a whole new lifetime.
     EXPECT_EQ(Release(), arrow);
     arrow->transform()->SetRotation(Math::LookRotation({0, 1, 0}, {0, 0, 1}));
@@ -429,7 +429,7 @@ TEST_F(TargetingTest, AnArrowThatTouchesNothingReturnsAfterItsLifetime) {
 // ---- Flight and touch
 
 TEST_F(TargetingTest, ArrowsFlyThroughPickupsAndTheArchersLayerAndStopAtAWall) {
-    const Vector3 ahead = player->archery->transform()->position();
+    const Vector3 ahead = player->archery()->transform()->position();
     GameObject* coin = Solid(ahead + Vector3(0, 0, 3), Vector3(1), layers::kPickup, "Coin", true);
     GameObject* heal = Solid(ahead + Vector3(0, 0, 5), Vector3(1), layers::kPickup, "Heal", true);
     Solid(ahead + Vector3(0, 0, 7), Vector3(1), layers::kPlayer);
@@ -447,18 +447,18 @@ TEST_F(TargetingTest, ArrowsFlyThroughPickupsAndTheArchersLayerAndStopAtAWall) {
     EXPECT_LT(reached, 10.5f);
     EXPECT_FALSE(coin->destroyed());
     EXPECT_FALSE(heal->destroyed());
-    EXPECT_EQ(player->bowStorage.size(), 1u);
+    EXPECT_EQ(player->bowStorage().size(), 1u);
 }
 
 TEST_F(TargetingTest, AFireArrowThatHitsAWallFirstIsSpentWithoutABurst) {
-    Solid(player->archery->transform()->position() + Vector3(0, 0, 4), Vector3(3, 3, 0.5f), layers::kObstacle, "Obstracle");
+    Solid(player->archery()->transform()->position() + Vector3(0, 0, 4), Vector3(3, 3, 0.5f), layers::kObstacle, "Obstracle");
     player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
     player->FireBow(5, 5);
     Bow* arrow = Release();
     ASSERT_NE(arrow, nullptr);
     ASSERT_TRUE(h.StepUntil([&] { return !arrow->gameObject()->activeSelf(); }, 1));
     EXPECT_EQ(arrow->bows, BowType::Normal);
-    EXPECT_EQ(player->bowType, BowType::Normal);
+    EXPECT_EQ(player->bowType(), BowType::Normal);
     EXPECT_EQ(test::Harness::Find(templates::kFireBurst), nullptr);
     EXPECT_EQ(Release(), arrow);
     EXPECT_EQ(arrow->bows, BowType::Normal);
@@ -466,7 +466,7 @@ TEST_F(TargetingTest, AFireArrowThatHitsAWallFirstIsSpentWithoutABurst) {
 
 // At this speed the arrow moves ten units a frame, far more than a zombie is wide.
 TEST_F(TargetingTest, AFastArrowNeverPassesThroughAZombieBetweenFrames) {
-    const Vector3 ahead = player->archery->transform()->position();
+    const Vector3 ahead = player->archery()->transform()->position();
     StandIn(Vector3(ahead.x, 0, ahead.z + 14), 0.3f);
     Solid(ahead + Vector3(0, 0, 40), Vector3(6, 6, 1), layers::kWall);
     player->Target(Marker(Pos() + Vector3(0, 0, 30)), TargetAction::Add);
@@ -490,8 +490,8 @@ TEST_F(TargetingTest, ZombieEnteringTheSphereRunsAtTheArcher) {
     h.Step(2);
     EXPECT_EQ(near->enemyState(), Enemy::EnemyState::Run);
     EXPECT_EQ(far->enemyState(), Enemy::EnemyState::Walk);
-    ASSERT_EQ(player->enemyTargets.size(), 1u);
-    EXPECT_EQ(player->tEnemy.Get(), near->transform());
+    ASSERT_EQ(player->enemyTargets().size(), 1u);
+    EXPECT_EQ(player->tEnemy().Get(), near->transform());
 }
 
 // Ten colliders around the hit, the arrow and the touched zombie's own included, give a plain
@@ -531,10 +531,11 @@ TEST_F(TargetingTest, ACrowdOfMoreThanTenCollidersTurnsThePlainHitIntoLightningF
             }
             EXPECT_NE(touched->health(), beside->health());
         }
+        const std::vector<Ref<Transform>> listed = player->enemyTargets();
+        for (const Ref<Transform>& t : listed) player->Target(t.Get(), TargetAction::Remove);
         for (Enemy* e : {touched, beside}) Destroy(e->gameObject());
         for (GameObject* f : fillers) Destroy(f);
         if (blood) Destroy(blood);
-        player->enemyTargets.clear();
         h.Step();
     }
 }
@@ -550,7 +551,7 @@ class BurstTest : public TargetingTest, public ::testing::WithParamInterface<Bur
 // A burst strikes every zombie within its range (measured to the zombie's body) and no other.
 TEST_P(BurstTest, SpecialArrowBurstsOnTheFirstZombieOverItsRange) {
     test::RecordingHaptics* haptics = test::InstallRecordingHaptics(h.engine());
-    player->vibration = true;
+    player->SetVibration(true);
     const BurstCase c = GetParam();
     Enemy* touched = Spawn(c.kind, Pos() + Vector3(0, 0, 7));
     Enemy* inside = Spawn(c.kind, Pos() + Vector3(1.5f, 0, 7));
@@ -569,7 +570,7 @@ TEST_P(BurstTest, SpecialArrowBurstsOnTheFirstZombieOverItsRange) {
     h.Step();
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
     EXPECT_EQ(arrow->bows, BowType::Normal);
-    EXPECT_EQ(player->bowStorage.size(), 1u);
+    EXPECT_EQ(player->bowStorage().size(), 1u);
     EXPECT_NE(test::Harness::Find(c.effect), nullptr);
     EXPECT_EQ(haptics->played, std::vector<HapticType>{HapticType::MediumImpact});
     const std::vector<Enemy*> caught = {touched, inside};
@@ -611,9 +612,9 @@ TEST_F(TargetingTest, TheStandingArcherShootsApproachingZombiesDead) {
     Enemy* b = Spawn("zombie", Pos() + Vector3(3, 0, 18));
     Ref<Enemy> refs[] = {a, b};
     ASSERT_TRUE(h.StepUntil([&] { return !refs[0] && !refs[1]; }, 20));
-    EXPECT_TRUE(player->enemyTargets.empty());
-    EXPECT_FALSE(player->tEnemy);
-    EXPECT_FALSE(player->death);
+    EXPECT_TRUE(player->enemyTargets().empty());
+    EXPECT_FALSE(player->tEnemy());
+    EXPECT_FALSE(player->death());
     EXPECT_GE(Sounds("Bow"), 8);  // 100 health each, 25 an arrow
     EXPECT_FALSE(h.StepUntil([&] { return Shooting(); }, 1));
 }

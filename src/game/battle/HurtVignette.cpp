@@ -17,7 +17,7 @@ constexpr float kTwoPi = 6.2831853f;
 }  // namespace
 
 void HurtVignette::Watch(PlayerController& player) {
-    health_ = player.health;
+    health_ = player.health();
     player.healthChanged.Subscribe(this, &HurtVignette::HealthChanged);
 }
 

@@ -270,7 +270,7 @@ void Autoplayer::Fight(GameController& gc) {
 
 // Bombs and mines with a zombie near; healing once the health bar runs low.
 bool Autoplayer::UsePowerups(const PlayerController& player, Vector3 archer, const std::vector<Vector3>& zombies) {
-    const float healthShown = player.healthValue ? player.healthValue->fillAmount : 1.0f;
+    const float healthShown = player.healthValue() ? player.healthValue()->fillAmount : 1.0f;
     if (healthShown < kHealBelow && ShownButton("Healing")) {
         ReleaseJoystick();
         return ClickButton("Healing");

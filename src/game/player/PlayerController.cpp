@@ -2,6 +2,7 @@
 #include "game/player/PlayerController.h"
 
 #include <string>
+#include <utility>
 
 #include "game/player/Bow.h"
 #include "game/player/Coin.h"
@@ -59,78 +60,80 @@ Transform* FindInTree(Transform* t, std::string_view name) {
 
 // ---- Creation, reset and outfit
 
+void PlayerController::Build(Parts parts) { parts_ = std::move(parts); }
+
 void PlayerController::Awake() {
     RegisterOperation("BowEnable", [this] { BowEnable(); });
     RegisterOperation("BowDisable", [this] { BowDisable(); });
-    if (Camera* cam = Camera::main()) mainCamera = cam->transform();
-    anim = gameObject()->GetComponent<Animator>();
-    controller = gameObject()->GetComponent<CharacterController>();
-    if (GameObject* o = GameObject::FindWithTag("GameController")) gameController = o->GetComponent<PlayerBattle>();
-    if (PlayerBattle* gc = gameController.Get()) {
+    if (Camera* cam = Camera::main()) mainCamera_ = cam->transform();
+    anim_ = gameObject()->GetComponent<Animator>();
+    controller_ = gameObject()->GetComponent<CharacterController>();
+    if (GameObject* o = GameObject::FindWithTag("GameController")) gameController_ = o->GetComponent<PlayerBattle>();
+    if (PlayerBattle* gc = gameController_.Get()) {
         gc->playerWin.Subscribe(this, &PlayerController::Win);
         gc->playerReset.Subscribe(this, &PlayerController::Init);
     }
 }
 
 void PlayerController::OnDestroy() {
-    if (PlayerBattle* gc = gameController.Get()) {
+    if (PlayerBattle* gc = gameController_.Get()) {
         gc->playerWin.Unsubscribe(this);
         gc->playerReset.Unsubscribe(this);
     }
 }
 
-void PlayerController::Start() { vibration = Haptics::IsSupported(); }
+void PlayerController::Start() { vibration_ = Haptics::IsSupported(); }
 
 void PlayerController::Init(Transform* pos) {
-    currentSkin = GameSetup::instance()->CurrentSkin();
-    if (currentSkin < 0 || currentSkin >= static_cast<int>(skins.size())) {
+    currentSkin_ = GameSetup::instance()->CurrentSkin();
+    if (currentSkin_ < 0 || currentSkin_ >= static_cast<int>(parts_.skins.size())) {
         // A damaged store must not index past the outfit list: wear the first outfit.
-        Debug::Log("stored outfit " + std::to_string(currentSkin) + " is not in the outfit list; wearing outfit 0");
-        currentSkin = 0;
+        Debug::Log("stored outfit " + std::to_string(currentSkin_) + " is not in the outfit list; wearing outfit 0");
+        currentSkin_ = 0;
     }
     if (pos) transform()->SetPosition(pos->position());
-    death = false;
-    health = kFullHealth;
+    death_ = false;
+    health_ = kFullHealth;
     SetHealthBar();
-    enemyTargets.clear();
+    enemyTargets_.clear();
     WeaponChange();
     SetBow(BowType::Normal, 1, 1);
-    if (anim) anim->SetFloat("Dance", 0);
-    if (archery) archery->SetActive(true);
+    if (anim_) anim_->SetFloat("Dance", 0);
+    if (parts_.archery) parts_.archery->SetActive(true);
 }
 
 void PlayerController::WeaponChange() {
     const Skin& s = CurrentOutfit();
     for (GameObject* part : s.clothes) part->SetActive(true);
-    if (anim) {
-        anim->SetFloat("FireRate", s.fireRate);
-        anim->SetFloat("Speed", s.speedMove / 5);
+    if (anim_) {
+        anim_->SetFloat("FireRate", s.fireRate);
+        anim_->SetFloat("Speed", s.speedMove / 5);
     }
-    if (enemyTrigger) enemyTrigger->SetRadius(s.range);
+    if (parts_.enemyTrigger) parts_.enemyTrigger->SetRadius(s.range);
     StartRoutine(Fire());
 }
 
 // ---- Every frame
 
 void PlayerController::Update() {
-    Vector2 d = joystick ? joystick->Direction() : Vector2(0.0f);
+    Vector2 d = parts_.joystick ? parts_.joystick->Direction() : Vector2(0.0f);
     Move(d);
     // Facing the camera's picture plane, not its point, the bar stays level wherever it is on the screen.
-    if (healthCanvas && mainCamera) healthCanvas->SetRotation(Math::LookRotation(-mainCamera->forward(), mainCamera->up()));
+    if (parts_.healthCanvas && mainCamera_) parts_.healthCanvas->SetRotation(Math::LookRotation(-mainCamera_->forward(), mainCamera_->up()));
     ShowMoving(d != Vector2(0.0f));
-    if (!death && transform()->position().y < kFallHeight) Die();
+    if (!death_ && transform()->position().y < kFallHeight) Die();
 }
 
 // In the air the archer keeps its last grounded velocity and does not turn; gravity always pulls.
 void PlayerController::Move(Vector2 d) {
-    if (controller && controller->isGrounded()) {
-        moveDirection = Vector3(d.x, 0, d.y);
-        Transform* target = Living(tEnemy);
-        FaceAlong(target ? NormalizedOrZero(target->position() - transform()->position()) : moveDirection);
-        moveDirection *= CurrentOutfit().speedMove;
+    if (controller_ && controller_->isGrounded()) {
+        moveDirection_ = Vector3(d.x, 0, d.y);
+        Transform* target = Living(tEnemy_);
+        FaceAlong(target ? NormalizedOrZero(target->position() - transform()->position()) : moveDirection_);
+        moveDirection_ *= CurrentOutfit().speedMove;
     }
-    moveDirection.y -= gravity * Time::deltaTime();
-    if (controller) controller->Move(moveDirection * Time::deltaTime());
+    moveDirection_.y -= gravity_ * Time::deltaTime();
+    if (controller_) controller_->Move(moveDirection_ * Time::deltaTime());
 }
 
 void PlayerController::FaceAlong(Vector3 facing) {
@@ -138,60 +141,60 @@ void PlayerController::FaceAlong(Vector3 facing) {
 }
 
 void PlayerController::ShowMoving(bool moving) {
-    if (!anim || anim->GetBool("Moving") == moving) return;
-    anim->SetBool("Moving", moving);
-    if (!movementEffect) return;
+    if (!anim_ || anim_->GetBool("Moving") == moving) return;
+    anim_->SetBool("Moving", moving);
+    if (!parts_.movementEffect) return;
     if (moving)
-        movementEffect->Play();
+        parts_.movementEffect->Play();
     else
-        movementEffect->Stop();
+        parts_.movementEffect->Stop();
 }
 
 // ---- Health
 
 void PlayerController::SetHealthBar() {
-    if (healthValue) healthValue->fillAmount = health / kFullHealth;
-    healthChanged.Invoke(health);
+    if (parts_.healthValue) parts_.healthValue->fillAmount = health_ / kFullHealth;
+    healthChanged.Invoke(health_);
 }
 
 void PlayerController::Damage(float dmg) {
-    if (health <= 0) {
+    if (health_ <= 0) {
         Die();
         return;
     }
-    health -= CurrentOutfit().protection * dmg;
+    health_ -= CurrentOutfit().protection * dmg;
     SetHealthBar();
-    if (bloodEffect)
-        Instantiate(bloodEffect, transform()->position() + Vector3(0, 1.5f, 0), transform()->rotation());
-    if (vibration) Haptics::Play(HapticType::Selection);
+    if (parts_.bloodEffect)
+        Instantiate(parts_.bloodEffect, transform()->position() + Vector3(0, 1.5f, 0), transform()->rotation());
+    if (vibration_) Haptics::Play(HapticType::Selection);
     SortEnemyByDistance();
-    if (health <= 0) Die();
+    if (health_ <= 0) Die();
 }
 
 void PlayerController::Die() {
-    if (death) return;
-    death = true;
+    if (death_) return;
+    death_ = true;
     LeaveBody();
     gameObject()->SetActive(false);
-    if (PlayerBattle* gc = gameController.Get()) gc->GameOver();
+    if (PlayerBattle* gc = gameController_.Get()) gc->GameOver();
 }
 
 // The archer's object goes; a body in its outfit falls where it stood and stays.
 void PlayerController::LeaveBody() {
-    if (!deadBody) return;
-    deadBody->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
-    if (static_cast<size_t>(currentSkin) < skins.size())
-        for (GameObject* part : skins[static_cast<size_t>(currentSkin)].clothes)
-            if (Transform* worn = FindInTree(deadBody->transform(), part->name)) worn->gameObject()->SetActive(true);
-    deadBody->SetActive(true);
+    if (!parts_.deadBody) return;
+    parts_.deadBody->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+    if (static_cast<size_t>(currentSkin_) < parts_.skins.size())
+        for (GameObject* part : parts_.skins[static_cast<size_t>(currentSkin_)].clothes)
+            if (Transform* worn = FindInTree(parts_.deadBody->transform(), part->name)) worn->gameObject()->SetActive(true);
+    parts_.deadBody->SetActive(true);
 }
 
 void PlayerController::Healing(float factor) {
-    if (health < kFullHealth) {
-        health += factor;
+    if (health_ < kFullHealth) {
+        health_ += factor;
         SetHealthBar();
     }
-    if (healingEffect) healingEffect->Play();
+    if (parts_.healingEffect) parts_.healingEffect->Play();
     Sound("Heal");
 }
 
@@ -208,15 +211,15 @@ void PlayerController::OnTriggerEnter(Collider* other) {
 void PlayerController::PickCoin(GameObject* coin) {
     Sound("Pickup");
     ProfileManager::instance()->AddCoins(1);
-    if (PlayerBattle* gc = gameController.Get()) gc->CoinsAbserb(gc->CoinsAbserb() + 1);
+    if (PlayerBattle* gc = gameController_.Get()) gc->CoinsAbserb(gc->CoinsAbserb() + 1);
     Destroy(coin);
 }
 
 // Consumed also at full health: effect and sound, but no gain.
 void PlayerController::PickHeal(GameObject* pickup) {
-    if (healingEffect) healingEffect->Play();
-    if (health < kFullHealth) {
-        health += kPickupHeal;
+    if (parts_.healingEffect) parts_.healingEffect->Play();
+    if (health_ < kFullHealth) {
+        health_ += kPickupHeal;
         SetHealthBar();
     }
     Sound("Heal");
@@ -227,13 +230,13 @@ void PlayerController::PickHeal(GameObject* pickup) {
 
 void PlayerController::PlantBomb(float dmg, float range) {
     Sound("Plant");
-    if (Bomb* b = Plant<Bomb>(bomb, *transform(), Vector3(0, 1, 0))) b->Init(dmg, range, vibration);
+    if (Bomb* b = Plant<Bomb>(parts_.bomb, *transform(), Vector3(0, 1, 0))) b->Init(dmg, range, vibration_);
 }
 
 void PlayerController::PlantMine(float range, int typeMine) {
     Sound("Plant");
-    const Template& mine = typeMine == 1 ? freezMine : exploreMine;
-    if (Mine* m = Plant<Mine>(mine, *transform(), Vector3(0, 0.1f, 0))) m->Init(range, vibration, typeMine);
+    const Template& mine = typeMine == 1 ? parts_.freezMine : parts_.exploreMine;
+    if (Mine* m = Plant<Mine>(mine, *transform(), Vector3(0, 0.1f, 0))) m->Init(range, vibration_, typeMine);
 }
 
 void PlayerController::IceBow(float factor, float range) { LoadSpecialBow(BowType::Ice, factor, range); }
@@ -245,10 +248,10 @@ void PlayerController::LoadSpecialBow(BowType type, float factor, float range) {
 }
 
 void PlayerController::SetBow(BowType type, float factor, float range) {
-    damageFactor = factor;
-    rangeBow = range;
-    const bool changed = bowType != type;
-    bowType = type;
+    damageFactor_ = factor;
+    rangeBow_ = range;
+    const bool changed = bowType_ != type;
+    bowType_ = type;
     if (changed) bowLoaded.Invoke(type);
 }
 
@@ -256,22 +259,22 @@ void PlayerController::SetBow(BowType type, float factor, float range) {
 
 void PlayerController::Target(Transform* _target, TargetAction _action) {
     if (_action == TargetAction::Add)
-        enemyTargets.emplace_back(_target);
+        enemyTargets_.emplace_back(_target);
     else if (_action == TargetAction::Remove)
-        std::erase_if(enemyTargets, [_target](const Ref<Transform>& t) { return t.Get() == _target; });
+        std::erase_if(enemyTargets_, [_target](const Ref<Transform>& t) { return t.Get() == _target; });
     SortEnemyByDistance();
 }
 
 // Chosen only when the list changes or the archer is hit; a gone zombie sorts first (key 0), and
 // among equal keys the one added first wins.
 void PlayerController::SortEnemyByDistance() {
-    if (enemyTargets.empty()) {
-        tEnemy.Reset();
+    if (enemyTargets_.empty()) {
+        tEnemy_.Reset();
         StopShooting();
         return;
     }
-    if (enemyTargets.size() == 1) {
-        tEnemy = enemyTargets.front();
+    if (enemyTargets_.size() == 1) {
+        tEnemy_ = enemyTargets_.front();
         return;
     }
     const Vector3 here = transform()->position();
@@ -279,25 +282,25 @@ void PlayerController::SortEnemyByDistance() {
         Transform* p = Living(t);
         return p ? glm::distance(here, p->position()) : 0.0f;
     };
-    auto best = enemyTargets.begin();
+    auto best = enemyTargets_.begin();
     float bestKey = key(*best);
-    for (auto it = best + 1; it != enemyTargets.end(); ++it) {
+    for (auto it = best + 1; it != enemyTargets_.end(); ++it) {
         float k = key(*it);
         if (k < bestKey) best = it, bestKey = k;
     }
-    tEnemy = *best;
+    tEnemy_ = *best;
 }
 
 void PlayerController::StopShooting() {
-    if (anim && anim->GetBool("Shooting")) anim->SetBool("Shooting", false);
+    if (anim_ && anim_->GetBool("Shooting")) anim_->SetBool("Shooting", false);
 }
 
 // Keeps the shooting clip running while a zombie is near; the clip's events do the shots.
 Routine PlayerController::Fire() {
     const float cooldown = CurrentOutfit().fireRate;
     for (;;) {
-        if (!enemyTargets.empty()) {
-            if (anim && !anim->GetBool("Shooting")) anim->SetBool("Shooting", true);
+        if (!enemyTargets_.empty()) {
+            if (anim_ && !anim_->GetBool("Shooting")) anim_->SetBool("Shooting", true);
             co_await WaitForSeconds{cooldown};
         } else {
             StopShooting();
@@ -307,32 +310,32 @@ Routine PlayerController::Fire() {
 }
 
 void PlayerController::BowEnable() {
-    if (enemyTargets.empty()) return;
+    if (enemyTargets_.empty()) return;
     Sound("Bow");
-    if (bowPoint) bowPoint->SetActive(true);
+    if (parts_.bowPoint) parts_.bowPoint->SetActive(true);
 }
 
 // A loaded special arrow goes with the first arrow actually launched, then the archer is back to normal.
 void PlayerController::BowDisable() {
-    if (bowPoint) bowPoint->SetActive(false);
-    if (enemyTargets.empty()) return;
-    const Vector3 at = archery ? archery->transform()->position() : transform()->position();
-    GameObject* arrow = !bowStorage.empty() ? RecycleBow() : bow ? Instantiate(bow, at, transform()->rotation()) : nullptr;
+    if (parts_.bowPoint) parts_.bowPoint->SetActive(false);
+    if (enemyTargets_.empty()) return;
+    const Vector3 at = parts_.archery ? parts_.archery->transform()->position() : transform()->position();
+    GameObject* arrow = !bowStorage_.empty() ? RecycleBow() : parts_.bow ? Instantiate(parts_.bow, at, transform()->rotation()) : nullptr;
     if (!arrow) return;
     arrow->transform()->SetPositionAndRotation(at, transform()->rotation());
     Bow* b = arrow->GetComponent<Bow>();
     if (!b) return;
     b->player = this;
     b->damage = CurrentOutfit().damage;
-    if (bowType == BowType::Normal) return;
-    b->MagicBow(bowType, damageFactor, rangeBow, vibration);
+    if (bowType_ == BowType::Normal) return;
+    b->MagicBow(bowType_, damageFactor_, rangeBow_, vibration_);
     SetBow(BowType::Normal, 1, 1);
 }
 
 // Activating the arrow starts its lifetime.
 GameObject* PlayerController::RecycleBow() {
-    GameObject* arrow = bowStorage.front();
-    bowStorage.erase(bowStorage.begin());
+    GameObject* arrow = bowStorage_.front();
+    bowStorage_.erase(bowStorage_.begin());
     arrow->SetActive(true);
     return arrow;
 }
@@ -340,17 +343,17 @@ GameObject* PlayerController::RecycleBow() {
 // Deactivating the arrow cancels its pending lifetime.
 void PlayerController::DisableBow(GameObject* targetBow) {
     targetBow->SetActive(false);
-    bowStorage.push_back(targetBow);
+    bowStorage_.push_back(targetBow);
 }
 
 // ---- Victory
 
 void PlayerController::Win() {
     transform()->SetRotation(Math::Euler(0, 180, 0));
-    if (healthCanvas) healthCanvas->gameObject()->SetActive(false);
-    if (archery) archery->SetActive(false);
-    if (winEffect) Instantiate(winEffect, transform()->position() + Vector3(0, 5, 0), transform()->rotation());
-    if (anim) anim->SetFloat("Dance", static_cast<float>(Random::Range(1, 5)));
+    if (parts_.healthCanvas) parts_.healthCanvas->gameObject()->SetActive(false);
+    if (parts_.archery) parts_.archery->SetActive(false);
+    if (parts_.winEffect) Instantiate(parts_.winEffect, transform()->position() + Vector3(0, 5, 0), transform()->rotation());
+    if (anim_) anim_->SetFloat("Dance", static_cast<float>(Random::Range(1, 5)));
     Sound("Win");
     PullCoins();
 }

@@ -32,40 +32,66 @@ public:
         std::vector<GameObject*> clothes;  // inactive in the scene; shown when the outfit is put on
     };
 
-    // Scene data.
-    Joystick* joystick = nullptr;
-    SphereCollider* enemyTrigger = nullptr;
-    ParticleSystem* movementEffect = nullptr;
-    ParticleSystem* healingEffect = nullptr;
-    Template winEffect;
-    Template bloodEffect;
-    Template bow;
-    Template bomb;
-    Template freezMine;
-    Template exploreMine;
-    Image* healthValue = nullptr;
-    Transform* healthCanvas = nullptr;
-    GameObject* archery = nullptr;
-    GameObject* bowPoint = nullptr;
-    GameObject* deadBody = nullptr;  // scene data: hidden; shown in the outfit where the archer dies
-    std::vector<Skin> skins;
+    /// Scene data: what the archer's assembly builds around it.
+    struct Parts {
+        Joystick* joystick = nullptr;
+        SphereCollider* enemyTrigger = nullptr;
+        ParticleSystem* movementEffect = nullptr;
+        ParticleSystem* healingEffect = nullptr;
+        Template winEffect;
+        Template bloodEffect;
+        Template bow;
+        Template bomb;
+        Template freezMine;
+        Template exploreMine;
+        Image* healthValue = nullptr;
+        Transform* healthCanvas = nullptr;
+        GameObject* archery = nullptr;
+        GameObject* bowPoint = nullptr;
+        GameObject* deadBody = nullptr;  // hidden; shown in the outfit where the archer dies
+        std::vector<Skin> skins;
+    };
+    /// Takes the scene data, kept as given.
+    void Build(Parts parts);
 
-    int currentSkin = 0;
-    Animator* anim = nullptr;
-    CharacterController* controller = nullptr;
-    Ref<PlayerBattle> gameController;
-    Ref<Transform> tEnemy;
-    Ref<Transform> mainCamera;
-    Vector3 moveDirection{0.0f};
-    float gravity = 10;
-    float health = 100;
-    bool death = false;
-    bool vibration = false;
-    BowType bowType = BowType::Normal;
-    float damageFactor = 1;
-    float rangeBow = 1;
-    std::vector<GameObject*> bowStorage;
-    std::vector<Ref<Transform>> enemyTargets;
+    Joystick* joystick() const { return parts_.joystick; }
+    SphereCollider* enemyTrigger() const { return parts_.enemyTrigger; }
+    ParticleSystem* movementEffect() const { return parts_.movementEffect; }
+    ParticleSystem* healingEffect() const { return parts_.healingEffect; }
+    const Template& winEffect() const { return parts_.winEffect; }
+    const Template& bloodEffect() const { return parts_.bloodEffect; }
+    const Template& bow() const { return parts_.bow; }
+    const Template& bomb() const { return parts_.bomb; }
+    const Template& freezMine() const { return parts_.freezMine; }
+    const Template& exploreMine() const { return parts_.exploreMine; }
+    Image* healthValue() const { return parts_.healthValue; }
+    Transform* healthCanvas() const { return parts_.healthCanvas; }
+    GameObject* archery() const { return parts_.archery; }
+    GameObject* bowPoint() const { return parts_.bowPoint; }
+    GameObject* deadBody() const { return parts_.deadBody; }
+    const std::vector<Skin>& skins() const { return parts_.skins; }
+    int currentSkin() const { return currentSkin_; }
+    Animator* anim() const { return anim_; }
+    CharacterController* controller() const { return controller_; }
+    PlayerBattle* gameController() const { return gameController_.Get(); }
+    const Ref<Transform>& tEnemy() const { return tEnemy_; }
+    Transform* mainCamera() const { return mainCamera_.Get(); }
+    Vector3 moveDirection() const { return moveDirection_; }
+    float gravity() const { return gravity_; }
+    float health() const { return health_; }
+    bool death() const { return death_; }
+    bool vibration() const { return vibration_; }
+    BowType bowType() const { return bowType_; }
+    float damageFactor() const { return damageFactor_; }
+    float rangeBow() const { return rangeBow_; }
+    const std::vector<GameObject*>& bowStorage() const { return bowStorage_; }
+    const std::vector<Ref<Transform>>& enemyTargets() const { return enemyTargets_; }
+
+    /// The outfit WeaponChange puts on; a reset wears the profile's.
+    void SetCurrentSkin(int skin) { currentSkin_ = skin; }
+    void SetHealth(float health) { health_ = health; }
+    /// Whether haptic feedback may be played; Start sets it from the device.
+    void SetVibration(bool on) { vibration_ = on; }
 
     /// The health after every change of it (a hit, a heal, the reset), for what the screen shows.
     CallbackList<float> healthChanged;
@@ -98,7 +124,7 @@ public:
     void DisableBow(GameObject* targetBow);
 
     /// The outfit in use.
-    const Skin& CurrentOutfit() const { return skins[static_cast<size_t>(currentSkin)]; }
+    const Skin& CurrentOutfit() const { return parts_.skins[static_cast<size_t>(currentSkin_)]; }
 
 protected:
     void Awake() override;
@@ -125,4 +151,22 @@ private:
     Routine Fire();
     GameObject* RecycleBow();
     void Sound(const std::string& name) const;
+
+    Parts parts_;
+    int currentSkin_ = 0;
+    Animator* anim_ = nullptr;
+    CharacterController* controller_ = nullptr;
+    Ref<PlayerBattle> gameController_;
+    Ref<Transform> tEnemy_;
+    Ref<Transform> mainCamera_;
+    Vector3 moveDirection_{0.0f};
+    float gravity_ = 10;
+    float health_ = 100;
+    bool death_ = false;
+    bool vibration_ = false;
+    BowType bowType_ = BowType::Normal;
+    float damageFactor_ = 1;
+    float rangeBow_ = 1;
+    std::vector<GameObject*> bowStorage_;
+    std::vector<Ref<Transform>> enemyTargets_;
 };

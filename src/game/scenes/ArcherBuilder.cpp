@@ -50,7 +50,7 @@ ParticleSystem* AddEffect(GameObject* archer, const std::string& name, const std
 
 // The bar's holder is turned to look at the camera; the canvas inside is turned back half a
 // circle so that its readable face, not its back, is the one the camera sees.
-void AddHealthBar(GameObject* archer, PlayerController* player) {
+void AddHealthBar(GameObject* archer, PlayerController::Parts& parts) {
     GameObject* holder = GameObject::Create("HealthCanvas", archer->transform());
     holder->transform()->SetLocalPosition({0, kHealthBarHeight, 0});
     GameObject* o = GameObject::Create("Canvas", holder->transform());
@@ -67,19 +67,19 @@ void AddHealthBar(GameObject* archer, PlayerController* player) {
     fill->gameObject()->GetComponent<RectTransform>()->Stretch(2.5f);
     fill->fillMethod = Image::FillMethod::Horizontal;
     for (Image* image : {back, fill}) image->raycastTarget = false;
-    player->healthValue = fill;
-    player->healthCanvas = holder->transform();
+    parts.healthValue = fill;
+    parts.healthCanvas = holder->transform();
 }
 
-void AddLaunchPoints(GameObject* archer, GameObject* model, PlayerController* player) {
+void AddLaunchPoints(GameObject* archer, GameObject* model, PlayerController::Parts& parts) {
     GameObject* archery = GameObject::Create("Archery", archer->transform());
     archery->transform()->SetLocalPosition({0, 1.25f, 0.6f});
-    player->archery = archery;
+    parts.archery = archery;
     Transform* bowPart = FindPart(model->transform(), "Bow");
     GameObject* nocked = BuildModel("arrow", bowPart ? bowPart : model->transform());
     nocked->name = "BowPoint";
     nocked->SetActive(false);
-    player->bowPoint = nocked;
+    parts.bowPoint = nocked;
 }
 
 // Each outfit's clothes are parts of the archer model, inactive until the outfit is put on.
@@ -96,13 +96,13 @@ PlayerController::Skin MakeSkin(const OutfitDef& def, size_t index, GameObject* 
     return skin;
 }
 
-void SetTemplates(PlayerController* player) {
-    player->bow = Template{templates::kArrow};
-    player->bloodEffect = Template{templates::kBloodEffect};
-    player->winEffect = Template{templates::kVictoryEffect};
-    player->bomb = Template{templates::kBomb};
-    player->freezMine = Template{templates::kFreezeMine};
-    player->exploreMine = Template{templates::kExplosiveMine};
+void SetTemplates(PlayerController::Parts& parts) {
+    parts.bow = Template{templates::kArrow};
+    parts.bloodEffect = Template{templates::kBloodEffect};
+    parts.winEffect = Template{templates::kVictoryEffect};
+    parts.bomb = Template{templates::kBomb};
+    parts.freezMine = Template{templates::kFreezeMine};
+    parts.exploreMine = Template{templates::kExplosiveMine};
 }
 
 }  // namespace
@@ -132,14 +132,16 @@ PlayerController* BuildArcher(const std::vector<OutfitDef>& outfits, Joystick* j
     GameObject* model = BuildModel("archer", archer->transform());
     archer->AddComponent<Animator>(kArcherController);
     auto* player = archer->AddComponent<PlayerController>();
-    player->joystick = joystick;
-    player->enemyTrigger = AddDetectionSphere(archer);
-    player->movementEffect = AddEffect(archer, "Dust", "dust", {0, 0.1f, 0});
-    player->healingEffect = AddEffect(archer, "HealingEffect", "healing", {0, 1.0f, 0});
-    AddHealthBar(archer, player);
-    AddLaunchPoints(archer, model, player);
-    SetTemplates(player);
-    for (size_t i = 0; i < outfits.size(); ++i) player->skins.push_back(MakeSkin(outfits[i], i, model));
-    player->deadBody = BuildDeadBody();
+    PlayerController::Parts parts;
+    parts.joystick = joystick;
+    parts.enemyTrigger = AddDetectionSphere(archer);
+    parts.movementEffect = AddEffect(archer, "Dust", "dust", {0, 0.1f, 0});
+    parts.healingEffect = AddEffect(archer, "HealingEffect", "healing", {0, 1.0f, 0});
+    AddHealthBar(archer, parts);
+    AddLaunchPoints(archer, model, parts);
+    SetTemplates(parts);
+    for (size_t i = 0; i < outfits.size(); ++i) parts.skins.push_back(MakeSkin(outfits[i], i, model));
+    parts.deadBody = BuildDeadBody();
+    player->Build(std::move(parts));
     return player;
 }
