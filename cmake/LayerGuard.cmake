@@ -8,7 +8,7 @@
 set(AG_GUARDED_LIBRARY_HEADERS
   SDL2/SDL.h bullet/btBulletCollisionCommon.h recastnavigation/Recast.h sqlite3.h nettle/des.h
   curl/curl.h unicode/utypes.h libnotify/notify.h nlohmann/json.hpp stb/stb_image_write.h
-  epoxy/gl.h GLES3/gl3.h GLES2/gl2.h EGL/egl.h GL/gl.h KHR/khrplatform.h glm/glm.hpp)
+  GLES3/gl3.h GLES2/gl2.h EGL/egl.h GL/gl.h KHR/khrplatform.h glm/glm.hpp)
 
 function(_ag_write_stub file text)
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)

@@ -34,8 +34,6 @@ list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
   "/src/engine/(navigation/(Crowd|NavMeshBuild|NavigationSystem|SurfaceGeometry|SurfaceRegions)|http/HttpWorker|notifications/DesktopNotifier|clock/CultureDates|window/(OpeningScreen|DesktopModule)|audio/AudioStarter|core/SharedLibrary)\\.cpp$")
 add_library(ag_engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(ag_engine PUBLIC src)
-# The renderer's GL header comes from WebGL 2's own (src/engine/web/gl).
-target_include_directories(ag_engine BEFORE PRIVATE src/engine/web/gl)
 target_include_directories(ag_engine SYSTEM PRIVATE "${P}/include/stb")
 target_compile_definitions(ag_engine PRIVATE ARROWGUARD_CONTENT_DIR="/data" ARROWGUARD_INSTALLED_CONTENT="data"
                                              ARROWGUARD_INSTALLED_MODULE="." ARROWGUARD_INSTALLED_LOCALE="locale"

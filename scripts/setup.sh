@@ -23,7 +23,7 @@ done
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
-  libgles-dev libegl-dev libepoxy-dev libgl1-mesa-dri
+  libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev librecast-dev
   libsqlite3-dev nettle-dev libcurl4-openssl-dev ca-certificates
   nlohmann-json3-dev libglm-dev libstb-dev

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 
 #include "engine/Setup.h"
 #include "engine/ads/AdsSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/ads.h"
 #include "platform/render.h"
@@ -263,6 +265,25 @@ TEST_F(WindowedRenderTest, PicturesAndLabelsShowTheSameAfterTheAtlasesGrew) {
     EXPECT_GT(blue.b, 200);
     EXPECT_LT(blue.r + blue.g, 80);
     EXPECT_EQ(whiteInBand(after), whiteBefore);
+}
+
+// A driver without one of the renderer's functions is named in the window's error rather than
+// crashing the first draw; the compiler's release, which 3.3 core lacks, is left to its own check.
+TEST(GlFunctionsTest, TheFunctionsADriverLacksAreNamedButTheCompilersReleaseMayBeMissing) {
+    static int any = 0;
+    static const char* absent[2] = {};
+    auto lookup = [](const char* name) -> void* {
+        for (const char* a : absent)
+            if (a && std::strcmp(a, name) == 0) return nullptr;
+        return &any;
+    };
+    EXPECT_EQ(engine::LoadGl(lookup), "");
+    absent[0] = "glReleaseShaderCompiler";
+    EXPECT_EQ(engine::LoadGl(lookup), "");
+    absent[1] = "glDrawElementsInstanced";
+    EXPECT_EQ(engine::LoadGl(lookup), "glDrawElementsInstanced");
+    absent[0] = "glCreateShader";
+    EXPECT_EQ(engine::LoadGl(lookup), "glCreateShader, glDrawElementsInstanced");
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/ui/UiPass.h"
@@ -32,8 +31,7 @@ void GlRenderer::BuildTheRest() {
 
 // Once the programs in hand are built, the driver may drop its compiler's tables (some megabytes in Mesa).
 void GlRenderer::ReleaseCompiler() {
-    if (window_.gles() || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
-        glReleaseShaderCompiler();
+    if (GlCanReleaseCompiler(window_.gles())) glReleaseShaderCompiler();
 }
 
 GlRenderer::~GlRenderer() = default;

@@ -2,9 +2,9 @@
 #pragma once
 // Compiling GLSL for either context: the sources are written once, the header line is chosen here.
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "engine/render/GlApi.h"
 
 namespace engine {
 

@@ -2,12 +2,11 @@
 #pragma once
 // The 3D world: sky gradient, lit flat-shaded meshes (instanced per primitive), soft ground shadows.
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <vector>
 
 #include "engine/render/FrameView.h"
+#include "engine/render/GlApi.h"
 
 namespace engine {
 

@@ -2,11 +2,10 @@
 #pragma once
 // Particles as soft camera-facing discs: blended ones first, then glowing (additive) ones.
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
 #include "engine/render/FrameView.h"
+#include "engine/render/GlApi.h"
 
 namespace engine {
 

@@ -3,11 +3,10 @@
 // Draws the UI quads with one shader and one atlas texture: world canvases in the scene, then
 // screen canvases over everything.
 
-#include <epoxy/gl.h>
-
 #include <memory>
 
 #include "engine/render/FrameView.h"
+#include "engine/render/GlApi.h"
 
 namespace engine {
 

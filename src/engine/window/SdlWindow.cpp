@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/StderrToLog.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/window/GameIcon.h"
 #include "engine/window/WindowFit.h"
@@ -123,6 +125,11 @@ bool SdlWindow::OpenWithContext(bool gles) {
     FitToFrame();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
+        CloseWindow();
+        return false;
+    }
+    if (std::string missing = LoadGl(SDL_GL_GetProcAddress); !missing.empty()) {
+        SDL_SetError("the GL driver lacks %s", missing.c_str());
         CloseWindow();
         return false;
     }
