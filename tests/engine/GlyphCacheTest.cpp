@@ -8,6 +8,7 @@
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/UiAtlas.h"
 #include "support/Harness.h"
+#include "support/LoadedLibraries.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ TEST(GlyphCacheTest, EachSizeAndOutlineMeasuresAsIfItWereTheOnlyOne) {
             EXPECT_GT(expected.width, 0);
             EXPECT_EQ(Take(mixed, key, c), expected);
         }
+}
+
+// The window opens without the font library and its chain; the first text asked for loads it.
+TEST(GlyphCacheTest, TheFontLibraryLoadsWithTheFirstGlyphAskedFor) {
+    if (test::LibraryLoaded("libSDL2_ttf")) GTEST_SKIP() << "an earlier test in this process loaded it";
+    test::Harness h;
+    engine::UiAtlas atlas;
+    engine::GlyphCache glyphs(atlas);
+    EXPECT_FALSE(test::LibraryLoaded("libSDL2_ttf"));
+    const engine::Glyph* g = glyphs.Get({18, true, 0}, 'A');
+    EXPECT_TRUE(test::LibraryLoaded("libSDL2_ttf"));
+    if (!glyphs.ready()) GTEST_SKIP() << "no font";
+    ASSERT_NE(g, nullptr);
+    EXPECT_GT(g->region.width, 0);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include "engine/ui/GlyphCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "engine/ui/FontLibrary.h"
 #include "platform/data.h"
 #include "platform/log.h"
 
@@ -53,40 +53,56 @@ Glyph Crop(UiAtlas& atlas, SDL_Surface* s) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(UiAtlas& atlas) : atlas_(atlas) {
-    if (TTF_Init() != 0) {
-        Debug::Log(std::string("text: SDL2_ttf does not start: ") + TTF_GetError());
+GlyphCache::GlyphCache(UiAtlas& atlas) : atlas_(atlas) {}
+
+GlyphCache::~GlyphCache() {
+    if (!ttf_) return;
+    for (Face& face : faces_)
+        if (face.font) ttf_->closeFont(face.font);
+    ttf_->quit();
+}
+
+bool GlyphCache::ready() {
+    if (!started_) Start();
+    return ttf_ && !regular_.empty();
+}
+
+void GlyphCache::Start() {
+    started_ = true;
+    std::string error;
+    const FontLibrary* ttf = OpenFontLibrary(error);
+    if (!ttf) {
+        Debug::Log("text: " + error + "; labels are not drawn");
         return;
     }
+    if (ttf->init() != 0) {
+        Debug::Log(std::string("text: SDL2_ttf does not start: ") + SDL_GetError());
+        return;
+    }
+    ttf_ = ttf;
     regular_ = FindFont("DejaVuSans.ttf");
     bold_ = FindFont("DejaVuSans-Bold.ttf");
     if (bold_.empty()) bold_ = regular_;
     if (regular_.empty()) Debug::Log("text: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
 }
 
-GlyphCache::~GlyphCache() {
-    for (Face& face : faces_)
-        if (face.font) TTF_CloseFont(face.font);
-    TTF_Quit();
-}
-
 TTF_Font* GlyphCache::Font(const FontKey& key) {
     Face& face = faces_[key.bold ? 1 : 0];
     if (!face.tried) {
         face.tried = true;
-        face.font = TTF_OpenFont((key.bold ? bold_ : regular_).c_str(), key.pixelSize);
+        face.font = ttf_->openFont((key.bold ? bold_ : regular_).c_str(), key.pixelSize);
         if (!face.font) {
-            Debug::Log(std::string("text: cannot open the font: ") + TTF_GetError());
+            Debug::Log(std::string("text: cannot open the font: ") + SDL_GetError());
             return nullptr;
         }
-        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        ttf_->setHinting(face.font, TTF_HINTING_LIGHT);
         face.pixelSize = key.pixelSize;
     }
     if (!face.font) return nullptr;
-    if (face.pixelSize != key.pixelSize && TTF_SetFontSize(face.font, key.pixelSize) == 0) face.pixelSize = key.pixelSize;
+    if (face.pixelSize != key.pixelSize && ttf_->setSize(face.font, key.pixelSize) == 0) face.pixelSize = key.pixelSize;
     if (face.outline != key.outline) {
         face.outline = key.outline;
-        TTF_SetFontOutline(face.font, face.outline);
+        ttf_->setOutline(face.font, face.outline);
     }
     return face.pixelSize == key.pixelSize ? face.font : nullptr;
 }
@@ -96,11 +112,11 @@ const Glyph* GlyphCache::Get(const FontKey& key, std::uint32_t codepoint) {
     if (auto it = glyphs_.find(id); it != glyphs_.end()) return &it->second;
     TTF_Font* f = ready() ? Font(key) : nullptr;
     if (!f) return nullptr;
-    if (!TTF_GlyphIsProvided32(f, codepoint)) codepoint = '?';
+    if (!ttf_->glyphIsProvided(f, codepoint)) codepoint = '?';
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0;
-    TTF_GlyphMetrics32(f, codepoint, &minx, &maxx, &miny, &maxy, &g.advance);
-    if (SDL_Surface* s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255})) {
+    ttf_->glyphMetrics(f, codepoint, &minx, &maxx, &miny, &maxy, &g.advance);
+    if (SDL_Surface* s = ttf_->renderGlyph(f, codepoint, SDL_Color{255, 255, 255, 255})) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (!argb) return nullptr;
@@ -121,7 +137,7 @@ int GlyphCache::Kerning(const FontKey& key, std::uint32_t previous, std::uint32_
     const auto id = std::make_tuple(plain, previous, codepoint);
     if (auto it = kerning_.find(id); it != kerning_.end()) return it->second;
     TTF_Font* f = ready() ? Font(plain) : nullptr;
-    const int k = f ? TTF_GetFontKerningSizeGlyphs32(f, previous, codepoint) : 0;
+    const int k = f ? ttf_->kerning(f, previous, codepoint) : 0;
     return kerning_.emplace(id, k).first->second;
 }
 
@@ -130,7 +146,7 @@ const GlyphCache::Lines* GlyphCache::LinesOf(const FontKey& key) {
     if (auto it = lines_.find(plain); it != lines_.end()) return &it->second;
     TTF_Font* f = ready() ? Font(plain) : nullptr;
     if (!f) return nullptr;
-    return &lines_.emplace(plain, Lines{TTF_FontAscent(f), TTF_FontLineSkip(f)}).first->second;
+    return &lines_.emplace(plain, Lines{ttf_->ascent(f), ttf_->lineSkip(f)}).first->second;
 }
 
 int GlyphCache::Ascent(const FontKey& key) {

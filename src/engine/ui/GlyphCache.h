@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Font glyphs rendered once per pixel size by SDL2_ttf into the UI atlas (DejaVu Sans). Each face
-// is opened once and set to the size and outline a glyph needs: opening a face per size made the
-// hinter study the whole font again for every size.
+// Font glyphs rendered once per pixel size by SDL2_ttf into the UI atlas (DejaVu Sans). The font
+// library opens with the first glyph or measure asked for. Each face is opened once and set to the
+// size and outline a glyph needs: opening a face per size made the hinter study the whole font
+// again for every size.
 
 #include <cstdint>
 #include <map>
@@ -15,6 +16,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
+
+struct FontLibrary;
 
 struct Glyph {
     AtlasRegion region;  // empty for blank glyphs (space)
@@ -32,13 +35,14 @@ struct FontKey {
 
 class GlyphCache {
 public:
-    /// Opens SDL2_ttf; without a font file every text is skipped with one log line.
+    /// Without the font library or a font file every text is skipped, with one log line.
     explicit GlyphCache(UiAtlas& atlas);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
-    bool ready() const { return !regular_.empty(); }
+    /// Whether text can be drawn, opening the font library if it was not yet.
+    bool ready();
     /// Null when the glyph cannot be had (no font, or the atlas is full this frame).
     const Glyph* Get(const FontKey& key, std::uint32_t codepoint);
     int Kerning(const FontKey& key, std::uint32_t previous, std::uint32_t codepoint);
@@ -58,10 +62,13 @@ private:
         int ascent = 0;
         int skip = 0;
     };
+    void Start();
     /// The face set to the key's size and outline; null when it cannot be opened.
     TTF_Font* Font(const FontKey& key);
     const Lines* LinesOf(const FontKey& key);
     UiAtlas& atlas_;
+    const FontLibrary* ttf_ = nullptr;
+    bool started_ = false;
     std::string regular_;
     std::string bold_;
     Face faces_[2];  // regular, bold
