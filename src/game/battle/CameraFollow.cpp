@@ -6,8 +6,6 @@
 
 void CameraFollow::Awake() {
     camera = gameObject()->GetComponent<Camera>();
-    if (GameObject* player = GameObject::FindWithTag("Player")) camTarget = player->transform();
-    if (GameObject* gc = GameObject::FindWithTag("GameController")) gameController = gc->GetComponent<GameController>();
 }
 
 Vector3 CameraFollow::FollowGoal(Vector3 p, bool won) const {

@@ -68,7 +68,6 @@ void PlayerController::Awake() {
     if (Camera* cam = Camera::main()) mainCamera_ = cam->transform();
     anim_ = gameObject()->GetComponent<Animator>();
     controller_ = gameObject()->GetComponent<CharacterController>();
-    if (GameObject* o = GameObject::FindWithTag("GameController")) gameController_ = o->GetComponent<PlayerBattle>();
     if (PlayerBattle* gc = gameController_.Get()) {
         gc->playerWin.Subscribe(this, &PlayerController::Win);
         gc->playerReset.Subscribe(this, &PlayerController::Init);

@@ -53,6 +53,9 @@ public:
     };
     /// Takes the scene data, kept as given.
     void Build(Parts parts);
+    /// The battle the archer plays in, wired by the scene assembly before the archer wakes: it
+    /// follows the battle's win and reset and reports its death and coins to it.
+    void SetBattle(PlayerBattle* battle) { gameController_ = battle; }
 
     Joystick* joystick() const { return parts_.joystick; }
     SphereCollider* enemyTrigger() const { return parts_.enemyTrigger; }

@@ -29,7 +29,6 @@ constexpr std::array<std::array<int, 3>, 9> kRows = {{
 
 void PowerupController::Awake() {
     gameController_ = gameObject()->GetComponent<PowerupBattle>();
-    if (GameObject* player = GameObject::FindWithTag("Player")) playerController_ = player->GetComponent<PowerupArcher>();
     LoadLevel();
 }
 

@@ -33,7 +33,8 @@ public:
     void SetButton(int id, Button* button, Image* fill, Image* overlay);
     /// Scene data: the tuning values, kept as given.
     void SetTuning(const PowerupTuningDef& tuning) { tuning_ = tuning; }
-    /// The archer the power-ups fire through; none leaves them without effect.
+    /// The archer the power-ups fire through, wired by the scene assembly; none leaves them without
+    /// effect.
     void SetArcher(PowerupArcher* archer) { playerController_ = archer; }
 
     // Each kind's parts by id (0 to kCount - 1): its charge, 0 (just used) to 1 (ready), its

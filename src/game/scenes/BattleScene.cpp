@@ -10,6 +10,8 @@
 #include "game/battle/GameController.h"
 #include "game/battle/HurtVignette.h"
 #include "game/content/Layers.h"
+#include "game/player/PlayerController.h"
+#include "game/powerups/PowerupController.h"
 #include "game/scenes/ArcherBuilder.h"
 #include "game/scenes/BattleHud.h"
 #include "game/scenes/PowerupBarBuilder.h"
@@ -29,6 +31,8 @@ struct BattleBuild {
     Camera* camera = nullptr;
     GameController* controller = nullptr;
     GameController::SceneData scene;  // handed to the controller once everything is built
+    CameraFollow* rig = nullptr;
+    PowerupController* bar = nullptr;
     BattleHudParts hudParts;
 };
 
@@ -46,14 +50,14 @@ void BuildWorld(BattleBuild& b) {
     const FollowCameraDef& view = b.content->camera;
     b.camera->fieldOfView = view.fieldOfView;
     b.camera->farClipPlane = 200;
-    auto* rig = cam->AddComponent<CameraFollow>();
+    auto* rig = b.rig = cam->AddComponent<CameraFollow>();
     rig->distance = view.distance;
     rig->height = view.height;
     rig->smoothness = view.smoothness;
     cam->AddComponent<CameraShake>()->camera = b.camera;
 }
 
-// The controller's object comes first so that every later component can find it by tag.
+// The controller's object comes first; the controller is wired into what is built after it.
 void BuildController(BattleBuild& b) {
     GameObject* o = GameObject::Create("GameController");
     o->tag = "GameController";
@@ -83,10 +87,14 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const Batt
     });
     steps.push_back([b] {
         b->hudParts = BuildBattleHud(*b->hud, *b->controller, b->scene);
-        BuildPowerupBar(b->controller->gameObject(), b->hudParts.panel->transform()->Find("BattleView"), b->content->powerups);
+        b->bar = BuildPowerupBar(b->controller->gameObject(), b->hudParts.panel->transform()->Find("BattleView"), b->content->powerups);
     });
     steps.push_back([b] {
         PlayerController* archer = BuildArcher(b->content->outfits, b->scene.joystick);
+        archer->SetBattle(b->controller);
+        b->bar->SetArcher(archer);
+        b->rig->camTarget = archer->transform();
+        b->rig->gameController = b->controller;
         b->hudParts.hurt->Watch(*archer);
         b->hudParts.panel->Watch(*b->controller);
         b->controller->SetSceneData(std::move(b->scene));
