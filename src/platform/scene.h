@@ -274,6 +274,9 @@ bool HasTemplate(std::string_view name);
 /// a model, effect or animation controller that no table holds throws DataError naming the table,
 /// the name and the template. Run once content is registered, so bad data stops the start.
 void CheckTemplates();
+/// Assembles every registered scene the same way, as a load would, and removes it again: a name
+/// that no table holds (an object an animator shows among them) throws DataError naming the scene.
+void CheckScenes();
 /// Builds a copy of the template at a world position and rotation. Awake and OnEnable of its
 /// components run after the whole tree is built, before this returns.
 GameObject* Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent = nullptr);

@@ -155,6 +155,15 @@ const Case kCases[] = {
          return Content(d, "blocks.json", Edit([](json& j) { j["blocks"][0]["icon"] = "crates"; }));
      },
      "blocks.json: blocks[0].icon: no sprite or icon named \"crates\""},
+    {"BattleScreenShowsAnUnknownPanel",
+     [](const fs::path& d) {
+         // The battle's screens, checked at start though the game starts in the menu.
+         return Content(d, "animators.json", Edit([](json& j) {
+             j["controllers"]["gameView"]["states"][0]["activate"] = {"BuildVeiw"};
+         }));
+     },
+     "animators.json: controllers: \"gameView\" shows \"BuildVeiw\", which \"HUD\" does not hold, "
+     "which the scene \"main\" uses"},
     {"NegativeFrames", [](const fs::path&) { return std::vector<std::string>{"--frames", "-5"}; },
      "--frames needs a positive integer, not \"-5\""},
 };

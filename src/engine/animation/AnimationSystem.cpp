@@ -36,6 +36,11 @@ void AnimationSystem::StepAnimation(float dt) {
     DropExpired(players_);
 }
 
+void AnimationSystem::CheckBuilt(const std::vector<GameObject*>& built) {
+    for (GameObject* object : built)
+        for (Animator* animator : object->GetComponents<Animator>()) animator->Runtime().CheckShown(object);
+}
+
 void AnimationSystem::Step(Animator& animator, float dt) {
     std::vector<DueEvent> due = animator.Runtime().Step(animator.gameObject(), dt);
     for (const DueEvent& e : due) {

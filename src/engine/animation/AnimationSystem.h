@@ -28,6 +28,8 @@ public:
     void Register(Animator* animator) { animators_.emplace_back(animator); }
     void Register(Animation* player) { players_.emplace_back(player); }
     void StepAnimation(float dt) override;
+    /// Every object an animator's states show must be under the animator's object.
+    void CheckBuilt(const std::vector<GameObject*>& built) override;
 
     /// The system of the running engine, or null (no engine, or one built without it).
     static AnimationSystem* Find();

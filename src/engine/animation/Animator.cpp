@@ -30,8 +30,8 @@ Animator::Animator(std::string controllerName) : controllerName_(std::move(contr
     AnimationSystem* s = AnimationSystem::Find();
     if (!s) return;
     s->Register(this);
-    // In play the lookup waits for the first use; a template being checked must name a real one.
-    if (engine::Engine::Current().checkingTemplates() && !controllerName_.empty() &&
+    // In play the lookup waits for the first use; a template or scene being checked must name a real one.
+    if (engine::Engine::Current().checking() && !controllerName_.empty() &&
         !s->library().FindController(controllerName_))
         engine::Engine::Current().UnknownName("animators.json: controllers: no animation controller \"" +
                                                   controllerName_ + "\"",

@@ -130,23 +130,26 @@ void AnimatorRuntime::Enter(GameObject* owner, int state, float fade) {
     state_ = state;
     time_ = 0;
     fresh_ = true;
-    ApplyActivation(owner, false);
+    ApplyActivation(owner);
     TraceLine("anim.state").Str("object", owner->name).Str("state", def_->states[static_cast<size_t>(state)].name);
 }
 
 // Every object some state shows is active exactly while a state that lists it is current.
-// A missing object is reported when the model is bound, not on every state change.
-void AnimatorRuntime::ApplyActivation(GameObject* owner, bool reportMissing) const {
+void AnimatorRuntime::ApplyActivation(GameObject* owner) const {
     const std::vector<std::string>& shown = state()->activate;
-    for (const std::string& path : def_->activated) {
-        Transform* t = owner->transform()->Find(path);
-        if (t)
+    for (const std::string& path : def_->activated)
+        if (Transform* t = owner->transform()->Find(path))
             t->gameObject()->SetActive(std::find(shown.begin(), shown.end(), path) != shown.end());
-        else if (reportMissing)
+}
+
+// Called when the model is bound and when a build is checked at start, not on every state change.
+void AnimatorRuntime::CheckShown(GameObject* owner) const {
+    if (!def_) return;
+    for (const std::string& path : def_->activated)
+        if (!owner->transform()->Find(path))
             Engine::Current().UnknownName("animators.json: controllers: \"" + def_->name + "\" shows \"" + path +
                                               "\", which \"" + owner->name + "\" does not hold",
                                           "it is not shown");
-    }
 }
 
 std::vector<DueEvent> AnimatorRuntime::Step(GameObject* owner, float dt) {
@@ -154,7 +157,8 @@ std::vector<DueEvent> AnimatorRuntime::Step(GameObject* owner, float dt) {
     if (!def_) return due;
     if (!pose_.bound()) {
         pose_.Bind(owner->transform(), def_->parts);
-        ApplyActivation(owner, true);
+        CheckShown(owner);
+        ApplyActivation(owner);
     }
     TakeTransitions(owner);
     const StateDef& s = *state();

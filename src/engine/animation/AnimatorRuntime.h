@@ -47,12 +47,14 @@ public:
     /// under `root` and returns the events that fell in the step.
     std::vector<DueEvent> Step(GameObject* owner, float dt);
     void Rebind() { pose_.Invalidate(); }
+    /// Reports (Engine::UnknownName) each object a state shows that `owner` does not hold.
+    void CheckShown(GameObject* owner) const;
 
 private:
     bool Holds(const ConditionDef& c) const;
     void TakeTransitions(GameObject* owner);
     void Enter(GameObject* owner, int state, float fade);
-    void ApplyActivation(GameObject* owner, bool reportMissing) const;
+    void ApplyActivation(GameObject* owner) const;
     float Speed() const;
     double ClipLength() const;
 

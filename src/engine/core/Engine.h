@@ -142,9 +142,12 @@ public:
     void RegisterTemplate(std::string name, TemplateRecipe recipe);
     bool HasTemplate(std::string_view name) const;
     void CheckTemplates();
-    bool checkingTemplates() const { return !checkingTemplate_.empty(); }
+    /// Assembles every registered scene as a load does, wakes nothing and removes it again.
+    void CheckScenes();
+    /// Whether a template or scene is being built for the check.
+    bool checking() const { return !checking_.empty(); }
     /// A name that no table holds (`fault` names the file, the table and the name). While templates
-    /// are checked it throws DataError; in play it logs one line with `consequence` and returns.
+    /// or scenes are checked it throws DataError; in play it logs one line with `consequence` and returns.
     void UnknownName(const std::string& fault, std::string_view consequence);
     GameObject* Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent);
     void RegisterScene(int index, std::string name, SceneRecipe recipe);
@@ -183,6 +186,7 @@ private:
     void SweepDeleted();
     void DestroyComponentNow(Component* c);
     void AssemblePendingScene();
+    void CheckBuild(std::string what, const std::function<void()>& build);
     void DiscardBuild(size_t firstObject);
     void ReplaceScene();
     void AwakeAndEnable(Component* c);
@@ -214,7 +218,7 @@ private:
     bool sweepPending_ = false;  // destroyed objects wait in the lists for SweepDeleted
 
     std::map<std::string, TemplateRecipe, std::less<>> templates_;
-    std::string checkingTemplate_;  // the template being checked, or empty
+    std::string checking_;  // the template or scene being checked ("the scene \"menu\""), or empty
     std::map<int, SceneEntry> scenes_;
     std::optional<PendingLoad> pendingLoad_;
     int activeSceneId_ = 1;

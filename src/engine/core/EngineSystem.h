@@ -2,6 +2,8 @@
 #pragma once
 // A facility's share of the frame. The engine calls each hook from its stage of Engine::RunFrame.
 
+#include <vector>
+
 class GameObject;
 
 namespace engine {
@@ -19,6 +21,9 @@ public:
     virtual void OnObjectDeleting(GameObject* /*object*/) {}  // just before the engine deletes it
     virtual void OnPause(bool /*paused*/) {}                  // the window lost or regained focus
     virtual void ReadWhilePaused() {}                         // a paused frame: window events only
+    // A template or scene built at start for the check, never woken: reports each name its objects
+    // use that no table holds (Engine::UnknownName throws then).
+    virtual void CheckBuilt(const std::vector<GameObject*>& /*built*/) {}
 };
 
 }  // namespace engine

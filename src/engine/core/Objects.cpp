@@ -133,6 +133,7 @@ void DontDestroyOnLoad(GameObject* object) { E().MakePersistent(object); }
 void RegisterTemplate(std::string name, TemplateRecipe recipe) { E().RegisterTemplate(std::move(name), std::move(recipe)); }
 bool HasTemplate(std::string_view name) { return E().HasTemplate(name); }
 void CheckTemplates() { E().CheckTemplates(); }
+void CheckScenes() { E().CheckScenes(); }
 GameObject* Instantiate(const Template& templ, Vector3 position, Quaternion rotation, Transform* parent) {
     return E().Instantiate(templ, position, rotation, parent);
 }

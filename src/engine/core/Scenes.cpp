@@ -31,20 +31,34 @@ GameObject* Engine::Instantiate(const Template& templ, Vector3 position, Quatern
     return object;
 }
 
-// Each template is built inside an awake batch that is never flushed, so none of its components
-// wakes, enables or starts; then everything the build made is removed at once.
-void Engine::CheckTemplates() {
-    for (auto& [name, recipe] : templates_) {
-        const size_t before = objects_.size();
-        checkingTemplate_ = name;
-        awakeBatches_.emplace_back();
-        try {
-            recipe();
-        } catch (...) {
-            DiscardBuild(before);
-            throw;
-        }
+// Each template and scene is built inside an awake batch that is never flushed, so none of its
+// components wakes, enables or starts; the systems check what it built, then it is removed at once.
+void Engine::CheckBuild(std::string what, const std::function<void()>& build) {
+    const size_t before = objects_.size();
+    checking_ = std::move(what);
+    awakeBatches_.emplace_back();
+    try {
+        build();
+        std::vector<GameObject*> built;
+        for (size_t i = before; i < objects_.size(); ++i) built.push_back(objects_[i].get());
+        for (auto& system : systems_) system->CheckBuilt(built);
+    } catch (...) {
         DiscardBuild(before);
+        throw;
+    }
+    DiscardBuild(before);
+}
+
+void Engine::CheckTemplates() {
+    for (auto& [name, recipe] : templates_) CheckBuild("the template \"" + name + "\"", recipe);
+}
+
+void Engine::CheckScenes() {
+    for (auto& scene : scenes_) {
+        SceneEntry& entry = scene.second;
+        CheckBuild("the scene \"" + entry.name + "\"", [&entry] {
+            for (SceneStep& step : entry.recipe()) step();
+        });
     }
 }
 
@@ -56,11 +70,11 @@ void Engine::DiscardBuild(size_t firstObject) {
         if (GameObject* o = root.Get()) DestroyNow(o);
     SweepDeleted();
     awakeBatches_.pop_back();
-    checkingTemplate_.clear();
+    checking_.clear();
 }
 
 void Engine::UnknownName(const std::string& fault, std::string_view consequence) {
-    if (!checkingTemplate_.empty()) throw DataError(fault + ", which the template \"" + checkingTemplate_ + "\" uses");
+    if (!checking_.empty()) throw DataError(fault + ", which " + checking_ + " uses");
     Log(fault + "; " + std::string(consequence));
 }
 

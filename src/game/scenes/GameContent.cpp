@@ -37,6 +37,7 @@ void RegisterGameContent() {
     });
     // Not reached from the menu: a fixed scene for the renderer's benchmark and screenshot checks.
     SceneManager::RegisterScene(2, "showcase", ShowcaseScene);
-    // Every name a template uses beyond its content file's own fields must exist before play.
+    // Every name a template or scene uses beyond its content file's own fields must exist before play.
     CheckTemplates();
+    CheckScenes();
 }
