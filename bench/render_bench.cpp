@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Frame time with a window: the showcase arena, 100 zombie models and the HUD at 540x960.
 // Run under Xvfb or with SDL_VIDEODRIVER=offscreen; LP_NUM_THREADS=2 gives Mesa two render threads.
-//   render_bench [--frames N] [--zombies N] [--screenshot FILE]
+//   render_bench [--frames N] [--zombies N] [--hurt 1] [--screenshot FILE]
+// --hurt 1 draws the low-health look on every frame: the red vignette over the whole screen.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/scenes/GameContent.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -27,6 +29,17 @@ void AddZombies(int count) {
     }
 }
 
+void AddHurtLook() {
+    GameObject* canvas = GameObject::Create("HurtCanvas");
+    canvas->AddComponent<Canvas>()->sortingOrder = -1;
+    GameObject* o = GameObject::Create("HurtVignette", canvas->transform());
+    o->AddComponent<RectTransform>()->Stretch();
+    auto* image = o->AddComponent<Image>();
+    image->sprite = "vignette";
+    image->color = {0.88f, 0.08f, 0.11f, 0.5f};
+    image->raycastTarget = false;
+}
+
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
@@ -37,11 +50,13 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     int frames = 300, zombies = 100;
+    bool hurt = false;
     std::string screenshot;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
         else if (a == "--zombies") zombies = std::max(0, std::atoi(argv[i + 1]));
+        else if (a == "--hurt") hurt = std::atoi(argv[i + 1]) != 0;
         else if (a == "--screenshot") screenshot = argv[i + 1];
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // sound is not measured here
@@ -57,6 +72,7 @@ int main(int argc, char** argv) {
         RegisterGameContent();
         e.LoadSceneImmediately(2);  // the showcase: a fixed arena and HUD
         AddZombies(zombies);
+        if (hurt) AddHurtLook();
         for (int i = 0; i < 10; ++i) e.RunFrame();  // warm caches: glyphs, buffers
         auto* render = e.GetSystem<engine::RenderSystem>();
         std::vector<double> ms, draw, swap;
@@ -67,8 +83,9 @@ int main(int argc, char** argv) {
             draw.push_back(render->lastDrawMs());
             swap.push_back(render->lastSwapMs());
         }
-        std::printf("render_bench: %dx%d, %d zombies + showcase arena + HUD, %d frames, %d draw calls\n",
-                    e.screenWidth(), e.screenHeight(), zombies, frames, render ? render->drawCalls() : 0);
+        std::printf("render_bench: %dx%d, %d zombies + showcase arena + HUD%s, %d frames, %d draw calls\n",
+                    e.screenWidth(), e.screenHeight(), zombies, hurt ? " + hurt vignette" : "", frames,
+                    render ? render->drawCalls() : 0);
         std::printf("frame time: median %.2f ms, p99 %.2f ms, max %.2f ms\n", Percentile(ms, 0.5), Percentile(ms, 0.99),
                     Percentile(ms, 1.0));
         if (!screenshot.empty()) engine::WriteScreenshot(e, screenshot);

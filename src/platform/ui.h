@@ -107,6 +107,8 @@ public:
     float fillAmount = 1.0f;
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: counter-clockwise
     bool raycastTarget = true;  // blocks the pointer (IsPointerOverUI)
+    /// False: drawn in its own colour inside a greyed or pressed button (a badge that must stay bright).
+    bool buttonLook = true;
 };
 
 /// Full-colour pictures the game paints itself (the progress map's areas). An Image whose sprite is a

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/GameController.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/PlayerController.h"
+#include "game/powerups/PowerupController.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -93,6 +95,40 @@ TEST_F(FightFeedbackTest, BelowThirtyTheRedStaysBeatingWithAWarningUntilAHealOrT
     h.Step();
     EXPECT_FALSE(Warning()) << "the lost screen speaks for itself";
     EXPECT_EQ(Red(), 0.0f);
+}
+
+// ---- A loaded special arrow
+
+TEST_F(FightFeedbackTest, ALoadedIceOrFireArrowShowsOnTheBowAndItsButtonUntilItFlies) {
+    Fight(0);  // open floor ahead of the archer
+    auto* bar = test::Harness::FindComponent<PowerupController>();
+    ASSERT_NE(bar, nullptr);
+    GameObject* iceBow = Hud("LoadedIce");
+    GameObject* fireBow = Hud("LoadedFire");
+    ASSERT_NE(iceBow, nullptr);
+    ASSERT_NE(fireBow, nullptr);
+    ASSERT_NE(iceBow->transform()->parent()->gameObject()->name, "Archer") << "on the bow, not just on the archer";
+    GameObject* iceButton = bar->icebow()->transform()->Find("Loaded")->gameObject();
+    GameObject* fireButton = bar->firebow()->transform()->Find("Loaded")->gameObject();
+    auto shows = [&](bool ice, bool fire) {
+        EXPECT_EQ(iceBow->activeInHierarchy(), ice);
+        EXPECT_EQ(iceButton->activeSelf(), ice);
+        EXPECT_EQ(fireBow->activeInHierarchy(), fire);
+        EXPECT_EQ(fireButton->activeSelf(), fire);
+    };
+    shows(false, false);
+    bar->UsePowerup(PowerupController::ICEBOW);
+    shows(true, false);
+    bar->UsePowerup(PowerupController::FIREBOW);
+    shows(false, true);  // the second load overwrites the first
+    h.StepSeconds(2);
+    shows(false, true);  // no zombie near: nothing is shot, the arrow stays loaded
+    GameObject* zombie = Instantiate(Template{"zombie"}, player->transform()->position() + Vector3(0, 0, 5), Math::Identity());
+    zombie->GetComponent<Enemy>()->Controller(gc);
+    GameControllerProbe::AddEnemy(*gc, zombie->transform());
+    ASSERT_TRUE(h.StepUntil([&] { return !fireBow->activeInHierarchy(); }, 5));
+    EXPECT_EQ(player->bowType(), BowType::Normal) << "it went with the shot";
+    shows(false, false);
 }
 
 }  // namespace

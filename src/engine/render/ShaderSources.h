@@ -213,8 +213,10 @@ void main() {
     } else if (kind == 6) {
         alpha = 1.0 - smoothstep(0.2, 1.0, length(vLocal - 0.5) * 2.0);
     } else if (kind == 9) {
-        // Clear in the middle, full at the edges and corners of the rectangle.
-        alpha = smoothstep(0.55, 1.25, length((vLocal - 0.5) * 2.0));
+        // Clear inside the rectangle inset by the band (vShape.z pixels), full at its edges.
+        float band = vShape.z;
+        vec2 q = abs(p) - (size * 0.5 - vec2(band));
+        alpha = smoothstep(0.0, band, length(max(q, 0.0)));
     } else if (kind == 8) {
         vec4 t = texture(uPictures, vUv);
         if (vColor.a * t.a <= 0.002) discard;

@@ -68,6 +68,8 @@ int FittedPixelSize(GlyphCache& glyphs, const TextLines& lines, int px, bool bol
 
 namespace {
 
+constexpr float kVignetteBand = 0.22f;  // of the shorter side: the width of a vignette's red edge
+
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
 
@@ -140,7 +142,7 @@ void UiMeshBuilder::AddNode(GameObject* o, Look look, const Space& space) {
 }
 
 void UiMeshBuilder::AddImage(const Image& image, Rect r, Look look, const Space& space) {
-    const Color c = ButtonLook(image.color, look.disabled, look.pressed);
+    const Color c = image.buttonLook ? ButtonLook(image.color, look.disabled, look.pressed) : image.color;
     if (c.a <= 0.0f) return;
     if (image.sprite.rfind("glyph:", 0) == 0) return AddGlyphSprite(std::string_view(image.sprite).substr(6), r, c, space);
     SpriteInfo s = sprites_.Find(image.sprite);
@@ -152,6 +154,7 @@ void UiMeshBuilder::AddImage(const Image& image, Rect r, Look look, const Space&
     Rect uv{};
     if (s.kind == SpriteKind::Field) r = Square(r), uv = UvOf(s.region);
     if (s.kind == SpriteKind::Picture) uv = UvOf(s.region);
+    if (s.kind == SpriteKind::Vignette) return Frame(r, c, kVignetteBand * std::min(r.width, r.height));
     Quad(r, uv, c, s.kind, radius, image.fillMethod == Image::FillMethod::None ? nullptr : &image);
 }
 
@@ -214,6 +217,25 @@ void UiMeshBuilder::AddGlyphSprite(std::string_view utf8, Rect r, Color color, c
     float w = static_cast<float>(g->region.width) * s, h = static_cast<float>(g->region.height) * s;
     Quad({box.x + (box.width - w) * 0.5f, box.y + (box.height - h) * 0.5f, w, h}, UvOf(g->region), color,
          SpriteKind::Glyph, 0.0f, nullptr);
+}
+
+// Four strips round the clear middle, each with its place in the whole rectangle, so the shader
+// sees one rectangle; the middle is never drawn, which keeps a full-screen vignette cheap.
+void UiMeshBuilder::Frame(Rect r, Color c, float band) {
+    band = std::min(band, std::min(r.width, r.height) * 0.5f);
+    auto vertex = [&](float px, float py) {
+        const float fx = px / r.width, fy = py / r.height;
+        return UiVertex{r.x + px, r.y + py, 0, 0, c.r, c.g, c.b, c.a, fx, fy, r.width, r.height, band,
+                        static_cast<float>(SpriteKind::Vignette), 0, 1, 0, 0.0f};
+    };
+    auto strip = [&](float x0, float y0, float x1, float y1) {
+        UiVertex a = vertex(x0, y0), b = vertex(x1, y0), d = vertex(x1, y1), e = vertex(x0, y1);
+        vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    };
+    strip(0, 0, r.width, band);
+    strip(0, r.height - band, r.width, r.height);
+    strip(0, band, band, r.height - band);
+    strip(r.width - band, band, r.width, r.height - band);
 }
 
 void UiMeshBuilder::Quad(Rect r, Rect uv, Color c, SpriteKind kind, float radius, const Image* fill) {

@@ -61,6 +61,8 @@ private:
     void AddGlyphs(const Text& text, const TextLines& lines, int px, Rect r, Color color, int outline, const Space& space);
     void AddGlyphSprite(std::string_view utf8, Rect r, Color color, const Space& space);
     void Quad(Rect r, Rect uv, Color c, SpriteKind kind, float radius, const Image* fill);
+    /// Only the band along the edges of `r`, `band` wide: the rest of a vignette is clear.
+    void Frame(Rect r, Color c, float band);
 
     GlyphCache& glyphs_;
     SpriteSet& sprites_;

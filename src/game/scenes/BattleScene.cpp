@@ -14,6 +14,7 @@
 #include "game/powerups/PowerupController.h"
 #include "game/scenes/ArcherBuilder.h"
 #include "game/scenes/BattleHud.h"
+#include "game/scenes/LoadedArrowBuilder.h"
 #include "game/scenes/PowerupBarBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "platform/animation.h"
@@ -96,6 +97,7 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const Batt
         b->rig->camTarget = archer->transform();
         b->rig->gameController = b->controller;
         b->hudParts.hurt->Watch(*archer);
+        BuildLoadedArrowLook(*archer, *b->bar, b->content->powerups);
         b->hudParts.panel->Watch(*b->controller);
         b->controller->SetSceneData(std::move(b->scene));
     });
