@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "platform/ui.h"
 #include "support/Harness.h"
 #include "support/OffscreenTest.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -195,6 +197,17 @@ TEST_F(FullscreenTest, TheChoiceIsTakenAgainAtTheNextStart) {
     Window()->ToggleFullscreen();
     Restart();
     EXPECT_FALSE(Window()->fullscreen());
+}
+
+// The game reads no typed text: a window leaves Xlib's compose table empty rather than have it read
+// the locale's, unless the player chose a compose file of their own.
+TEST_F(FullscreenTest, AWindowLeavesTheComposeTableEmptyUnlessThePlayerChoseOne) {
+    const char* chosen = std::getenv("XCOMPOSEFILE");
+    ASSERT_NE(chosen, nullptr);
+    if (std::string(chosen) != "/dev/null") GTEST_SKIP() << "this run has a compose file of its own: " << chosen;
+    test::ScopedEnv mine("XCOMPOSEFILE", "/home/player/.XCompose-mine");
+    Restart();
+    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/home/player/.XCompose-mine");
 }
 
 TEST_F(FullscreenTest, ADamagedRememberedChoiceOpensAWindow) {

@@ -3,11 +3,26 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
+
 #include "engine/window/DesktopModule.h"
 
 namespace engine {
+namespace {
+
+// The game takes no typed text, so Xlib's table of compose sequences goes unused; yet opening the
+// window's input method reads the locale's, half a megabyte a character at a time, each read
+// locked in a process with threads: some ten milliseconds of the window's opening. The table is
+// left empty unless the player chose a file. Set before the window's thread starts, while no other
+// thread reads the environment; the game starts no other program that would inherit it.
+void LeaveComposeTableEmpty() {
+    if (!std::getenv("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
+}  // namespace
 
 OpeningScreen::OpeningScreen(Engine& engine) {
+    LeaveComposeTableEmpty();
     thread_ = std::thread([this, &engine] { Open(engine); });
 }
 
