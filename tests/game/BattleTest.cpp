@@ -434,6 +434,18 @@ TEST_F(BattleTest, TheCameraTiltsFromTheMapViewToTheFollowViewByAFixedFractionAF
     }
 }
 
+// The faint grid over the build area helps placing blocks and goes once the fight starts.
+TEST_F(BattleTest, TheBuildAreasGridShowsOnlyWhileBuilding) {
+    Load(5);
+    Transform* lines = gc->Current().buildArea->Find("GridLines");
+    ASSERT_NE(lines, nullptr);
+    h.Step();
+    EXPECT_TRUE(lines->gameObject()->activeSelf());
+    gc->StartLevel();
+    h.Step();
+    EXPECT_FALSE(lines->gameObject()->activeSelf());
+}
+
 TEST_F(BattleTest, JoystickIsOffInTheBuildPhaseAndOnAfterTheStartButton) {
     Load(5);
     auto* stick = gc->sceneData().joystick;

@@ -101,7 +101,7 @@ Transform* Point(Transform* map, const std::string& name, const PoseDef& pose) {
 }
 
 // Thin strips on the cell borders; drawn just above the floor so they never fight with it.
-void BuildGridLines(const ArenaDef& def, Transform* area) {
+void BuildGridLines(const ArenaDef& def, Transform* area, GameController* controller) {
     GameObject* lines = GameObject::Create("GridLines", area);
     const Material look{"grid", Color(1, 1, 1, 0.28f), Color(0.0f), true};
     auto strip = [&](Vector3 at, Vector3 size) {
@@ -115,11 +115,13 @@ void BuildGridLines(const ArenaDef& def, Transform* area) {
     const float hw = def.buildAreaSize.x * 0.5f, hl = def.buildAreaSize.y * 0.5f;
     for (float x = -hw; x <= hw + 0.01f; x += 2) strip({x, 0.015f, 0}, {0.06f, 0.01f, def.buildAreaSize.y});
     for (float z = -hl; z <= hl + 0.01f; z += 2) strip({0, 0.015f, z}, {def.buildAreaSize.x, 0.01f, 0.06f});
-    area->gameObject()->AddComponent<BuildGrid>()->lines = lines;
+    auto* grid = area->gameObject()->AddComponent<BuildGrid>();
+    grid->lines = lines;
+    grid->SetController(controller);
 }
 
 // A bright square a little smaller than a cell, just above the grid lines, for the controller's cursor.
-void BuildPadCursor(const ArenaDef& def, Transform* area) {
+void BuildPadCursor(const ArenaDef& def, Transform* area, GameController* controller) {
     GameObject* marker = GameObject::Create("PadCursor", area);
     marker->transform()->SetLocalScale({1.8f, 0.02f, 1.8f});
     auto* mesh = marker->AddComponent<MeshRenderer>();
@@ -128,9 +130,10 @@ void BuildPadCursor(const ArenaDef& def, Transform* area) {
     auto* cursor = area->gameObject()->AddComponent<PadCursor>();
     cursor->marker = marker;
     cursor->halfSize = def.buildAreaSize * 0.5f;
+    cursor->SetController(controller);
 }
 
-Transform* BuildArea(const ArenaDef& def, Transform* map) {
+Transform* BuildArea(const ArenaDef& def, Transform* map, GameController* controller) {
     GameObject* area = GameObject::Create("BuildArea", map);
     area->transform()->SetLocalPosition(def.buildAreaCenter);
     auto* surface = area->AddComponent<NavMeshSurface>();
@@ -143,15 +146,15 @@ Transform* BuildArea(const ArenaDef& def, Transform* map) {
     // Blocks stand on a 2-unit grid, so half-unit cells follow them exactly and keep the same
     // clearance as finer ones (the agent's radius rounds up to 0.5 either way) at a quarter of the cells.
     surface->cellSize = 0.5f;
-    BuildGridLines(def, area->transform());
-    BuildPadCursor(def, area->transform());
+    BuildGridLines(def, area->transform(), controller);
+    BuildPadCursor(def, area->transform(), controller);
     area->SetActive(false);
     return area->transform();
 }
 
 }  // namespace
 
-ArenaObjects BuildArena(const ArenaDef& def) {
+ArenaObjects BuildArena(const ArenaDef& def, GameController* controller) {
     ArenaObjects a;
     a.map = GameObject::Create("Map " + def.name);
     Transform* map = a.map->transform();
@@ -165,7 +168,7 @@ ArenaObjects BuildArena(const ArenaDef& def) {
         a.spawnPoints.push_back(Point(map, "Spawn" + std::to_string(i), def.spawnPoints[i]));
         BuildModel("spawn_portal", a.spawnPoints.back());  // shows the player where zombies come from
     }
-    a.buildArea = BuildArea(def, map);
+    a.buildArea = BuildArea(def, map, controller);
     a.map->SetActive(false);
     return a;
 }

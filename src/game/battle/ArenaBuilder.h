@@ -17,4 +17,7 @@ struct ArenaObjects {
 /// How far the walkable surface keeps agents from walls and blocks.
 inline constexpr float kArenaAgentRadius = 0.5f;
 
-ArenaObjects BuildArena(const ArenaDef& def);
+class GameController;
+
+/// `controller` is the battle the build area's grid and cursor follow.
+ArenaObjects BuildArena(const ArenaDef& def, GameController* controller);

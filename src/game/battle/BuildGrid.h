@@ -10,8 +10,10 @@ class BuildGrid : public Component {
 public:
     GameObject* lines = nullptr;
 
+    /// The battle whose build phase shows the grid; wired by the arena's builder.
+    void SetController(GameController* controller) { controller_ = controller; }
+
 protected:
-    void Start() override;
     void LateUpdate() override;
 
 private:

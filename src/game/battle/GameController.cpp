@@ -89,7 +89,7 @@ void GameController::EnsureArenaOf(int index) {
     const BattleContent& content = *scene_.content;
     const size_t arena = static_cast<size_t>(content.ArenaIndex(content.levels[static_cast<size_t>(index)].arena));
     scene_.arenas.resize(content.arenas.size());
-    if (!scene_.arenas[arena].map) scene_.arenas[arena] = BuildArena(content.arenas[arena]);
+    if (!scene_.arenas[arena].map) scene_.arenas[arena] = BuildArena(content.arenas[arena], this);
 }
 
 // The content holds every level once; only the one being played takes the shape of a Level.

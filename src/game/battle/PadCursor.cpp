@@ -18,7 +18,6 @@ constexpr PadButton kNextSlot = PadButton::West;
 }  // namespace
 
 void PadCursor::Start() {
-    if (GameObject* o = GameObject::FindWithTag("GameController")) controller_ = o->GetComponent<GameController>();
     if (marker) marker->SetActive(false);
 }
 

@@ -17,6 +17,8 @@ public:
     /// The world centre, on the build area's floor, of the cell under the cursor.
     Vector3 cell() const;
     bool shown() const { return marker && marker->activeSelf(); }
+    /// The battle whose build phase the cursor builds in; wired by the arena's builder.
+    void SetController(GameController* controller) { controller_ = controller; }
 
 protected:
     void Start() override;

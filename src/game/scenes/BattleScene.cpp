@@ -84,7 +84,7 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const Batt
         const BattleContent& c = *b->content;
         const auto arena = static_cast<size_t>(c.ArenaIndex(c.levels[static_cast<size_t>(GameController::LevelToPlay(c))].arena));
         b->scene.arenas.resize(c.arenas.size());
-        b->scene.arenas[arena] = BuildArena(c.arenas[arena]);
+        b->scene.arenas[arena] = BuildArena(c.arenas[arena], b->controller);
     });
     steps.push_back([b] {
         b->hudParts = BuildBattleHud(*b->hud, *b->controller, b->scene);
