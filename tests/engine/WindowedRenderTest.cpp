@@ -115,6 +115,64 @@ TEST_F(WindowedRenderTest, ScreenshotIsTheWindowSizeAndShowsTheLitSceneAndTheUi)
     EXPECT_FALSE(hidden.r > 120 && hidden.g < 80);
 }
 
+// A shake moves the picture, not the camera: the box is drawn elsewhere, while the camera's own
+// screen point for it (what taps and aiming use) stays.
+TEST_F(WindowedRenderTest, ADrawOffsetMovesThePictureButNotTheCamerasScreenPoints) {
+    Camera* cam = nullptr;
+    Load([&] {
+        RenderSettings::SetSky({0.3f, 0.6f, 1.0f, 1}, {0.8f, 0.9f, 1.0f, 1});
+        auto* camObj = GameObject::Create("Main Camera");
+        camObj->transform()->SetPositionAndRotation({0, 0, -6}, Math::Identity());
+        cam = camObj->AddComponent<Camera>();
+        GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(Math::Euler(50, 30, 0));
+        auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+        box->mesh = Primitive::Box;
+        box->SetMaterial({"Red", {0.9f, 0.1f, 0.1f, 1}, {0.9f, 0.1f, 0.1f, 1}, true});
+    });
+    auto redColumns = [](const engine::Image8& img) {
+        double sum = 0;
+        int n = 0;
+        for (int x = 0; x < img.width; ++x) {
+            Rgb p = PixelAt(img, x, img.height / 2);  // the box's middle, level with the camera
+            if (p.r > 150 && p.g < 80) sum += x, ++n;
+        }
+        return n ? sum / n : -1.0;
+    };
+    const double still = redColumns(Capture());
+    const Vector3 seen = cam->WorldToScreenPoint({0, 0, 0});
+    ASSERT_GT(still, 0);
+    EXPECT_NEAR(still, seen.x, 3);
+    cam->drawOffset = {0.5f, 0, 0};  // the picture's eye half a unit to the right
+    const double shaken = redColumns(Capture());
+    EXPECT_LT(shaken, still - 10) << "the box is drawn further left";
+    EXPECT_EQ(cam->WorldToScreenPoint({0, 0, 0}), seen);
+    EXPECT_EQ(cam->transform()->position(), Vector3(0, 0, -6));
+}
+
+// The hurt look: the colour along the edges, the middle untouched, and only the band drawn.
+TEST_F(WindowedRenderTest, AVignetteColoursTheEdgesAndLeavesTheMiddleClear) {
+    Load([] {
+        RenderSettings::SetSky({0.3f, 0.6f, 1.0f, 1}, {0.3f, 0.6f, 1.0f, 1});
+        GameObject::Create("Main Camera")->AddComponent<Camera>();
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* o = GameObject::Create("Vignette", canvas->transform());
+        o->AddComponent<RectTransform>()->Stretch();
+        auto* image = o->AddComponent<Image>();
+        image->sprite = "vignette";
+        image->color = {1, 0, 0, 1};
+    });
+    engine::Image8 img = Capture();
+    for (auto [x, y] : {std::pair{2, 480}, {537, 480}, {270, 2}, {270, 957}, {2, 2}}) {
+        Rgb edge = PixelAt(img, x, y);
+        EXPECT_GT(edge.r, 200) << x << "," << y;
+        EXPECT_LT(edge.b, 60) << x << "," << y;
+    }
+    Rgb middle = PixelAt(img, 270, 480);
+    EXPECT_LT(middle.r, 100);
+    EXPECT_GT(middle.b, 200);
+}
+
 TEST_F(WindowedRenderTest, ModelsDrawLitInManyColours) {
     Load([] {
         auto* camObj = GameObject::Create("Main Camera");
