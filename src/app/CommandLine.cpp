@@ -67,6 +67,8 @@ const Flag kFlags[] = {
          if (!Clock::ParseIsoText(v)) return "--clock needs a date-time such as 2026-12-24T09:30, not \"" + v + "\"";
          return o.clock = v, std::string();
      }},
+    {"--await-web", "", "headless: each frame waits for the web answers sent before it (a window never waits)",
+     [](LaunchOptions& o, const std::string&) { return o.awaitWeb = true, std::string(); }},
     {"--deliver-notifications", "", "show the reminders that are due, then exit",
      [](LaunchOptions& o, const std::string&) { return o.deliverNotifications = true, std::string(); }},
     {"--help", "", "print this help",

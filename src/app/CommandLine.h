@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string replayFile;
     std::string clock;  // the device's local time at start, ISO 8601; empty: the machine's
     bool autoplay = false;
+    bool awaitWeb = false;  // headless: each frame waits for the web answers sent before it
     bool deliverNotifications = false;
     bool help = false;
     bool version = false;

@@ -29,6 +29,7 @@ engine::EngineOptions ToEngineOptions(const LaunchOptions& o, const engine::Repl
     e.settingsFile = o.settingsFile;
     e.traceFile = o.traceFile;
     e.newLogRun = true;
+    e.awaitWeb = o.awaitWeb;
     if (auto start = Clock::ParseIsoText(o.clock)) e.clockStart = start->milliseconds();
     if (replay && replay->header.clock) e.clockStart = replay->header.clock;
     return e;

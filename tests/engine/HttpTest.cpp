@@ -151,6 +151,35 @@ TEST(HttpTest, FramesGoOnWhileTheServerIsSilentAndTheEngineStopsWithoutWaitingFo
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
+struct AwaitCase {
+    const char* name;
+    HttpReply reply;
+    bool error;
+};
+
+void PrintTo(const AwaitCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpAwaitTest : public testing::TestWithParam<AwaitCase> {};
+
+// Runs that must repeat exactly: the outcome of a request sent after a frame comes in the next frame,
+// however long the transfer takes in wall-clock time (here up to its own 400 ms timeout).
+TEST_P(HttpAwaitTest, TheOutcomeComesInTheNextFrame) {
+    test::LocalHttpServer server(GetParam().reply);
+    test::Harness h{{.awaitWeb = true}};
+    h.Step(2);  // the web client starts after the first frames
+    auto r = Http::Get(server.Url(), 400);
+    EXPECT_FALSE(r->isDone());
+    h.Step();
+    ASSERT_TRUE(r->isDone());
+    EXPECT_EQ(r->isError(), GetParam().error) << r->error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, HttpAwaitTest,
+    testing::Values(AwaitCase{"Answer", {.body = test::WorldTimeAnswer("2026-12-23T18:35:24+00:00")}, false},
+                    AwaitCase{"SilentUntilItsTimeout", {.mode = HttpReply::Mode::Silent}, true}),
+    [](const testing::TestParamInfo<AwaitCase>& c) { return std::string(c.param.name); });
+
 struct LibraryCase {
     const char* name;
     const char* library;

@@ -96,6 +96,7 @@ Harness::Harness(HarnessOptions options) {
     }
     e.contentDir = options.contentDir;
     e.logToStderr = false;
+    e.awaitWeb = options.awaitWeb;
     if (options.clock) e.clockStart = options.clock->milliseconds();
     if (replay && replay->header.clock) e.clockStart = replay->header.clock;
     if (options.traceToFile) {

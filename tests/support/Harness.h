@@ -35,6 +35,7 @@ struct HarnessOptions {
     /// harness is gone.
     std::filesystem::path recordFile;
     std::optional<DateTime> clock;  // the device's local time at start; empty: the machine's
+    bool awaitWeb = false;          // each frame waits for the web answers sent before it
 };
 
 class Harness {

@@ -4,10 +4,11 @@
 Each seed starts the game on the menu with a fresh data dir and lets the bot (--autoplay) play:
 it takes the daily reward, shops between levels, watches the DOUBLE COINS advertisement and
 retries lost levels. A campaign ends when the last level is won and the bot has shopped once more,
-or at the cap on tries or frames. The world-time service is served here and gives no date, so no
-daily reward comes: the web client's answer arrives in wall-clock time, which a headless run
-outpaces by far, and a reward that came or not by chance would make the seeds' campaigns differ
-from one report to the next. What the store gets is what the battles pay.
+or at the cap on tries or frames. Each campaign has a world-time service of its own, served here:
+its date moves on by a day every VISITS_A_DAY menu visits, as if the player came back each evening
+for a while, so the reward ladder climbs day after day. The game runs with --await-web: every
+answer comes in the frame after the question, never by the wall clock, so a seed's campaign is the
+same in every report.
 
 What each campaign did is read back from its analytics (the progression events with the balance)
 and its trace (coin pickups, the advertisement's reward, the store's writes), with the prices of
@@ -15,6 +16,7 @@ data/outfits.json and data/menu.json. The balance worked out that way is checked
 progression event's score.
 """
 import concurrent.futures
+import datetime
 import http.server
 import json
 import os
@@ -47,13 +49,34 @@ class Content:
         return {i + 1 for i, lv in enumerate(self.levels) if any(w.get("boss") for w in lv["waves"])}
 
 
+VISITS_A_DAY = 10   # menu visits (the start and one after each win) a day of play
+FIRST_DAY = datetime.date(2026, 12, 1)
+CLOCK = "2026-12-01T18:00"  # the device's clock at the start (the reminders' times)
+# The device's zone and culture, fixed: the stored date of the last reward is written and read in them.
+GAME_ENV = {"TZ": "Europe/London", "LC_ALL": "C.UTF-8"}
+
+
+def world_time_answer(day):
+    stamp = f"{day.isoformat()}T18:00:00+00:00"
+    return ('{"abbreviation":"GMT","client_ip":"127.0.0.1","datetime":"' + stamp + '","day_of_week":0,'
+            '"day_of_year":0,"dst":false,"dst_from":null,"dst_offset":0,"dst_until":null,"raw_offset":0,'
+            '"timezone":"Europe/London","unixtime":0,"utc_datetime":"' + stamp + '","utc_offset":"+00:00",'
+            '"week_number":0}')
+
+
 class WorldTime(http.server.BaseHTTPRequestHandler):
-    """A world-time service that is out of service: the menu offers no reward."""
+    """One campaign's world-time service: a day later every VISITS_A_DAY questions."""
 
     def do_GET(self):
-        self.send_response(503)
-        self.send_header("Content-Length", "0")
+        with self.server.lock:
+            visit = self.server.visits
+            self.server.visits += 1
+        body = world_time_answer(FIRST_DAY + datetime.timedelta(days=visit // VISITS_A_DAY)).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
         self.end_headers()
+        self.wfile.write(body)
 
     def log_message(self, *args):
         pass
@@ -61,6 +84,8 @@ class WorldTime(http.server.BaseHTTPRequestHandler):
 
 def serve_world_time():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), WorldTime)
+    server.visits = 0
+    server.lock = threading.Lock()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -100,15 +125,19 @@ def label_levels(events):
     return events
 
 
-def run_campaign(build, seed, frames, max_tries, settings, content_dir, last_level):
+def run_campaign(build, seed, frames, max_tries, root, content_dir, last_level):
+    server = serve_world_time()
     with tempfile.TemporaryDirectory(prefix="campaign-") as folder:
         data = pathlib.Path(folder) / "data"
         trace = pathlib.Path(folder) / "trace.jsonl"
-        command = [str(build / "arrowguard"), "--headless", "--autoplay", "--seed", str(seed), "--frames", str(frames),
-                   "--data-dir", str(data), "--settings", str(settings), "--trace", str(trace)]
+        settings = settings_file(root, content_dir, server.server_address[1], pathlib.Path(folder))
+        command = [str(build / "arrowguard"), "--headless", "--autoplay", "--await-web", "--seed", str(seed),
+                   "--frames", str(frames), "--clock", CLOCK, "--data-dir", str(data), "--settings", str(settings),
+                   "--trace", str(trace)]
         if content_dir:
             command += ["--content-dir", content_dir]
-        game = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        game = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env={**os.environ, **GAME_ENV})
         analytics = data / "analytics.jsonl"
         while game.poll() is None:
             time.sleep(0.5)
@@ -121,6 +150,7 @@ def run_campaign(build, seed, frames, max_tries, settings, content_dir, last_lev
         if trace.exists():
             with trace.open() as f:
                 lines = [json.loads(line) for line in f if any(word in line for word in TRACE_WORDS)]
+    server.shutdown()
     return seed, label_levels(progression(text)), lines
 
 
@@ -326,8 +356,9 @@ def table(rows, line, checks, seeds):
              f"The playtesting bot plays {seeds} whole campaigns (seeds 1 to {seeds}) as a player would: from the menu",
              "with a fresh store, taking the daily reward, watching the DOUBLE COINS advertisement after each win,",
              "shopping between levels (the upgrades first, the least upgraded row each time; then the outfits in",
-             "the store's order, wearing the one with the most damage) and retrying a lost level. The world-time",
-             "service gives no date here, so no daily reward comes: the coins are what the battles pay. Made by",
+             "the store's order, wearing the one with the most damage) and retrying a lost level. Each campaign's",
+             f"world-time service moves its date on by a day every {VISITS_A_DAY} menu visits (about an evening's play),",
+             "so the reward ladder climbs day after day. Made by",
              "`tools/bot-report/bot_report.py --campaign --table docs/campaign-report.md --plot docs/campaign-report.png`;",
              "the floor beside it, first tries from a fresh store without shopping, is `docs/bot-report.md`.", "",
              "![first-try wins, tries, coins and the store per level](campaign-report.png)", "",
@@ -386,16 +417,13 @@ def main(args, root):
     content = Content(content_dir)
     last_level = len(content.levels)
     frames = args.frames or FRAMES
-    server = serve_world_time()
     with tempfile.TemporaryDirectory(prefix="campaign-bin-") as copies:
         build = pathlib.Path(copies)
         shutil.copy2(root / args.build / "arrowguard", build / "arrowguard")
-        settings = settings_file(root, args.content, server.server_address[1], build)
         seeds = range(1, args.seeds + 1)
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            runs = list(pool.map(lambda s: run_campaign(build, s, frames, args.max_tries, settings, args.content,
+            runs = list(pool.map(lambda s: run_campaign(build, s, frames, args.max_tries, root, args.content,
                                                         last_level), seeds))
-    server.shutdown()
     campaigns = []
     for seed, events, trace in runs:
         c = Campaign(seed, content, last_level)

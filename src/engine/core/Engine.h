@@ -39,6 +39,9 @@ struct EngineOptions {
     bool logToStderr = true;
     // The device's local time at the first frame, in DateTime milliseconds; empty: the machine's clock.
     std::optional<std::int64_t> clockStart;
+    // Headless only: each frame first waits for the web answers sent before it, so a run against a
+    // local service repeats exactly (the answer's wall-clock time never decides its frame).
+    bool awaitWeb = false;
 };
 
 class Engine {

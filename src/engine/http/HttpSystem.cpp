@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/http/HttpSystem.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -12,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr int kLongestTimeoutMs = 120'000;
+constexpr auto kAwaitMargin = std::chrono::seconds(2);  // beyond a transfer's own timeout
 
 bool IsWebUrl(std::string_view url) {
     return url.starts_with("http://") || url.starts_with("https://");
@@ -57,6 +61,7 @@ void HttpSystem::RunCallbacks() {
         workerStarted_ = true;
     }
     for (auto& [id, error] : std::exchange(refused_, {})) held_.push_back({id, 0, {}, std::move(error)});
+    if (engine_.options().awaitWeb && engine_.headless() && workerStarted_) AwaitAnswers();
     for (auto& outcome : worker_->TakeFinished()) held_.push_back(std::move(outcome));
     std::vector<HttpOutcome> later;
     for (auto& outcome : held_) {
@@ -71,6 +76,24 @@ void HttpSystem::RunCallbacks() {
         Complete(*request, outcome.status, std::move(outcome.text), std::move(outcome.error));
     }
     held_ = std::move(later);
+}
+
+// A request sent in an earlier frame whose outcome has not come from the worker yet.
+bool HttpSystem::AnswerDue() const {
+    return std::any_of(pending_.begin(), pending_.end(), [this](const auto& p) {
+        return p.second.frame < engine_.frame() &&
+               std::none_of(held_.begin(), held_.end(), [&](const HttpOutcome& o) { return o.id == p.first; });
+    });
+}
+
+// The transfers keep their own timeouts, so the wait ends; the margin only guards against a stuck
+// worker.
+void HttpSystem::AwaitAnswers() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestTimeoutMs) + kAwaitMargin;
+    while (AnswerDue() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (auto& outcome : worker_->TakeFinished()) held_.push_back(std::move(outcome));
+    }
 }
 
 void HttpSystem::Complete(WebRequest& request, int status, std::string text, std::string error) {

@@ -43,6 +43,8 @@ private:
         std::int64_t frame = 0;  // the frame that sent it
     };
     void Complete(WebRequest& request, int status, std::string text, std::string error);
+    bool AnswerDue() const;
+    void AwaitAnswers();
 
     Engine& engine_;
     Http::ServiceSettings worldTime_;
