@@ -31,6 +31,17 @@ GIFT_LEVEL = 9  # from here on the player wears the gift of the eighth level
 BOSS_EASE = 0.4   # a level with a boss has this share of the zombies of its neighbours
 # Arenas that are harder to hold (the narrow causeway with open sides) get smaller waves.
 ARENA_EASE = {"causeway": 0.85}
+# Each level's share of the line above, set from the first-try wins of the campaign report over 48
+# seeds: what an arena's spawn points, the shopping just before or the kinds of a wave make harder
+# or easier than the line says (the later boss levels, with the store full, take more zombies).
+# Levels not named keep the line.
+CORRECTION = {
+    6: 0.924, 7: 0.9, 20: 0.811, 21: 0.775, 22: 0.779, 23: 0.781, 24: 0.869, 25: 0.849, 26: 0.977,
+    27: 0.944, 28: 0.905, 29: 0.922, 30: 0.935, 31: 0.927, 32: 0.949, 33: 0.966, 34: 0.952,
+    35: 1.251, 36: 1.222, 37: 1.282, 38: 1.321, 39: 1.059, 40: 1.087, 41: 1.258, 42: 1.023,
+    43: 0.951, 44: 1.31, 45: 1.056, 46: 0.945, 47: 1.299, 48: 1.029, 49: 0.918, 50: 1.221, 51: 0.954,
+    52: 0.929, 53: 1.231, 54: 0.922, 55: 1.029, 56: 1.355
+}
 # How many of a kind stand for one shambler in a wave.
 WEIGHT = {"shambler": 1.0, "zombie": 0.75, "zombieFast": 0.6, "zombieBig": 0.3}
 
@@ -70,7 +81,7 @@ def waves_for(i, arena):
         return [{"name": "first steps", "enemy": "zombie", "count": 4, "rate": 6.0}]
     t = (i - 1) / (LEVELS - 2)
     boss = boss_for(i + 1)
-    total = strength(i + 1) * ARENA_EASE.get(arena, 1.0) * (BOSS_EASE if boss else 1.0)
+    total = strength(i + 1) * ARENA_EASE.get(arena, 1.0) * (BOSS_EASE if boss else 1.0) * CORRECTION.get(i + 1, 1.0)
     rate = round(RATE_FIRST + (RATE_LAST - RATE_FIRST) * t, 2)
     # Three waves in the first outfit, then four: a stronger level has bigger waves, not more rests.
     count_waves = 3 if i + 1 < GIFT_LEVEL else 4
