@@ -30,6 +30,14 @@ protected:
         return GameObject::Find("Wall" + side)->GetComponent<SeeThroughWall>();
     }
     static float Alpha(const std::string& side) { return WallOf(side)->body->material().color.a; }
+    // Paints a block in the build phase at the cell centred on `at`, with a tap on the map view.
+    GameObject* Paint(Vector3 at) {
+        const Vector3 s = gc->sceneData().mainCamera->WorldToScreenPoint(at);
+        h.Click({s.x, s.y});
+        for (Transform* t : gc->Current().buildArea->children())
+            if (t->gameObject()->CompareTag("Obstracle") && Math::Distance(t->position(), at) < 0.01f) return t->gameObject();
+        return nullptr;
+    }
     // Puts the archer at `at` and lets the follow camera settle behind it.
     void StandAt(Vector3 at) {
         archer->SetPosition(at);
@@ -100,8 +108,11 @@ namespace {
 
 // A painted block between the follow camera and the archer fades as the walls do.
 TEST_F(SeeThroughWallTest, APaintedBlockInFrontOfTheArcherFadesAndOneBesideItDoesNot) {
-    GameObject* front = Instantiate(Template{"blockCrate"}, {1, 0, -2}, Math::Identity());
-    GameObject* aside = Instantiate(Template{"blockCrate"}, {9, 0, 3}, Math::Identity());
+    h.StepSeconds(3);  // the camera settles on the map
+    GameObject* front = Paint({1, 0, -1});
+    GameObject* aside = Paint({9, 0, 3});
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(aside, nullptr);
     gc->StartLevel();
     StandAt({1, 0, 0});  // the block just behind the archer hides its feet from the camera
     auto* fading = front->GetComponent<SeeThroughWall>();

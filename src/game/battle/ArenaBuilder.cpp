@@ -34,25 +34,26 @@ GameObject* SolidBox(Transform* parent, const std::string& name, Vector3 base, V
 }
 
 // A wall the follow camera sees through when it stands in front of the fight.
-void Wall(Transform* map, const std::string& name, Vector3 base, Vector3 size, Color color) {
+void Wall(Transform* map, const std::string& name, Vector3 base, Vector3 size, Color color, GameController* controller) {
     GameObject* wall = SolidBox(map, name, base, size, color, layers::kWall);
     auto* seeThrough = wall->AddComponent<SeeThroughWall>();
     seeThrough->body = wall->transform()->children().front()->gameObject()->GetComponent<MeshRenderer>();
     seeThrough->size = size;
+    seeThrough->SetController(controller);
 }
 
-void BuildWalls(const ArenaDef& def, Transform* map) {
+void BuildWalls(const ArenaDef& def, Transform* map, GameController* controller) {
     const float hw = def.floorSize.x * 0.5f, hl = def.floorSize.y * 0.5f, t = def.wallThickness;
     for (const std::string& side : def.wallSides) {
         bool alongX = side == "north" || side == "south";
         float sign = (side == "north" || side == "east") ? 1.0f : -1.0f;
         Vector3 base = alongX ? Vector3(0, 0, sign * (hl + t * 0.5f)) : Vector3(sign * (hw + t * 0.5f), 0, 0);
         Vector3 size = alongX ? Vector3(def.floorSize.x + 2 * t, def.wallHeight, t) : Vector3(t, def.wallHeight, def.floorSize.y);
-        Wall(map, "Wall" + side, base, size, def.wallColor);
+        Wall(map, "Wall" + side, base, size, def.wallColor, controller);
     }
     int i = 0;
     for (const BoxDef& w : def.innerWalls)
-        Wall(map, "InnerWall" + std::to_string(i++), w.center, w.size, w.color);
+        Wall(map, "InnerWall" + std::to_string(i++), w.center, w.size, w.color, controller);
 }
 
 void BuildProps(const ArenaDef& def, Transform* map) {
@@ -160,7 +161,7 @@ ArenaObjects BuildArena(const ArenaDef& def, GameController* controller) {
     Transform* map = a.map->transform();
     GameObject* floor = SolidBox(map, "Floor", {0, -1, 0}, {def.floorSize.x, 1, def.floorSize.y}, def.floorColor, layers::kGround);
     floor->tag = "Ground";
-    BuildWalls(def, map);
+    BuildWalls(def, map, controller);
     BuildProps(def, map);
     BuildSurroundings(def, map);
     a.playerSpawn = Point(map, "PlayerSpawn", def.playerSpawn);

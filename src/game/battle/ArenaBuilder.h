@@ -19,5 +19,6 @@ inline constexpr float kArenaAgentRadius = 0.5f;
 
 class GameController;
 
-/// `controller` is the battle the build area's grid and cursor follow.
+/// `controller` is the battle the build area's grid and cursor follow and whose fight the walls
+/// keep in view.
 ArenaObjects BuildArena(const ArenaDef& def, GameController* controller);

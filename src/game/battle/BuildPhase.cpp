@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "game/battle/SeeThroughWall.h"
+
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -68,7 +70,9 @@ bool BuildPhase::Paint(const std::vector<Obstracles>& kinds, const Area& area, c
     if (cell == lastHitPoint_) return false;
     lastHitPoint_ = cell;
     const Template& block = kinds[static_cast<size_t>(currentObstracle_)].blockTemplate;
-    if (GameObject* placed = Instantiate(block, cell + area.gridOffset, Math::Identity()))
+    if (GameObject* placed = Instantiate(block, cell + area.gridOffset, Math::Identity())) {
         placed->transform()->SetParent(area.buildArea, true);
+        if (auto* fade = placed->GetComponent<SeeThroughWall>()) fade->SetController(area.battle);
+    }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 
 class Camera;
+class GameController;
 class Component;
 class Image;
 
@@ -28,6 +29,7 @@ public:
     struct Area {
         Transform* buildArea = nullptr;
         Vector3 gridOffset{0.0f};
+        GameController* battle = nullptr;  // whose fight the placed blocks keep in view
     };
 
     /// The slot showing the chosen kind, or -1 when no slot shows it. Watching changes nothing,

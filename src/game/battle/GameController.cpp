@@ -137,7 +137,7 @@ void GameController::ChangeState() { build_.ToggleMode(); }
 
 void GameController::BuildInput() {
     if (!Input::PointerHeld() || EventSystem::IsPointerOverUI() || !scene_.mainCamera) return;
-    Painted(build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset}, *scene_.mainCamera,
+    Painted(build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset, this}, *scene_.mainCamera,
                          scene_.buildLayer));
 }
 
@@ -150,7 +150,7 @@ void GameController::PaintCell(Vector3 cellCentre) {
     if (gameState_ != GameState::CREATING) return;
     constexpr float kAbove = 50.0f;
     const Ray down{cellCentre + Vector3(0, kAbove, 0), Vector3(0, -1, 0)};
-    Painted(build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset}, down, scene_.buildLayer));
+    Painted(build_.Paint(current_.obstracles, {current_.buildArea, current_.gridOffset, this}, down, scene_.buildLayer));
 }
 
 void GameController::NextSlot() {

@@ -61,6 +61,7 @@ public:
         Text* wonCoins = nullptr;         // the coins this battle earned, on the won screen
         std::string wonCoinsText;         // with the blank "{coins}"
         Joystick* joystick = nullptr;
+        Ref<Transform> archer;  // kept in view by the walls and blocks the camera sees through
         Animator* gameViewAnimator = nullptr;
         Animator* tutorialAnimator = nullptr;
         int buildLayer = 0;

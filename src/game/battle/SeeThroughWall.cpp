@@ -13,11 +13,10 @@ constexpr float kShadowDepth = 3;   // how far behind a wall the follow camera l
 
 }  // namespace
 
-// The archer and the battle's zombies are found once: the wall looks at them every frame.
+void SeeThroughWall::SetController(GameController* controller) { controller_ = controller; }
+
 void SeeThroughWall::Start() {
     if (body) solid_ = body->material();
-    if (GameObject* o = GameObject::FindWithTag("Player")) archer_ = o->transform();
-    if (GameObject* o = GameObject::FindWithTag("GameController")) controller_ = o->GetComponent<GameController>();
 }
 
 void SeeThroughWall::LateUpdate() {
@@ -27,14 +26,13 @@ void SeeThroughWall::LateUpdate() {
 }
 
 bool SeeThroughWall::HidesTheFight(Vector3 eye) const {
-    Transform* archer = archer_.Get();
+    const GameController* gc = controller_.Get();
+    Transform* archer = gc ? gc->sceneData().archer.Get() : nullptr;
     if (!archer || !archer->gameObject()->activeInHierarchy()) return false;
     const Vector3 at = archer->position();
     if (FlatDistanceTo(at) > kNearArcher + kShadowDepth) return false;  // nothing near it can be behind this wall
     auto hidden = [&](Vector3 p) { return Blocks(eye, p + Vector3(0, kAimHeight, 0)) || Blocks(eye, p); };
     if (hidden(at)) return true;
-    const GameController* gc = controller_.Get();
-    if (!gc) return false;
     for (const Ref<Transform>& zombie : gc->enemys()) {
         const Transform* t = zombie.Get();
         if (!t) continue;

@@ -22,6 +22,9 @@ public:
     /// Whether the wall's box cuts the straight line from `from` to `to`.
     bool Blocks(Vector3 from, Vector3 to) const;
     bool seeThrough() const { return seeThrough_; }
+    /// The battle whose archer, and zombies near it, the wall keeps in view; wired by whoever
+    /// builds the wall or places the block.
+    void SetController(GameController* controller);
 
 protected:
     void Start() override;
@@ -34,6 +37,5 @@ private:
 
     Material solid_;
     bool seeThrough_ = false;
-    Ref<Transform> archer_;               // found once, at the start
-    Ref<GameController> controller_;      // whose zombies are kept in view
+    Ref<GameController> controller_;
 };

@@ -93,6 +93,7 @@ std::vector<SceneStep> BattleSceneSteps(const BattleContent& content, const Batt
     steps.push_back([b] {
         PlayerController* archer = BuildArcher(b->content->outfits, b->scene.joystick);
         archer->SetBattle(b->controller);
+        b->scene.archer = archer->transform();
         b->bar->SetArcher(archer);
         b->rig->camTarget = archer->transform();
         b->rig->gameController = b->controller;
