@@ -359,7 +359,8 @@ def table(rows, line, checks, seeds):
              "the store's order, wearing the one with the most damage) and retrying a lost level. Each campaign's",
              f"world-time service moves its date on by a day every {VISITS_A_DAY} menu visits (about an evening's play),",
              "so the reward ladder climbs day after day. Made by",
-             "`tools/bot-report/bot_report.py --campaign --table docs/campaign-report.md --plot docs/campaign-report.png`;",
+             f"`tools/bot-report/bot_report.py --campaign --seeds {seeds} --table docs/campaign-report.md"
+             " --plot docs/campaign-report.png`;",
              "the floor beside it, first tries from a fresh store without shopping, is `docs/bot-report.md`.", "",
              "![first-try wins, tries, coins and the store per level](campaign-report.png)", "",
              "Per level, over the seeds: tries to win it (median, most), the share of seeds that won it on the",
