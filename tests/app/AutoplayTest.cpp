@@ -10,6 +10,9 @@
 #include "game/profile/ProtectedPrefs.h"
 #include "support/GameProcess.h"
 #include "support/Harness.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScopedEnv.h"
+#include "support/Settings.h"
 
 namespace {
 
@@ -87,6 +90,21 @@ TEST_F(AutoplayRunTest, AnHourOfCampaignLeavesPowerupsUpgraded) {
     for (const char* key : {"ibfactor", "fbfactor", "bfactor", "hfactor", "efactor", "ffactor"})
         if (ProtectedPrefs::GetFloat(key, 1) > 1.0f) ++upgraded;
     EXPECT_GE(upgraded, 2);
+}
+
+// With --await-web a headless campaign hears a slow world-time service before its bot leaves the
+// menu, so the first day's reward is taken in every run, however long the answer takes.
+TEST_F(AutoplayRunTest, WithAwaitWebTheCampaignTakesTheRewardOfASlowService) {
+    test::ScopedEnv zone{"TZ", "Europe/London"};
+    test::ScopedEnv culture{"LC_ALL", "C.UTF-8"};
+    test::LocalHttpServer server{{.body = test::WorldTimeAnswer("2026-12-23T10:15:00+00:00"), .delayMs = 1500}};
+    const fs::path settings = test::WriteSettings(dir, {{"/worldTime/url", "\"" + server.Url() + "\""}});
+    ASSERT_EQ(test::RunGame(dir, {"--headless", "--autoplay", "--await-web", "--seed", "1", "--frames", "400",
+                                  "--settings", settings.string(), "--data-dir", Path("campaign")})
+                  .status,
+              0);
+    test::Harness save{{.dataDir = dir / "campaign"}};
+    EXPECT_EQ(ProtectedPrefs::GetInt("activity", 0), 1);
 }
 
 TEST_F(AutoplayRunTest, TheBotPlaysTenSecondsInAWindow) {

@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace test {
 namespace {
@@ -130,6 +132,7 @@ void LocalHttpServer::Serve(int client) {
             if (open) hugeSent_ += chunk.size();
         }
     } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         SendAll(client, "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
                             "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                             std::to_string(reply.body.size()) + "\r\n\r\n" + reply.body);

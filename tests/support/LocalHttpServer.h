@@ -17,6 +17,7 @@ struct HttpReply {
     Mode mode = Mode::Answer;
     int status = 200;
     std::string body;
+    int delayMs = 0;  // Answer: how long the server thinks before it answers
     std::size_t hugeBytes = 10 * 1024 * 1024;
     bool announceLength = true;  // Content-Length header (Huge: with it, or read until the close)
 };
