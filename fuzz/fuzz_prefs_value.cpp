@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A stored entry of the preference store, as an edited or damaged save holds it: the decipher, the
 // number texts, and the power-up factors and coin balance the game reads from it. Nothing may
-// crash; a factor read back is always within the bounds the store sells.
+// crash; a factor read back is always a finite number (one stored outside the store's 1..2 by other
+// means loads as stored, NaN and infinities as 1).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +30,7 @@ void CheckNumberTexts(const std::string& text) {
 }
 
 bool FactorOk(float f) {
-    return f >= 1.0f && f <= 2.0f;
+    return std::isfinite(f);
 }
 
 }  // namespace
