@@ -63,7 +63,17 @@ cd "$elsewhere"
 $exec_line --headless --frames 10 --data-dir "$elsewhere/save" "${offline[@]}"
 
 # A window needs the installed window module; without it the start stops and says so.
-windowed() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a "$@"; fi; }
+# A desktop session has its own message bus. Without one, opening the window makes the bus library
+# fork a launcher from the window's thread, and under the sanitizers that child can hang for ever on
+# an allocator lock another thread held at the fork.
+session() {
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    dbus-run-session -- "$@"
+  else
+    "$@"
+  fi
+}
+windowed() { if [ -n "${DISPLAY:-}" ]; then session "$@"; else session xvfb-run -a "$@"; fi; }
 windowed $exec_line --frames 3 --data-dir "$elsewhere/save" --screenshot "$elsewhere/shot.png" "${offline[@]}"
 [ -s "$elsewhere/shot.png" ] || { echo "the installed game drew no window"; exit 1; }
 
