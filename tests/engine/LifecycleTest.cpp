@@ -93,6 +93,23 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(journal, (Journal{"b.Update", "b.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, AComponentDestroyedAloneLeavesTheOthersRunningInCreationOrder) {
+    Probe* b = nullptr;
+    h.LoadScene([&] {
+        auto* o = GameObject::Create("o");
+        o->AddComponent<Probe>("a");
+        b = o->AddComponent<Probe>("b");
+        GameObject::Create("other")->AddComponent<Probe>("c");
+    });
+    h.Step();
+    Destroy(b);
+    h.Step();
+    journal.clear();
+    for (int i = 0; i < 2; ++i) h.Step();
+    EXPECT_EQ(journal, (Journal{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate", "a.Update", "c.Update",
+                                "a.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAParentDestroysChildrenDisablingAllBeforeAnyOnDestroy) {
     GameObject* parent = nullptr;
     h.LoadScene([&] {

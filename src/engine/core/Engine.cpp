@@ -179,25 +179,47 @@ void Engine::AdvanceTime() {
     ++frame_;
 }
 
+// Each loop visits the components present when it began, in creation order. The lists are
+// narrowed after the loop, never during it, so a component made or destroyed by a call keeps
+// every index in place.
 void Engine::StartComponents() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || Dispatch::started(*c) || !Dispatch::awoken(*c) || !c->isActiveAndEnabled()) continue;
+    bool narrow = false;
+    for (size_t i = 0, n = unstarted_.size(); i < n; ++i) {
+        Component* c = unstarted_[i];
+        if (!c || Dispatch::started(*c)) {
+            narrow = true;
+            continue;
+        }
+        if (!Dispatch::awoken(*c) || !c->isActiveAndEnabled()) continue;
         Dispatch::started(*c) = true;
+        narrow = true;
         Dispatch::Start(*c);
     }
+    if (narrow) std::erase_if(unstarted_, [](Component* c) { return !c || Dispatch::started(*c); });
 }
 
 void Engine::UpdateComponents() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i)
-        if (Component* c = components_[i]; c && Dispatch::updates(*c) && Dispatch::started(*c) && c->isActiveAndEnabled())
+    bool narrow = false;
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (!c || !Dispatch::updates(*c))
+            narrow = true;
+        else if (Dispatch::started(*c) && c->isActiveAndEnabled())
             Dispatch::Update(*c);
+    }
+    if (narrow) std::erase_if(updaters_, [](Component* c) { return !c || !Dispatch::updates(*c); });
 }
 
 void Engine::LateUpdateComponents() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i)
-        if (Component* c = components_[i]; c && Dispatch::lateUpdates(*c) && Dispatch::started(*c) && c->isActiveAndEnabled())
+    bool narrow = false;
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !Dispatch::lateUpdates(*c))
+            narrow = true;
+        else if (Dispatch::started(*c) && c->isActiveAndEnabled())
             Dispatch::LateUpdate(*c);
+    }
+    if (narrow) std::erase_if(lateUpdaters_, [](Component* c) { return !c || !Dispatch::lateUpdates(*c); });
 }
 
 void Engine::EndFrame() {

@@ -213,6 +213,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once deleted
+    // The same order, narrowed to the components a frame still has to visit: those not yet
+    // started, and those whose Update or LateUpdate has not turned out to be the empty one.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<std::vector<Ref<Component>>> awakeBatches_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -17,6 +17,9 @@ GameObject* Engine::NewObject(std::string name) {
 void Engine::OnComponentAttached(Component* c) {
     if (dynamic_cast<Transform*>(c)) return;  // transforms take no part in the frame
     components_.push_back(c);
+    unstarted_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
     if (!awakeBatches_.empty())
         awakeBatches_.back().emplace_back(c);
     else
@@ -172,8 +175,9 @@ void Engine::ProcessDestroys() {
 void Engine::SweepDeleted() {
     if (!sweepPending_) return;
     sweepPending_ = false;
-    for (Component*& c : components_)
-        if (c && Dispatch::sceneId(*c->gameObject()) == -2) c = nullptr;
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+        for (Component*& c : *list)
+            if (c && Dispatch::sceneId(*c->gameObject()) == -2) c = nullptr;
     std::erase_if(objects_, [](auto& p) { return Dispatch::sceneId(*p) == -2; });
     listsDirty_ = true;
 }
@@ -185,7 +189,8 @@ void Engine::DestroyComponentNow(Component* c) {
         Dispatch::OnDisable(*c);
     }
     if (Dispatch::awoken(*c)) Dispatch::OnDestroy(*c);
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
     auto& list = Dispatch::components(*c->gameObject());
     std::erase_if(list, [c](auto& p) { return p.get() == c; });
     listsDirty_ = true;
@@ -219,7 +224,7 @@ void Engine::DestroyNow(GameObject* root) {
 
 void Engine::CompactLists() {
     if (!listsDirty_) return;
-    std::erase(components_, nullptr);
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
     listsDirty_ = false;
 }
 
