@@ -68,25 +68,36 @@ void PoseBinding::Bind(Transform* root, const std::vector<std::string>& parts) {
         parts_.push_back({name, t, rest});
     }
     bound_ = true;
+    indexed_ = nullptr;
 }
 
-PartPose PoseBinding::Sample(const Part& part, const ClipDef* clip, float time) const {
+void PoseBinding::IndexTracks(const ClipDef* clip) {
+    indexed_ = clip;
+    tracksOf_.assign(parts_.size(), {});
+    if (!clip) return;
+    for (size_t i = 0; i < parts_.size(); ++i)
+        for (const TrackDef& track : clip->tracks)
+            if (track.part == parts_[i].name) tracksOf_[i].push_back(&track);
+}
+
+PartPose PoseBinding::Sample(size_t i, const ClipDef* clip, float time) const {
+    const Part& part = parts_[i];
     PartPose pose = part.rest;
     if (!clip) return pose;
-    for (const TrackDef& track : clip->tracks) {
-        if (track.part != part.name) continue;
-        if (!track.rotation.empty()) pose.rotation = part.rest.rotation * SampleRotation(track.rotation, time);
-        if (!track.position.empty()) pose.position = part.rest.position + SamplePosition(track.position, time);
+    for (const TrackDef* track : tracksOf_[i]) {
+        if (!track->rotation.empty()) pose.rotation = part.rest.rotation * SampleRotation(track->rotation, time);
+        if (!track->position.empty()) pose.position = part.rest.position + SamplePosition(track->position, time);
     }
     return pose;
 }
 
 void PoseBinding::Apply(const ClipDef* clip, float time, const std::vector<PartPose>* from, float weight) {
     bool blend = from && from->size() == parts_.size() && weight < 1.0f;
+    if (clip != indexed_ || tracksOf_.size() != parts_.size()) IndexTracks(clip);
     for (size_t i = 0; i < parts_.size(); ++i) {
         Transform* t = parts_[i].transform.Get();
         if (!t) continue;
-        PartPose p = Sample(parts_[i], clip, time);
+        PartPose p = Sample(i, clip, time);
         if (blend) {
             p.position = glm::mix((*from)[i].position, p.position, weight);
             p.rotation = glm::slerp((*from)[i].rotation, p.rotation, weight);

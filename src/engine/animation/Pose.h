@@ -36,9 +36,14 @@ private:
         Ref<Transform> transform;
         PartPose rest;
     };
-    PartPose Sample(const Part& part, const ClipDef* clip, float time) const;
+    PartPose Sample(size_t part, const ClipDef* clip, float time) const;
+    void IndexTracks(const ClipDef* clip);
     std::vector<Part> parts_;
     bool bound_ = false;
+    // Which of the last clip's tracks key each part, in the clip's order: a pose is applied every
+    // frame, and a clip rarely changes.
+    const ClipDef* indexed_ = nullptr;
+    std::vector<std::vector<const TrackDef*>> tracksOf_;
 };
 
 /// Clip time within the clip for an unwrapped time since the state began.
