@@ -136,6 +136,7 @@ void Autoplayer::OnBattle(GameController& gc) {
         archer_ = nullptr;
         blocks_.reset();
         drops_.clear();
+        powerupButtons_.clear();
         zombiesSeen_ = {nullptr};  // looks the drops up at the first fight frame
         adAsked_ = false;
         winFrame_ = -1;
@@ -271,7 +272,7 @@ void Autoplayer::Fight(GameController& gc) {
 // Bombs and mines with a zombie near; healing once the health bar runs low.
 bool Autoplayer::UsePowerups(const PlayerController& player, Vector3 archer, const std::vector<Vector3>& zombies) {
     const float healthShown = player.healthValue() ? player.healthValue()->fillAmount : 1.0f;
-    if (healthShown < kHealBelow && ShownButton("Healing")) {
+    if (healthShown < kHealBelow && ShownPowerup("Healing")) {
         ReleaseJoystick();
         return ClickButton("Healing");
     }
@@ -279,7 +280,7 @@ bool Autoplayer::UsePowerups(const PlayerController& player, Vector3 archer, con
                                   [&](Vector3 z) { return glm::distance(Flat(z), Flat(archer)) < kPowerupReach; });
     if (!near) return false;
     for (const char* name : kPowerups)
-        if (ShownButton(name)) {
+        if (ShownPowerup(name)) {
             ReleaseJoystick();
             return ClickButton(name);
         }
@@ -358,6 +359,19 @@ void Autoplayer::Steer(Vector3 direction) {
     }
     Vector2 d = glm::normalize(Vector2(direction.x, direction.z));
     held_ = *anchor_ + d * kJoystickReach;
+}
+
+// A button found shown stays the one found while it shows; hidden, it is looked up again, as the
+// free look-up would every time.
+Button* Autoplayer::ShownPowerup(const std::string& name) {
+    Ref<Button>& kept = powerupButtons_[name];
+    Button* b = kept.Get();
+    if (!b || !b->gameObject()->activeInHierarchy()) {
+        b = ShownButton(name);
+        if (b) kept = b;
+        return b;
+    }
+    return b->isActiveAndEnabled() && b->interactable() ? b : nullptr;
 }
 
 bool Autoplayer::ClickButton(const std::string& name) {

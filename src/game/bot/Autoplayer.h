@@ -13,6 +13,7 @@
 // (MenuVisit) before PLAY.
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ private:
 
     /// Press and release over `name` when it shows as an active, interactable button.
     bool ClickButton(const std::string& name);
+    /// The same as the free ShownButton for a power-up button of the battle, kept between frames.
+    Button* ShownPowerup(const std::string& name);
     void Click(Vector2 at);
     void ReleaseJoystick();
 
@@ -83,6 +86,7 @@ private:
     std::optional<std::vector<Vector3>> blocks_;  // where its blocks stand, once the fight is on
     std::vector<Ref<Transform>> drops_;   // its coins and health pickups
     std::vector<const Transform*> zombiesSeen_;  // zombies listed when the drops were last looked up
+    std::map<std::string, Ref<Button>, std::less<>> powerupButtons_;  // found by name, once shown
     Ref<MainMenu> seenMenu_;              // the menu scene being visited
     bot::MenuVisit visit_;
     bool rewardTaken_ = false;            // a daily reward was taken in this run
