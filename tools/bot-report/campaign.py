@@ -82,8 +82,15 @@ class WorldTime(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class Service(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A game stopped at the end of its campaign may hang up in the middle of an answer.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 def serve_world_time():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), WorldTime)
+    server = Service(("127.0.0.1", 0), WorldTime)
     server.visits = 0
     server.lock = threading.Lock()
     threading.Thread(target=server.serve_forever, daemon=True).start()

@@ -31,16 +31,16 @@ GIFT_LEVEL = 9  # from here on the player wears the gift of the eighth level
 BOSS_EASE = 0.4   # a level with a boss has this share of the zombies of its neighbours
 # Arenas that are harder to hold (the narrow causeway with open sides) get smaller waves.
 ARENA_EASE = {"causeway": 0.85}
-# Each level's share of the line above, set from the first-try wins of the campaign report over 48
+# Each level's share of the line above, set from the first-try wins of the campaign report over 96
 # seeds: what an arena's spawn points, the shopping just before or the kinds of a wave make harder
 # or easier than the line says (the later boss levels, with the store full, take more zombies).
 # Levels not named keep the line.
 CORRECTION = {
-    6: 0.924, 7: 0.9, 20: 0.811, 21: 0.775, 22: 0.779, 23: 0.781, 24: 0.869, 25: 0.849, 26: 0.977,
-    27: 0.944, 28: 0.905, 29: 0.922, 30: 0.935, 31: 0.927, 32: 0.949, 33: 0.966, 34: 0.952,
-    35: 1.251, 36: 1.222, 37: 1.282, 38: 1.321, 39: 1.059, 40: 1.087, 41: 1.258, 42: 1.023,
-    43: 0.951, 44: 1.31, 45: 1.056, 46: 0.945, 47: 1.299, 48: 1.029, 49: 0.918, 50: 1.221, 51: 0.954,
-    52: 0.929, 53: 1.231, 54: 0.922, 55: 1.029, 56: 1.355
+    6: 0.924, 7: 0.9, 20: 0.811, 21: 0.726, 22: 0.746, 23: 0.755, 24: 0.869, 25: 0.809, 26: 0.977,
+    27: 0.871, 28: 0.865, 29: 0.922, 30: 0.935, 31: 0.927, 32: 0.949, 33: 0.928, 34: 0.952, 35: 1.35,
+    36: 1.31, 37: 1.386, 38: 1.461, 39: 1.02, 40: 1.048, 41: 1.35, 42: 1.023, 43: 0.951, 44: 1.457,
+    45: 1.056, 46: 0.996, 47: 1.407, 48: 1.029, 49: 0.918, 50: 1.306, 51: 0.911, 52: 0.864,
+    53: 1.326, 54: 0.922, 55: 0.947, 56: 1.973
 }
 # How many of a kind stand for one shambler in a wave.
 WEIGHT = {"shambler": 1.0, "zombie": 0.75, "zombieFast": 0.6, "zombieBig": 0.3}
