@@ -52,16 +52,6 @@ std::vector<Vector3> Positions(std::string_view tag) {
     return out;
 }
 
-// Zombies still standing: a dying one shows no health bar.
-std::vector<Vector3> LivingZombies(const GameController& gc) {
-    std::vector<Vector3> out;
-    for (const Ref<Transform>& t : gc.enemys()) {
-        Transform* z = t.Get();
-        auto* e = z ? z->gameObject()->GetComponent<Enemy>() : nullptr;
-        if (e && !e->died()) out.push_back(z->position());
-    }
-    return out;
-}
 
 // The arena of the level on screen, from the battle's content.
 const ArenaDef* ArenaOf(const GameController& gc) {
@@ -267,6 +257,25 @@ void Autoplayer::Fight(GameController& gc) {
     const std::vector<Vector3> zombies = LivingZombies(gc);
     if (UsePowerups(*player, archer, zombies)) return;
     Steer(SteeringDirection(gc, archer, zombies));
+}
+
+// Zombies still standing: a dying one shows no health bar. Each zombie's Enemy is kept from the
+// frame before while it is still that zombie's.
+std::vector<Vector3> Autoplayer::LivingZombies(const GameController& gc) {
+    const std::vector<Ref<Transform>>& listed = gc.enemys();
+    enemies_.resize(listed.size());
+    std::vector<Vector3> out;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        Transform* z = listed[i].Get();
+        if (!z) continue;
+        Enemy* e = enemies_[i].Get();
+        if (!e || e->gameObject() != z->gameObject()) {
+            e = z->gameObject()->GetComponent<Enemy>();
+            enemies_[i] = e;
+        }
+        if (e && !e->died()) out.push_back(z->position());
+    }
+    return out;
 }
 
 // Bombs and mines with a zombie near; healing once the health bar runs low.

@@ -23,6 +23,7 @@
 #include "platform/scene.h"
 
 class Camera;
+class Enemy;
 class GameController;
 class MainMenu;
 class PlayerController;
@@ -66,6 +67,7 @@ private:
     bool ClickButton(const std::string& name);
     /// The same as the free ShownButton for a power-up button of the battle, kept between frames.
     Button* ShownPowerup(const std::string& name);
+    std::vector<Vector3> LivingZombies(const GameController& gc);
     void Click(Vector2 at);
     void ReleaseJoystick();
 
@@ -86,6 +88,7 @@ private:
     std::optional<std::vector<Vector3>> blocks_;  // where its blocks stand, once the fight is on
     std::vector<Ref<Transform>> drops_;   // its coins and health pickups
     std::vector<const Transform*> zombiesSeen_;  // zombies listed when the drops were last looked up
+    std::vector<Ref<Enemy>> enemies_;     // the Enemy of each zombie listed, as last found
     std::map<std::string, Ref<Button>, std::less<>> powerupButtons_;  // found by name, once shown
     Ref<MainMenu> seenMenu_;              // the menu scene being visited
     bot::MenuVisit visit_;
