@@ -8,6 +8,7 @@
 #include "game/bot/ScreenReader.h"
 #include "game/enemies/Enemy.h"
 #include "game/menu/MainMenu.h"
+#include "game/powerups/PowerupController.h"
 #include "game/player/PlayerController.h"
 #include "platform/input.h"
 #include "platform/render.h"
@@ -255,7 +256,7 @@ void Autoplayer::Fight(GameController& gc) {
     }
     const Vector3 archer = player->transform()->position();
     const std::vector<Vector3> zombies = LivingZombies(gc);
-    if (UsePowerups(*player, archer, zombies)) return;
+    if (UsePowerups(gc, *player, archer, zombies)) return;
     Steer(SteeringDirection(gc, archer, zombies));
 }
 
@@ -279,9 +280,10 @@ std::vector<Vector3> Autoplayer::LivingZombies(const GameController& gc) {
 }
 
 // Bombs and mines with a zombie near; healing once the health bar runs low.
-bool Autoplayer::UsePowerups(const PlayerController& player, Vector3 archer, const std::vector<Vector3>& zombies) {
+bool Autoplayer::UsePowerups(GameController& gc, const PlayerController& player, Vector3 archer,
+                             const std::vector<Vector3>& zombies) {
     const float healthShown = player.healthValue() ? player.healthValue()->fillAmount : 1.0f;
-    if (healthShown < kHealBelow && ShownPowerup("Healing")) {
+    if (healthShown < kHealBelow && ShownPowerup(gc, "Healing")) {
         ReleaseJoystick();
         return ClickButton("Healing");
     }
@@ -289,7 +291,7 @@ bool Autoplayer::UsePowerups(const PlayerController& player, Vector3 archer, con
                                   [&](Vector3 z) { return glm::distance(Flat(z), Flat(archer)) < kPowerupReach; });
     if (!near) return false;
     for (const char* name : kPowerups)
-        if (ShownPowerup(name)) {
+        if (ShownPowerup(gc, name)) {
             ReleaseJoystick();
             return ClickButton(name);
         }
@@ -370,17 +372,17 @@ void Autoplayer::Steer(Vector3 direction) {
     held_ = *anchor_ + d * kJoystickReach;
 }
 
-// A button found shown stays the one found while it shows; hidden, it is looked up again, as the
-// free look-up would every time.
-Button* Autoplayer::ShownPowerup(const std::string& name) {
+// The battle's power-up buttons are its bar's own, named after their power-ups; shown is what the
+// look-up by name gives, without walking every object of the scene each frame.
+Button* Autoplayer::ShownPowerup(GameController& gc, const std::string& name) {
     Ref<Button>& kept = powerupButtons_[name];
+    if (!kept.Get())
+        if (const auto* bar = gc.gameObject()->GetComponent<PowerupController>())
+            for (int id = 0; id < PowerupController::kCount; ++id)
+                if (Button* b = bar->ButtonOf(id); b && b->gameObject()->name == name) kept = b;
     Button* b = kept.Get();
-    if (!b || !b->gameObject()->activeInHierarchy()) {
-        b = ShownButton(name);
-        if (b) kept = b;
-        return b;
-    }
-    return b->isActiveAndEnabled() && b->interactable() ? b : nullptr;
+    if (!b) return ShownButton(name);
+    return b->gameObject()->activeInHierarchy() && b->isActiveAndEnabled() && b->interactable() ? b : nullptr;
 }
 
 bool Autoplayer::ClickButton(const std::string& name) {

@@ -56,7 +56,8 @@ private:
     static float FirstRowOffset(const ArenaDef& arena, float spawnZ, float playerZ, float toward);
     GameController* BattleOnScreen();
     void Fight(GameController& gc);
-    bool UsePowerups(const PlayerController& player, Vector3 archer, const std::vector<Vector3>& zombies);
+    bool UsePowerups(GameController& gc, const PlayerController& player, Vector3 archer,
+                     const std::vector<Vector3>& zombies);
     void Steer(Vector3 direction);
     Vector3 SteeringDirection(GameController& gc, Vector3 archer, const std::vector<Vector3>& zombies) const;
     static Vector3 KeepOnField(const ArenaDef& arena, Vector3 archer, Vector3 push);
@@ -66,7 +67,7 @@ private:
     /// Press and release over `name` when it shows as an active, interactable button.
     bool ClickButton(const std::string& name);
     /// The same as the free ShownButton for a power-up button of the battle, kept between frames.
-    Button* ShownPowerup(const std::string& name);
+    Button* ShownPowerup(GameController& gc, const std::string& name);
     std::vector<Vector3> LivingZombies(const GameController& gc);
     void Click(Vector2 at);
     void ReleaseJoystick();
@@ -89,7 +90,7 @@ private:
     std::vector<Ref<Transform>> drops_;   // its coins and health pickups
     std::vector<const Transform*> zombiesSeen_;  // zombies listed when the drops were last looked up
     std::vector<Ref<Enemy>> enemies_;     // the Enemy of each zombie listed, as last found
-    std::map<std::string, Ref<Button>, std::less<>> powerupButtons_;  // found by name, once shown
+    std::map<std::string, Ref<Button>, std::less<>> powerupButtons_;  // the bar's, by name
     Ref<MainMenu> seenMenu_;              // the menu scene being visited
     bot::MenuVisit visit_;
     bool rewardTaken_ = false;            // a daily reward was taken in this run
