@@ -19,6 +19,7 @@
 #include "support/Harness.h"
 #include "support/OffscreenTest.h"
 #include "support/ScopedEnv.h"
+#include "support/SetenvWatch.h"
 
 namespace {
 
@@ -208,6 +209,16 @@ TEST_F(FullscreenTest, AWindowLeavesTheComposeTableEmptyUnlessThePlayerChoseOne)
     test::ScopedEnv mine("XCOMPOSEFILE", "/home/player/.XCompose-mine");
     Restart();
     EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/home/player/.XCompose-mine");
+}
+
+// The window's class and the compose table are set before the window's thread starts: a setenv on
+// that thread once crashed the sound starter's getenv beside it.
+TEST_F(FullscreenTest, OpeningAWindowChangesTheEnvironmentOnlyOnTheFirstThread) {
+    const int before = test::SetenvCallsOffTheFirstThread();
+    Restart();
+    (void)Window()->fullscreen();  // waits for the window to be open
+    EXPECT_EQ(test::SetenvCallsOffTheFirstThread(), before);
+    EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "org.arrowguard.Arrowguard");
 }
 
 TEST_F(FullscreenTest, ADamagedRememberedChoiceOpensAWindow) {

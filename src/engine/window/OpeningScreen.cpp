@@ -10,19 +10,27 @@
 namespace engine {
 namespace {
 
-// The game takes no typed text, so Xlib's table of compose sequences goes unused; yet opening the
-// window's input method reads the locale's, half a megabyte a character at a time, each read
-// locked in a process with threads: some ten milliseconds of the window's opening. The table is
-// left empty unless the player chose a file. Set before the window's thread starts, while no other
-// thread reads the environment; the game starts no other program that would inherit it.
-void LeaveComposeTableEmpty() {
+// Everything the window's opening needs in the environment is set here, on the starting thread,
+// before the window's and the sound's threads start: glibc's setenv may move the environment while
+// another thread's getenv walks it, and that thread then crashes (the sound starter reading
+// SDL_AUDIODRIVER did, while the window's thread named its class). The game starts no other program
+// that would inherit these.
+void PrepareEnvironment() {
+    // The window's class is the desktop entry's id, so the desktop matches the window to its entry;
+    // a player's own choice stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", ARROWGUARD_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ARROWGUARD_APP_ID, 0);
+    // The game takes no typed text, so Xlib's table of compose sequences goes unused; yet opening the
+    // window's input method reads the locale's, half a megabyte a character at a time, each read
+    // locked in a process with threads: some ten milliseconds of the window's opening. The table is
+    // left empty unless the player chose a file.
     if (!std::getenv("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 0);
 }
 
 }  // namespace
 
 OpeningScreen::OpeningScreen(Engine& engine) {
-    LeaveComposeTableEmpty();
+    PrepareEnvironment();
     thread_ = std::thread([this, &engine] { Open(engine); });
 }
 

@@ -47,10 +47,9 @@ PixelRect UsableArea(SDL_Window* window) {
 }
 
 // The desktop matches a window to its entry by the X11 class or the Wayland app id, which SDL 2
-// takes from these variables when the video system starts; a player's own choice stays.
+// takes from SDL_VIDEO_X11_WMCLASS and SDL_VIDEO_WAYLAND_WMCLASS when the video system starts.
+// OpeningScreen sets those before this thread starts: no thread but the first changes the environment.
 void NameWindowClass() {
-    setenv("SDL_VIDEO_X11_WMCLASS", ARROWGUARD_APP_ID, 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ARROWGUARD_APP_ID, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Arrowguard");
 }
 
