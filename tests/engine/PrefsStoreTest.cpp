@@ -321,6 +321,38 @@ TEST(PrefsStoreTest, WhileAnotherProgramHoldsTheStoreNoWriteWaitsAndTheNextStart
     EXPECT_EQ(engine::FinishSaving(next.engine()), "");
 }
 
+// A save copies the journal into the main file, which syncs the disk; on a busy disk a sync may
+// take many frames. The save only asks for it: the call returns while the sync still waits, the
+// game's next write is committed meanwhile, and the main file holds the saved entry once it is done.
+// No write of the game waits for a sync either.
+TEST(PrefsStoreTest, ASaveDoesNotWaitForTheDiskAndTheMainFileStillGetsTheEntries) {
+    TempDir dir, copy;
+    test::FaultyVfs vfs;
+    test::Harness h({.dataDir = dir.path});
+    Prefs().SetString("level", "3", "level");
+    vfs.holdSyncs = true;
+    Prefs().Save();
+    EXPECT_TRUE(h.StepUntilReal([&] { return vfs.syncsWaiting > 0; }, 4.0f));  // the copy, stuck on the disk
+    Prefs().SetString("coins", "130", "coins");
+    EXPECT_EQ(Prefs().UnsavedChanges(), 0u);
+    vfs.holdSyncs = false;
+    h.WaitForSave();
+    EXPECT_EQ(vfs.syncsHeldTooLong, 0);
+    fs::copy_file(dir.path / "prefs.sqlite", copy.path / "prefs.sqlite");  // the main file alone
+    EXPECT_EQ(Query(copy.path / "prefs.sqlite", "SELECT value FROM prefs WHERE key = 'level'"),
+              std::vector<std::string>{"3"});
+    EXPECT_EQ(Prefs().GetString("coins"), "130");
+    // Once all of the journal is in the main file, the next write starts it again; nor does that
+    // write wait for the disk.
+    Prefs().Save();
+    h.WaitForSave();
+    vfs.holdSyncs = true;
+    Prefs().SetString("level", "4", "level");
+    vfs.holdSyncs = false;
+    EXPECT_EQ(vfs.syncsHeldTooLong, 0);
+    EXPECT_EQ(Prefs().UnsavedChanges(), 0u);
+}
+
 // A kill leaves a journal behind; when its header is damaged SQLite drops all of it. What was
 // checkpointed before stays, and the dropped journal is kept beside the store.
 TEST(PrefsStoreTest, AJournalSQLiteWouldDropIsKeptAsideAndCostsOnlyTheWritesSinceTheCheckpoint) {
@@ -329,6 +361,7 @@ TEST(PrefsStoreTest, AJournalSQLiteWouldDropIsKeptAsideAndCostsOnlyTheWritesSinc
         test::Harness h({.dataDir = dir.path});
         Prefs().SetString("level", "3", "level");
         Prefs().Save();
+        h.WaitForSave();
         Prefs().SetString("coins", "130", "coins");
         // What a kill -9 leaves: the main file and the journal as they are now.
         for (const fs::path& to : {killed.path, healthy.path})

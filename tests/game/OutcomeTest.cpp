@@ -85,6 +85,7 @@ protected:
     // What a kill now would leave, with the journal's header damaged: the values SQLite then reads.
     std::map<std::string, std::string> SavedPastADamagedJournal(const std::filesystem::path& scratch) {
         namespace fs = std::filesystem;
+        harness->WaitForSave();
         for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"})
             if (fs::exists(harness->dataDir() / name)) fs::copy_file(harness->dataDir() / name, scratch / name);
         if (fs::exists(scratch / "prefs.sqlite-wal") && fs::file_size(scratch / "prefs.sqlite-wal") > 12) {

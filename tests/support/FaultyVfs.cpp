@@ -3,9 +3,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace test {
 namespace {
@@ -37,10 +39,19 @@ int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     }
     return Real(f)->pMethods->xWrite(Real(f), in, n, at);
 }
+void HoldSync() {
+    ++g_faults->syncsWaiting;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (g_faults->holdSyncs && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (g_faults->holdSyncs) ++g_faults->syncsHeldTooLong;
+    --g_faults->syncsWaiting;
+}
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    if (g_faults->holdSyncs) HoldSync();
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {

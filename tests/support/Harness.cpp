@@ -12,6 +12,7 @@
 
 #include "app/ReplaySession.h"
 #include "engine/Setup.h"
+#include "engine/prefs/PrefsSystem.h"
 #include "game/scenes/GameContent.h"
 #include "support/Settings.h"
 
@@ -240,6 +241,10 @@ std::vector<std::string> Harness::TraceLines() const {
     std::ifstream in(traceFile_);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+void Harness::WaitForSave() {
+    if (auto* prefs = engine_->GetSystem<engine::PrefsSystem>()) prefs->WaitForSave();
 }
 
 bool Harness::LogContains(std::string_view text) const {

@@ -80,6 +80,9 @@ public:
     std::vector<std::string> TraceLines() const;
     /// Whether any line of the debug log contains `text`.
     bool LogContains(std::string_view text) const;
+    /// Waits until the checkpoints the store was asked for have run (they run off the frame): before
+    /// copying its files.
+    void WaitForSave();
 
     static GameObject* Find(std::string_view name);
     template <class T>

@@ -161,6 +161,10 @@ void PrefsSystem::Save() {
     store_->Checkpoint();
 }
 
+void PrefsSystem::WaitForSave() {
+    store_->WaitForCheckpoint();
+}
+
 std::vector<std::pair<std::string, std::string>> PrefsSystem::Entries() {
     return store_->Entries();
 }

@@ -46,6 +46,9 @@ public:
     void BeginGroup() override;
     void EndGroup() override;
     void Save() override;
+    /// Returns once every checkpoint Save() asked for so far has run: for what copies the store's
+    /// files right after a save.
+    void WaitForSave();
     std::size_t UnsavedChanges() const override;
     void KeepAside(std::string_view key, std::string_view traceName) override;
     std::vector<std::pair<std::string, std::string>> Entries() override;

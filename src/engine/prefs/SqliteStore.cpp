@@ -13,6 +13,7 @@
 
 #include "engine/core/JsonRead.h"
 #include "engine/prefs/WalCheck.h"
+#include "engine/prefs/WalCheckpointer.h"
 #include "platform/data.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ constexpr int kBusyTimeoutMs = 1000;  // on open and at exit only: no frame wait
 constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr int kOpenAttempts = 3;      // a full disk or a locked journal may clear in a moment
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(200);
+constexpr int kAutoCheckpointFrames = 1000;  // SQLite's own default
 
 // Resets and unbinds a cached statement when the call that uses it ends, whatever the outcome.
 class Use {
@@ -78,10 +80,33 @@ SqliteStore::SqliteStore(std::filesystem::path file, LogFn log, bool readOnly)
     Open();
     if (!readOnly_) TakeUnsaved();
     sqlite3_busy_timeout(db_, 0);
+    if (!readOnly_) HandOverSyncs();
 }
 
+// On the desktop every sync is the checkpointer's, off the frame: this connection's commits never
+// synced (WAL, synchronous NORMAL), and the one sync left, of the journal's header when a write
+// starts it again after a checkpoint, is dropped too. That is safe because the journal only starts
+// again once all of it is in the main file and that file is synced: whichever of the new header and
+// frames a power cut keeps, the main file holds everything before the checkpoint. The automatic
+// checkpoint moves to the worker too.
+void SqliteStore::HandOverSyncs() {
+#ifndef ARROWGUARD_WEB
+    sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int frames) {
+            if (frames >= kAutoCheckpointFrames) static_cast<SqliteStore*>(self)->Checkpoint();
+            return SQLITE_OK;
+        },
+        this);
+#endif
+}
+
+// The worker goes first, so that closing the last connection makes the final checkpoint as always.
 SqliteStore::~SqliteStore() {
     Finish();
+    checkpointer_.reset();
+    if (db_ && !readOnly_) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     Close();
 }
 
@@ -391,9 +416,18 @@ bool SqliteStore::DeleteAll() {
 }
 
 void SqliteStore::Checkpoint() {
-    if (readOnly_) return;
+    if (readOnly_ || !db_) return;
+#ifdef ARROWGUARD_WEB
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
         LogError("a checkpoint");
+#else
+    if (!checkpointer_) checkpointer_ = std::make_unique<WalCheckpointer>(file_, log_);
+    checkpointer_->Ask();
+#endif
+}
+
+void SqliteStore::WaitForCheckpoint() {
+    if (checkpointer_) checkpointer_->Wait();
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteStore::Entries() const {

@@ -27,6 +27,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class WalCheckpointer;
+
 class SqliteStore {
 public:
     using LogFn = std::function<void(std::string_view)>;
@@ -61,8 +63,11 @@ public:
     /// Tries the held writes again, without waiting, at most once a second: for the frame loop.
     void Retry();
     bool DeleteAll();
-    /// Copies the journal into the main file and empties it, without waiting for other processes.
+    /// Asks for the journal to be copied into the main file and returns at once: the copy runs on a
+    /// worker with its own connection (in the browser, where there are no threads, it runs now).
     void Checkpoint();
+    /// Returns once every checkpoint asked for so far has run.
+    void WaitForCheckpoint();
     std::vector<std::pair<std::string, std::string>> Entries() const;
 
     struct Unsaved {
@@ -87,6 +92,7 @@ private:
         std::optional<std::string> keptAt; // the old entry goes to `kept` first, marked with this time
     };
     void Open();
+    void HandOverSyncs();
     void KeepDiscardedWal();
     std::optional<OpenFailure> TryOpen();
     std::optional<OpenFailure> Shape();
@@ -126,6 +132,7 @@ private:
     bool unsavedKept_ = false; // unsavedFile() holds the held writes
     std::chrono::steady_clock::time_point lastTry_{};
     std::optional<Unsaved> finished_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // made at the first checkpoint
 };
 
 }  // namespace engine
