@@ -23,7 +23,9 @@ constexpr int kBusyTimeoutMs = 1000;  // on open and at exit only: no frame wait
 constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr int kOpenAttempts = 3;      // a full disk or a locked journal may clear in a moment
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(200);
+#ifndef ARROWGUARD_WEB
 constexpr int kAutoCheckpointFrames = 1000;  // SQLite's own default
+#endif
 
 // Resets and unbinds a cached statement when the call that uses it ends, whatever the outcome.
 class Use {
