@@ -66,19 +66,8 @@ file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS data/*)
 
 # The interface's translations, compiled as on the desktop and packaged at /locale: the page's LANG
 # is the browser's first language, so the game speaks it where a catalogue exists.
-find_program(MSGFMT msgfmt REQUIRED)
-file(GLOB PO_FILES CONFIGURE_DEPENDS po/*.po)
-set(MO_FILES "")
-foreach(po ${PO_FILES})
-  get_filename_component(lang ${po} NAME_WE)
-  set(mo "${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/arrowguard.mo")
-  add_custom_command(OUTPUT "${mo}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES"
-    COMMAND ${MSGFMT} --check -o "${mo}" "${po}"
-    DEPENDS "${po}" VERBATIM)
-  list(APPEND MO_FILES "${mo}")
-endforeach()
-add_custom_target(arrowguard-translations DEPENDS ${MO_FILES})
+include(cmake/Translations.cmake)
+ag_compile_translations(MO_FILES)
 
 add_executable(arrowguard src/app/web/WebMain.cpp)
 target_link_libraries(arrowguard PRIVATE ag_app ag_web_libs)
