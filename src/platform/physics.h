@@ -135,4 +135,11 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, int 
 std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
+/// Colliders on these two layers (the same one twice for a layer with itself) report no trigger
+/// or collision contacts to each other from the next contact pass on; pairs touching now that were
+/// told their enter hear an exit. Queries and the character mover still see them: it only spares
+/// the contact test of pairs whose hooks would do nothing. Kept by the scene's physics world.
+void IgnoreLayerContacts(int layerA, int layerB, bool ignore = true);
+bool LayerContactsIgnored(int layerA, int layerB);
+
 }  // namespace Physics

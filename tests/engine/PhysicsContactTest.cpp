@@ -228,6 +228,104 @@ TEST_F(PhysicsContactTest, AnArrowTakenFromThePoolAndPlacedIsNotSweptFromWhereIt
     EXPECT_TRUE(journal.empty());
 }
 
+// Quiet layer pairs: the contacts between them go unreported, nothing else changes.
+GameObject* OnLayer(GameObject* o, int layer) {
+    o->SetLayer(layer);
+    return o;
+}
+
+constexpr int kZoneLayer = 9;
+constexpr int kQuietLayer = 10;
+constexpr int kHeardLayer = 11;
+
+TEST_F(PhysicsContactTest, QuietLayersReportNoContactsToEachOtherWhileQueriesMoversAndOtherLayersStillSeeThem) {
+    GameObject *quiet = nullptr, *heard = nullptr, *arrow = nullptr, *bump = nullptr;
+    h.LoadScene([&] {
+        Physics::IgnoreLayerContacts(kZoneLayer, kQuietLayer);
+        OnLayer(Sphere("zone", Vector3(0), 1.0f, true), kZoneLayer);
+        quiet = OnLayer(Box("quiet", Vector3(5, 0, 0), Vector3(1)), kQuietLayer);
+        heard = OnLayer(Box("heard", Vector3(-5, 0, 0), Vector3(1)), kHeardLayer);
+        OnLayer(Box("wall", Vector3(0, 0, 6), Vector3(4, 2, 0.2f)), kZoneLayer);
+        arrow = OnLayer(Sphere("arrow", Vector3(0, 0, 3), 0.05f, true), kQuietLayer);
+        bump = OnLayer(Sphere("bump", Vector3(1.5f, 0, 8), 0.3f, false), kQuietLayer);
+    });
+    h.Step();
+    EXPECT_TRUE(Physics::LayerContactsIgnored(kQuietLayer, kZoneLayer)) << "either order";
+    EXPECT_FALSE(Physics::LayerContactsIgnored(kZoneLayer, kHeardLayer));
+    quiet->transform()->SetPosition(Vector3(0.6f, 0, 0));
+    heard->transform()->SetPosition(Vector3(-0.6f, 0, 0));
+    arrow->transform()->Translate(Vector3(0, 0, 4));  // swept through the wall between two passes
+    bump->transform()->SetPosition(Vector3(1.5f, 0, 6.3f));  // solid against the solid wall
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"zone enter heard", "heard enter zone"}));
+    std::vector<Collider*> found = Physics::OverlapSphere(Vector3(0), 1.5f);
+    EXPECT_EQ(found.size(), 3u) << "the zone, and both boxes in it";
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Ray{Vector3(5, 0, 0), Vector3(-1, 0, 0)}, hit, 10, 1 << kQuietLayer));
+    EXPECT_EQ(hit.collider, quiet->GetComponent<Collider>());
+}
+
+TEST_F(PhysicsContactTest, AMoverOnAQuietLayerIsStillBlockedByWhatItReportsNoContactWith) {
+    CharacterController* mover = nullptr;
+    h.LoadScene([&] {
+        Physics::IgnoreLayerContacts(kZoneLayer, kQuietLayer);
+        OnLayer(Box("wall", Vector3(0, 1, 2), Vector3(4, 2, 0.2f)), kZoneLayer);
+        GameObject* o = OnLayer(GameObject::Create("mover"), kQuietLayer);
+        mover = o->AddComponent<CharacterController>();
+        o->AddComponent<ContactProbe>();
+    });
+    h.Step();
+    mover->Move(Vector3(0, 0, 4));
+    EXPECT_LT(mover->transform()->position().z, 2.0f - 0.1f - 0.4f);
+    h.Step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PhysicsContactTest, SilencingATouchingPairEndsItWithAnExitAndHearingItAgainEntersItAgain) {
+    ZoneAndWalker();
+    OnLayer(zone, kZoneLayer);
+    OnLayer(walker, kQuietLayer);
+    Walk(Vector3(0.5f, 0, 0));
+    journal.clear();
+    Physics::IgnoreLayerContacts(kQuietLayer, kZoneLayer);
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"zone exit walker", "walker exit zone"}));
+    journal.clear();
+    h.Step(2);
+    EXPECT_TRUE(journal.empty());
+    Physics::IgnoreLayerContacts(kZoneLayer, kQuietLayer, false);
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"zone enter walker", "walker enter zone"}));
+}
+
+// A layer changed after the collider joined the world counts from the next contact pass, for a
+// collider that moves and for one that never does.
+TEST_F(PhysicsContactTest, AColliderThatChangesLayerFollowsTheQuietPairsOfItsNewLayer) {
+    for (bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        journal.clear();
+        test::Harness local;
+        GameObject *zone2 = nullptr, *block = nullptr;
+        local.LoadScene([&] {
+            Physics::IgnoreLayerContacts(kZoneLayer, kQuietLayer);
+            zone2 = OnLayer(Sphere("zone", Vector3(0), 1.0f, true), kZoneLayer);
+            block = OnLayer(Box("block", Vector3(0.5f, 0, 0), Vector3(1)), kHeardLayer);
+        });
+        local.Step();
+        EXPECT_EQ(journal, (Journal{"zone enter block", "block enter zone"}));
+        journal.clear();
+        block->SetLayer(kQuietLayer);
+        if (moving) block->transform()->Translate(Vector3(0.1f, 0, 0));
+        local.Step();
+        EXPECT_EQ(journal, (Journal{"zone exit block", "block exit zone"}));
+        journal.clear();
+        block->SetLayer(kHeardLayer);
+        local.Step();
+        EXPECT_EQ(journal, (Journal{"zone enter block", "block enter zone"}));
+        EXPECT_TRUE(zone2->GetComponent<Collider>()->inWorld());
+    }
+}
+
 }  // namespace
 
 namespace {

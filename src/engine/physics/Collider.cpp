@@ -46,4 +46,13 @@ std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMa
     return world->OverlapSphere(position, radius, layerMask, triggers);
 }
 
+void IgnoreLayerContacts(int layerA, int layerB, bool ignore) {
+    if (auto* world = engine::Engine::Find<engine::PhysicsWorld>()) world->SetLayersQuiet(layerA, layerB, ignore);
+}
+
+bool LayerContactsIgnored(int layerA, int layerB) {
+    auto* world = engine::Engine::Find<engine::PhysicsWorld>();
+    return world && world->LayersQuiet(layerA, layerB);
+}
+
 }  // namespace Physics

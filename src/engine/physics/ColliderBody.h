@@ -27,6 +27,7 @@ struct ColliderBody {
     btTransform passPose;
     bool sweepable = false;     // false until the body has been through one contact pass
     bool mover = false;         // static bodies never pair with each other
+    int layer = 0;              // the owner's layer when the body last entered the broad phase
     size_t index = 0;           // slot in the world's body list
 
     bool trigger() const { return collider->isTrigger; }

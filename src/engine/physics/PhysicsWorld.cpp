@@ -32,7 +32,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         return false;
     auto* a = ColliderBody::Of(static_cast<btCollisionObject*>(p0->m_clientObject));
     auto* b = ColliderBody::Of(static_cast<btCollisionObject*>(p1->m_clientObject));
-    return a && b && a->owner != b->owner;
+    return a && b && a->owner != b->owner && !quiet.Quiet(*a, *b);
 }
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
@@ -116,17 +116,22 @@ std::vector<Collider*> PhysicsWorld::Colliders() const {
 
 void PhysicsWorld::Impl::Insert(ColliderBody& body) {
     body.object.setUserPointer(&body);
+    body.layer = body.owner->layer();
     body.object.setActivationState(body.mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     int group = body.mover ? kMoverGroup : kStaticGroup;
     int mask = body.mover ? (kMoverGroup | kStaticGroup) : kMoverGroup;
     world->addCollisionObject(&body.object, group, mask);
 }
 
+void PhysicsWorld::Impl::Reinsert(ColliderBody& body) {
+    world->removeCollisionObject(&body.object);
+    Insert(body);
+}
+
 // A static body that moves becomes a mover for good; it re-enters the broad phase in the mover group.
 void PhysicsWorld::Impl::Promote(ColliderBody& body) {
-    world->removeCollisionObject(&body.object);
     body.mover = true;
-    Insert(body);
+    Reinsert(body);
 }
 
 void PhysicsWorld::Impl::Rebuild(ColliderBody& body) {
@@ -152,6 +157,7 @@ void PhysicsWorld::Impl::Sync(ColliderBody& body, bool bounds) {
     Vector3 position = t->TransformPoint(c.center());
     Quaternion rotation = t->rotation();
     if (!body.mover && c.isTrigger) Promote(body);  // made a trigger after it joined the world
+    if (body.layer != body.owner->layer()) Reinsert(body);  // its pairs follow the new layer's quiet pairs
     if (position == body.position && rotation == body.rotation && c.center() == body.center) return;
     body.position = position;
     body.rotation = rotation;
@@ -161,6 +167,21 @@ void PhysicsWorld::Impl::Sync(ColliderBody& body, bool bounds) {
         Promote(body);  // re-entering the broad phase takes in the new bounds
     else if (bounds)
         world->updateSingleAabb(&body.object);
+}
+
+void PhysicsWorld::SetLayersQuiet(int a, int b, bool quiet) {
+    Impl& w = *impl_;
+    if (a < 0 || a > 31 || b < 0 || b > 31 || w.quiet.Quiet(a, b) == quiet) return;
+    auto flip = [&](int row, int column) { w.quiet.rows[static_cast<size_t>(row)] ^= 1u << column; };
+    flip(a, b);
+    if (a != b) flip(b, a);
+    // Bodies on either layer re-enter the broad phase: pairs now quiet go, pairs now heard are made.
+    for (auto& body : w.bodies)
+        if (body->layer == a || body->layer == b) w.Reinsert(*body);
+}
+
+bool PhysicsWorld::LayersQuiet(int a, int b) const {
+    return a >= 0 && a < 32 && b >= 0 && b < 32 && impl_->quiet.Quiet(a, b);
 }
 
 void PhysicsWorld::Impl::SyncAll(bool bounds) {

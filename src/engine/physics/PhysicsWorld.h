@@ -28,6 +28,10 @@ public:
     /// Moves a character mover with collide-and-slide; returns CollisionFlags bits.
     int MoveCharacter(CharacterController& mover, Vector3 delta, bool& grounded);
     std::pair<Vector3, Vector3> Bounds(const Collider& collider) const;
+    /// Colliders on layers `a` and `b` report no contacts to each other (trigger or solid); queries,
+    /// sweeps of movers and the character mover still see them.
+    void SetLayersQuiet(int a, int b, bool quiet);
+    bool LayersQuiet(int a, int b) const;
 
     void StepPhysics() override;
 

@@ -42,10 +42,11 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 // Reports every body a swept shape meets, not only the first.
 // Every body along the path becomes a touch of this pass, at the fraction where it was met.
 struct SweepAllCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepAllCallback(ColliderBody& s, std::vector<ContactTracker::Touch>& out) : self(s), touches(out) {}
+    SweepAllCallback(ColliderBody& s, const QuietLayers& q, std::vector<ContactTracker::Touch>& out)
+        : self(s), quiet(q), touches(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* body = ColliderBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return body && body->owner != self.owner;
+        return body && body->owner != self.owner && !quiet.Quiet(self, *body);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         if (auto* body = ColliderBody::Of(r.m_hitCollisionObject))
@@ -53,6 +54,7 @@ struct SweepAllCallback final : btCollisionWorld::ConvexResultCallback {
         return m_closestHitFraction;  // unchanged: later bodies along the path still count
     }
     ColliderBody& self;
+    const QuietLayers& quiet;
     std::vector<ContactTracker::Touch>& touches;
 };
 
@@ -78,7 +80,7 @@ void PhysicsWorld::Impl::CollectSweeps(std::vector<ContactTracker::Touch>& out) 
         const btTransform& to = body.object.getWorldTransform();
         float moved = (to.getOrigin() - body.passPose.getOrigin()).length();
         if (moved <= SweepThreshold(body)) continue;
-        SweepAllCallback sweep(body, out);
+        SweepAllCallback sweep(body, quiet, out);
         world->convexSweepTest(body.shape.get(), body.passPose, to, sweep);
     }
 }

@@ -56,6 +56,7 @@ void BuildWorld(BattleBuild& b) {
     rig->height = view.height;
     rig->smoothness = view.smoothness;
     cam->AddComponent<CameraShake>()->camera = b.camera;
+    for (const layers::LayerPair& p : layers::kQuietPairs) Physics::IgnoreLayerContacts(p.a, p.b);
 }
 
 // The controller's object comes first; the controller is wired into what is built after it.
