@@ -113,6 +113,14 @@ TEST(ClockTest, LongDateInTheDeviceCultureAndItsParse) {
     }
 }
 
+// Some cultures' long dates take many bytes of UTF-8 (this Thai one 66): written whole, read back.
+TEST(ClockTest, ALongDateOfManyBytesIsWrittenWholeAndReadsBack) {
+    test::ScopedEnv culture("LC_ALL", "th_TH.UTF-8");
+    const std::string thai = "วันพุธที่ 23 ธันวาคม ค.ศ. 2026";
+    EXPECT_EQ(Clock::LongDateText(At(2026, 12, 23, 18, 35)), thai);
+    EXPECT_EQ(Clock::Parse(thai), At(2026, 12, 23));
+}
+
 TEST(ClockTest, NowRunsWithTheEnginesGameTimeFromItsStart) {
     {
         test::Harness h({.clock = At(2026, 12, 23, 23, 59, 59)});

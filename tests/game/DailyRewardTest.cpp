@@ -333,6 +333,40 @@ TEST_F(DailyRewardTest, ADateThatNoLongerReadsAfterALanguageChangeCountsAsNeverT
     EXPECT_EQ(Ladder(), ">....");
 }
 
+// Without the date module (or the ICU it needs) the culture's forms are unavailable: the game says
+// so in one line and writes the reward's date as an ISO date, which reads back, so the ladder goes
+// on from day to day.
+TEST_F(DailyRewardTest, WithoutTheDateModuleTheRewardsDateIsWrittenAsAnIsoDateAndTheLadderGoesOn) {
+    test::ScopedEnv german("LC_ALL", "de_DE.UTF-8");
+    const fs::path alone = dir / "alone";  // the game's binary with no module beside it
+    fs::create_directories(alone);
+    std::error_code linked;
+    fs::create_hard_link(fs::path(ARROWGUARD_BIN_DIR) / "arrowguard", alone / "arrowguard", linked);
+    if (linked) fs::copy_file(fs::path(ARROWGUARD_BIN_DIR) / "arrowguard", alone / "arrowguard");
+    const fs::path settings = test::WriteSettings(alone, {{"/worldTime/url", "\"" + server.Url() + "\""}});
+    auto play = [&](const std::string& dateTime) {
+        Serve(dateTime);
+        return test::RunGame(alone, {"--headless", "--autoplay", "--await-web", "--seed", "1", "--frames", "400",
+                                     "--settings", settings.string(), "--data-dir", (dir / "save").string()},
+                             alone / "arrowguard");
+    };
+    test::ProcessResult first = play("2026-12-23T10:15:00+00:00");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("dates: the date module is missing"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("the culture's own date forms are unavailable"), std::string::npos) << first.err;
+    {
+        test::Harness save({.dataDir = dir / "save"});
+        EXPECT_EQ(ProtectedPrefs::GetString("playinfo", ""), "2026-12-23");
+        EXPECT_EQ(ProtectedPrefs::GetInt("activity", 0), 1);
+    }
+    test::ProcessResult second = play("2026-12-24T10:15:00+00:00");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err.find("does not read in this culture"), std::string::npos) << second.err;
+    test::Harness save({.dataDir = dir / "save"});
+    EXPECT_EQ(ProtectedPrefs::GetString("playinfo", ""), "2026-12-24");
+    EXPECT_EQ(ProtectedPrefs::GetInt("activity", 0), 2);
+}
+
 struct FailureCase {
     const char* name;
     test::HttpReply reply;

@@ -95,6 +95,8 @@ if command -v xprop >/dev/null; then
 else
   echo "xprop is not installed: window class not checked"
 fi
+# The culture's dates come from a module of their own, installed beside the window's.
+[ -n "$(find "$prefix" -name 'libarrowguard-dates.so')" ] || { echo "the date module is not installed"; exit 1; }
 module=$(find "$prefix" -name 'libarrowguard-desktop.so')
 [ -n "$module" ] || { echo "the window module is not installed"; exit 1; }
 mv "$module" "$elsewhere/moved.so"

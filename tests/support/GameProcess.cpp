@@ -25,9 +25,10 @@ std::string ReadText(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-ProcessResult RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args) {
-    std::string command = "cd " + Quote(dir.string()) + " && " +
-                          Quote((std::filesystem::path(ARROWGUARD_BIN_DIR) / "arrowguard").string());
+ProcessResult RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                      const std::filesystem::path& binary) {
+    const std::filesystem::path game = binary.empty() ? std::filesystem::path(ARROWGUARD_BIN_DIR) / "arrowguard" : binary;
+    std::string command = "cd " + Quote(dir.string()) + " && " + Quote(game.string());
     // The world-time check goes to a local address unless the test names its own settings.
     if (std::find(args.begin(), args.end(), "--settings") == args.end())
         command += " --settings " + Quote(OfflineSettings().string());

@@ -15,8 +15,9 @@ struct ProcessResult {
 };
 
 /// Runs `arrowguard args...` with `dir` as the working directory (stderr kept in dir/err), with
-/// OfflineSettings() unless `args` name settings.
-ProcessResult RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args);
+/// OfflineSettings() unless `args` name settings. `binary` is the build's game unless given.
+ProcessResult RunGame(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                      const std::filesystem::path& binary = {});
 
 /// A copy of the shipped content in `dir`/content, with `file` changed by `edit` (its whole text).
 std::filesystem::path ContentCopy(const std::filesystem::path& dir, const std::string& file,

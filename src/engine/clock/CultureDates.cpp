@@ -1,71 +1,34 @@
 // SPDX-License-Identifier: MIT
-// The device culture's own date texts through ICU: its long date, and its date forms read back.
+// The device culture's own date texts, from the date module (ICU): its long date, and its date
+// forms read back. Without the module the long date is the ISO date and only ISO texts read.
 #include "engine/clock/CultureDates.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/gregocal.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
-
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <vector>
+#include <string>
 
 #include "engine/clock/Civil.h"
+#include "engine/clock/DatesModule.h"
 
 namespace {
 
 constexpr std::int64_t kMsPerDay = 86'400'000;
-// ICU dates are milliseconds from 1970; ours are from 0001-01-01 (both read on a UTC clock face).
+// The module's dates are milliseconds from 1970; ours are from 0001-01-01 (both read on a UTC
+// clock face).
 const std::int64_t kUnixEpochMs = -engine::DaysFromCivil(1, 1, 1) * kMsPerDay;
-
-// The date formats of one culture, strictest first; made once per culture (creating them is slow).
-using Formats = std::vector<std::unique_ptr<icu::DateFormat>>;
-
-std::unique_ptr<icu::DateFormat> MakeFormat(icu::DateFormat* format) {
-    std::unique_ptr<icu::DateFormat> owned(format);
-    if (!owned) return owned;
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), status);
-    if (U_FAILURE(status)) return nullptr;
-    calendar->setGregorianChange(-8.64e15, status);  // Gregorian all the way back to year 1
-    owned->adoptCalendar(calendar.release());
-    owned->setLenient(false);
-    return owned;
-}
-
-const Formats& CultureFormats(const std::string& culture) {
-    static std::map<std::string, Formats> cache;
-    auto [it, fresh] = cache.try_emplace(culture);
-    if (!fresh) return it->second;
-    icu::Locale locale((culture + "@calendar=gregorian").c_str());
-    using F = icu::DateFormat;
-    for (auto date : {F::kFull, F::kLong, F::kMedium, F::kShort}) {
-        if (auto f = MakeFormat(F::createDateInstance(date, locale))) it->second.push_back(std::move(f));
-        for (auto time : {F::kShort, F::kMedium})
-            if (auto f = MakeFormat(F::createDateTimeInstance(date, time, locale)))
-                it->second.push_back(std::move(f));
-    }
-    return it->second;
-}
 
 }  // namespace
 
 namespace engine {
 
 std::optional<DateTime> ParseInCulture(std::string_view text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    for (auto& format : CultureFormats(Clock::CultureName())) {
-        icu::ParsePosition pos(0);
-        UDate when = format->parse(u, pos);
-        if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) continue;
-        auto ms = static_cast<std::int64_t>(when) + kUnixEpochMs;
-        if (ms < 0 || ms > DateTime::MaxValue().milliseconds()) continue;
-        return DateTime::FromMilliseconds(ms);
-    }
-    return std::nullopt;
+    const DatesModule* dates = Dates();
+    if (!dates) return std::nullopt;
+    const auto earliest = static_cast<double>(-kUnixEpochMs);
+    const auto latest = static_cast<double>(DateTime::MaxValue().milliseconds() - kUnixEpochMs);
+    double when = 0;
+    if (!dates->parse(Clock::CultureName().c_str(), text.data(), text.size(), earliest, latest, &when))
+        return std::nullopt;
+    return DateTime::FromMilliseconds(static_cast<std::int64_t>(when) + kUnixEpochMs);
 }
 
 }  // namespace engine
@@ -73,12 +36,17 @@ std::optional<DateTime> ParseInCulture(std::string_view text) {
 namespace Clock {
 
 std::string LongDateText(DateTime date) {
-    auto& formats = CultureFormats(CultureName());
-    if (formats.empty()) return date.ToIsoText().substr(0, 10);
-    icu::UnicodeString out;
-    formats.front()->format(static_cast<UDate>(date.Date().milliseconds() - kUnixEpochMs), out);
-    std::string text;
-    out.toUTF8String(text);
+    const engine::DatesModule* dates = engine::Dates();
+    const std::string culture = CultureName();
+    const auto when = static_cast<double>(date.Date().milliseconds() - kUnixEpochMs);
+    std::string text(64, '\0');
+    std::size_t length = dates ? dates->longDate(culture.c_str(), when, text.data(), text.size()) : 0;
+    if (length == 0) return date.ToIsoText().substr(0, 10);
+    if (length > text.size()) {
+        text.resize(length);
+        dates->longDate(culture.c_str(), when, text.data(), text.size());
+    }
+    text.resize(length);
     return text;
 }
 

@@ -2,12 +2,10 @@
 #include "engine/window/DesktopModule.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <stdexcept>
-#include <vector>
 
-#include "engine/core/BinaryPlaces.h"
+#include "engine/core/ModuleFile.h"
 #include "engine/core/SharedLibrary.h"
 
 // Programs that link the module's code in (the tests) have the entry point already; the game
@@ -26,29 +24,16 @@ bool Set(const char* variable) {
     return v && *v;
 }
 
-// Beside the binary in a build tree; under the prefix's library folder once installed.
-std::vector<std::filesystem::path> Candidates() {
-    auto places = BinaryPlaces(kModuleFile, std::filesystem::path(ARROWGUARD_INSTALLED_MODULE) / kModuleFile);
-    if (places.empty()) places.emplace_back(kModuleFile);
-    return places;
-}
-
 const DesktopModule* LoadFromFile() {
     std::string tried;
-    for (const auto& file : Candidates()) {
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) {
-            tried += (tried.empty() ? "" : ", ") + file.string();
-            continue;
-        }
-        // Kept loaded: its threads and the window's driver outlive any point where it could go.
-        SharedLibrary module(file.string());
-        const DesktopModule* (*entry)() = nullptr;
-        module.Bind(entry, kEntryPoint);
-        if (!entry) throw std::runtime_error("the window module " + module.error());
-        return entry();
-    }
-    throw std::runtime_error("the window module is missing (looked for " + tried + ")");
+    auto file = FindModuleFile(kModuleFile, tried);
+    if (!file) throw std::runtime_error("the window module is missing (looked for " + tried + ")");
+    // Kept loaded: its threads and the window's driver outlive any point where it could go.
+    SharedLibrary module(file->string());
+    const DesktopModule* (*entry)() = nullptr;
+    module.Bind(entry, kEntryPoint);
+    if (!entry) throw std::runtime_error("the window module " + module.error());
+    return entry();
 }
 
 }  // namespace
