@@ -17,6 +17,7 @@
 #include "support/FakeNotificationService.h"
 #include "support/GameProcess.h"
 #include "support/Harness.h"
+#include "support/LoadedLibraries.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedEnv.h"
 #include "support/Settings.h"
@@ -331,6 +332,21 @@ TEST_F(DailyRewardTest, ADateThatNoLongerReadsAfterALanguageChangeCountsAsNeverT
     EXPECT_EQ(menu->lastGiftDateTime, DateTime::MinValue());
     EXPECT_TRUE(h->LogContains("daily reward: the date of the last reward does not read in this culture"));
     EXPECT_EQ(Ladder(), ">....");
+}
+
+// The culture's date forms load their library (ICU): a returning player's first frame does without
+// it, and the check's answer reads the stored date as it always did.
+TEST_F(DailyRewardTest, AReturningPlayersFirstFrameLeavesTheDateModuleUnloadedUntilTheAnswer) {
+    if (test::LibraryLoaded("libarrowguard-dates")) GTEST_SKIP() << "an earlier test in this process loaded it";
+    Store({.playinfo = "Tuesday, 22 December 2026", .activity = 2});
+    Visit();
+    EXPECT_FALSE(test::LibraryLoaded("libarrowguard-dates"));
+    EXPECT_FALSE(test::LibraryLoaded("libicui18n"));
+    Answer();
+    h->StepSeconds(0.3f);
+    EXPECT_TRUE(test::LibraryLoaded("libarrowguard-dates"));
+    EXPECT_EQ(menu->lastGiftDateTime, At(2026, 12, 22));
+    EXPECT_EQ(Ladder(), "vv>..");
 }
 
 // Without the date module (or the ICU it needs) the culture's forms are unavailable: the game says

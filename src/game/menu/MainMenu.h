@@ -177,8 +177,10 @@ private:
     Routine LoadAsyncScene();
 
     // ---- Daily reward (MainMenuDailyReward.cpp)
-    /// Creation: the day count and the date of the last reward from the store.
+    /// Creation: the day count from the store.
     void ReadRewardState();
+    /// The check's answer: the date of the last reward from the store, read in the device's culture.
+    void ReadRewardDate();
     /// Before the first frame: the world-time check that decides whether a reward is offered.
     void StartRewardCheck();
     /// The check's answer: opens the ladder on the day that can be taken, if any.

@@ -27,16 +27,20 @@ bool SameDate(DateTime a, DateTime b) {
 }  // namespace
 
 void MainMenu::ReadRewardState() {
-    if (ProtectedPrefs::HasKey(SaveKeys::kRewardDate)) {
-        dayCount = ProtectedPrefs::GetInt(SaveKeys::kRewardDays, 0);
-        // Written in the culture of its day: after a change of the device's language it no longer
-        // reads, and the minimum date makes the ladder start again at day 1.
-        lastGiftDateTime = Clock::Parse(ProtectedPrefs::GetString(SaveKeys::kRewardDate, ""));
-        if (lastGiftDateTime == DateTime::MinValue())
-            Debug::Log("daily reward: the date of the last reward does not read in this culture");
-    }
+    if (ProtectedPrefs::HasKey(SaveKeys::kRewardDate)) dayCount = ProtectedPrefs::GetInt(SaveKeys::kRewardDays, 0);
     // After the last day of the ladder the next reward starts it again.
     if (dayCount >= static_cast<int>(giftDays.size())) dayCount = 0;
+}
+
+// Read when the check answers, the first moment it is compared: reading the culture's date forms
+// loads their library, which the menu's first frame does not need.
+void MainMenu::ReadRewardDate() {
+    if (!ProtectedPrefs::HasKey(SaveKeys::kRewardDate)) return;
+    // Written in the culture of its day: after a change of the device's language it no longer
+    // reads, and the minimum date makes the ladder start again at day 1.
+    lastGiftDateTime = Clock::Parse(ProtectedPrefs::GetString(SaveKeys::kRewardDate, ""));
+    if (lastGiftDateTime == DateTime::MinValue())
+        Debug::Log("daily reward: the date of the last reward does not read in this culture");
 }
 
 void MainMenu::StartRewardCheck() {
@@ -61,6 +65,7 @@ Routine MainMenu::CheckInternetConnection(std::function<void(bool)> action) {
 
 // Only the calendar dates count, never the time of day.
 void MainMenu::TimeChecked(bool isConnected) {
+    ReadRewardDate();
     if (!isConnected) {
         Tell(RewardNews::Offline);
         return;
