@@ -7,6 +7,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "platform/animation.h"
+#include "platform/render.h"
 #include "support/Harness.h"
 
 namespace {
@@ -408,6 +409,44 @@ TEST_F(AnimationTest, TheArcherDancesTheNumberItIsGivenAndShootsWhileTold) {
     animator->SetFloat("Dance", 0);
     h.Step();
     EXPECT_EQ(animator->currentState(), "Idle");
+}
+
+// Headless, a part made of meshes alone is seen by the picture only and is left where it is. Once
+// anything else hangs below it, it stands exactly where it would have stood, even in a cross-fade,
+// and even when the parts were bound again as the fade began.
+TEST(AnimationHeadlessTest, APartOfMeshesAloneIsPosedOnceSomethingElseHangsBelowIt) {
+    struct Leg {
+        Quaternion rest, walking, fading;
+    };
+    auto run = [](bool markedFromTheStart, bool rebind) {
+        test::Harness h;
+        GameObject* zombie = nullptr;
+        Transform* leg = nullptr;
+        h.LoadScene([&] {
+            zombie = GameObject::Create("zombie");
+            leg = BuildModel("zombie", zombie->transform())->transform()->Find("LegL");
+            if (markedFromTheStart) GameObject::Create("Marker", leg);
+            zombie->AddComponent<Animator>("zombie");
+        });
+        Leg out;
+        out.rest = leg->localRotation();
+        h.Step(10);
+        out.walking = leg->localRotation();
+        if (rebind) zombie->GetComponent<Animator>()->Rebind();
+        zombie->GetComponent<Animator>()->SetBool("Running", true);
+        h.Step(2);  // into the walk's 0.15 s fade to the run
+        GameObject::Create("Marker", leg);
+        h.Step(1);
+        out.fading = leg->localRotation();
+        return out;
+    };
+    for (bool rebind : {false, true}) {
+        const Leg meshes = run(false, rebind), marked = run(true, rebind);
+        EXPECT_EQ(meshes.walking, meshes.rest) << "nothing but the picture reads it";
+        EXPECT_NE(marked.walking, marked.rest) << "a marker below it may be read";
+        EXPECT_EQ(meshes.fading, marked.fading) << "posed again exactly; bound again: " << rebind;
+        EXPECT_NE(marked.fading, marked.walking);
+    }
 }
 
 TEST(AnimationDataTest, BadControllersAreRejectedNamingTheField) {

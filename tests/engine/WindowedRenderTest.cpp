@@ -14,6 +14,7 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/ads.h"
+#include "platform/animation.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/Harness.h"
@@ -113,6 +114,20 @@ TEST_F(WindowedRenderTest, ScreenshotIsTheWindowSizeAndShowsTheLitSceneAndTheUi)
     box->SetEnabled(false);
     Rgb hidden = PixelAt(Capture(), static_cast<int>(s.x), static_cast<int>(s.y));
     EXPECT_FALSE(hidden.r > 120 && hidden.g < 80);
+}
+
+// Headless runs leave the parts of a model that only the picture reads unposed; a window poses them.
+TEST_F(WindowedRenderTest, AModelsPartsAreAnimatedWhenThereIsAPicture) {
+    Transform* leg = nullptr;
+    Quaternion rest;
+    Load([&] {
+        GameObject* zombie = GameObject::Create("zombie");
+        leg = BuildModel("zombie", zombie->transform())->transform()->Find("LegL");
+        rest = leg->localRotation();
+        zombie->AddComponent<Animator>("zombie");
+    });
+    for (int i = 0; i < 10; ++i) engine_->RunFrame();
+    EXPECT_NE(leg->localRotation(), rest);
 }
 
 // A shake moves the picture, not the camera: the box is drawn elsewhere, while the camera's own

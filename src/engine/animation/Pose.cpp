@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "platform/render.h"
+
 namespace engine {
 namespace {
 
@@ -19,6 +22,18 @@ Transform* FindPart(Transform* root, const std::string& part) {
     if (part == ".") return root;
     if (part.find('/') != std::string::npos) return root->Find(part);
     return FindDescendant(root, part);
+}
+
+// A marker object with nothing on it may be looked up by name, and anything but a mesh (a collider,
+// an effect, a script) may be read headless: only a tree of meshes is seen by the picture alone.
+bool OnlyMeshes(const Transform& t) {
+    const auto& components = t.gameObject()->components();
+    if (components.size() != 2) return false;  // its transform and one mesh
+    for (const auto& c : components)
+        if (c.get() != &t && !dynamic_cast<const MeshRenderer*>(c.get())) return false;
+    for (const Transform* child : t.children())
+        if (!OnlyMeshes(*child)) return false;
+    return true;
 }
 
 // Index of the last key at or before t (0 when t is before the first key).
@@ -58,6 +73,7 @@ float ClipLocalTime(const ClipDef& clip, double unwrapped) {
 
 // A part bound before keeps its rest pose: by now it may stand in an animated pose.
 void PoseBinding::Bind(Transform* root, const std::vector<std::string>& parts) {
+    PoseSkipped();
     std::vector<Part> old = std::move(parts_);
     parts_.clear();
     for (const std::string& name : parts) {
@@ -69,6 +85,19 @@ void PoseBinding::Bind(Transform* root, const std::vector<std::string>& parts) {
     }
     bound_ = true;
     indexed_ = nullptr;
+    headless_ = Engine::Exists() && Engine::Current().headless();
+    if (headless_) FindUnseen();
+}
+
+// Found again whenever a component or an object was added or removed anywhere since.
+void PoseBinding::FindUnseen() {
+    unseenAt_ = Engine::Current().treeChanges();
+    anyUnseen_ = false;
+    for (Part& p : parts_) {
+        Transform* t = p.transform.Get();
+        p.unseen = t && OnlyMeshes(*t);
+        anyUnseen_ = anyUnseen_ || p.unseen;
+    }
 }
 
 void PoseBinding::IndexTracks(const ClipDef* clip) {
@@ -91,27 +120,66 @@ PartPose PoseBinding::Sample(size_t i, const ClipDef* clip, float time) const {
     return pose;
 }
 
+PartPose PoseBinding::Pose(size_t i, const ClipDef* clip, float time, const std::vector<PartPose>* from,
+                           float weight) const {
+    PartPose p = Sample(i, clip, time);
+    if (from) {
+        p.position = glm::mix((*from)[i].position, p.position, weight);
+        p.rotation = glm::slerp((*from)[i].rotation, p.rotation, weight);
+    }
+    return p;
+}
+
 void PoseBinding::Apply(const ClipDef* clip, float time, const std::vector<PartPose>* from, float weight) {
     bool blend = from && from->size() == parts_.size() && weight < 1.0f;
     if (clip != indexed_ || tracksOf_.size() != parts_.size()) IndexTracks(clip);
+    if (headless_ && unseenAt_ != Engine::Current().treeChanges()) FindUnseen();
+    if (anyUnseen_) {
+        last_.clip = clip;
+        last_.time = time;
+        last_.weight = weight;
+        if (blend)
+            last_.from = *from;
+        else
+            last_.from.clear();
+    }
     for (size_t i = 0; i < parts_.size(); ++i) {
-        Transform* t = parts_[i].transform.Get();
+        Part& part = parts_[i];
+        Transform* t = part.transform.Get();
         if (!t) continue;
-        PartPose p = Sample(i, clip, time);
-        if (blend) {
-            p.position = glm::mix((*from)[i].position, p.position, weight);
-            p.rotation = glm::slerp((*from)[i].rotation, p.rotation, weight);
-        }
+        part.skipped = part.unseen;
+        if (part.unseen) continue;
+        PartPose p = Pose(i, clip, time, blend ? from : nullptr, weight);
         t->SetLocalPosition(p.position);
         t->SetLocalRotation(p.rotation);
     }
 }
 
+// Before the parts are bound again, those left unposed take the pose they would stand in.
+void PoseBinding::PoseSkipped() {
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        Part& part = parts_[i];
+        Transform* t = part.transform.Get();
+        if (!t || !part.skipped) continue;
+        PartPose p = Pose(i, last_.clip, last_.time, last_.from.empty() ? nullptr : &last_.from, last_.weight);
+        t->SetLocalPosition(p.position);
+        t->SetLocalRotation(p.rotation);
+        part.skipped = false;
+    }
+}
+
 std::vector<PartPose> PoseBinding::Capture() const {
     std::vector<PartPose> out;
-    for (const Part& p : parts_) {
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const Part& p = parts_[i];
         Transform* t = p.transform.Get();
-        out.push_back(t ? PartPose{t->localPosition(), t->localRotation()} : p.rest);
+        if (t && p.skipped) {
+            // What the last Apply would have left on it, as a transform keeps a rotation.
+            PartPose would = Pose(i, last_.clip, last_.time, last_.from.empty() ? nullptr : &last_.from, last_.weight);
+            out.push_back({would.position, glm::normalize(would.rotation)});
+        } else {
+            out.push_back(t ? PartPose{t->localPosition(), t->localRotation()} : p.rest);
+        }
     }
     return out;
 }

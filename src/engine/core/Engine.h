@@ -138,6 +138,9 @@ public:
     void QueueDestroy(GameObject* object, float seconds);
     void QueueDestroy(Component* component);
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// Counts the changes to what hangs where: components added or removed, objects re-parented.
+    std::uint64_t treeChanges() const { return treeChanges_; }
+    void NoteTreeChanged() { ++treeChanges_; }
     bool IsInLoadedScene(const GameObject* object) const;
     void MakePersistent(GameObject* object);
 
@@ -224,6 +227,7 @@ private:
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
     bool listsDirty_ = false;
     bool sweepPending_ = false;  // destroyed objects wait in the lists for SweepDeleted
+    std::uint64_t treeChanges_ = 0;
 
     std::map<std::string, TemplateRecipe, std::less<>> templates_;
     std::string checking_;  // the template or scene being checked ("the scene \"menu\""), or empty

@@ -15,6 +15,7 @@ GameObject* Engine::NewObject(std::string name) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
+    ++treeChanges_;
     if (dynamic_cast<Transform*>(c)) return;  // transforms take no part in the frame
     components_.push_back(c);
     unstarted_.push_back(c);
@@ -183,6 +184,7 @@ void Engine::SweepDeleted() {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
+    ++treeChanges_;
     routines_.StopAll(c);
     if (Dispatch::enabledCalled(*c)) {
         Dispatch::enabledCalled(*c) = false;

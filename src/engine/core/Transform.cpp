@@ -127,7 +127,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     MarkMoved();
     // A child belongs to the scene of its root, so it stays or goes with it on a scene load.
     if (parent_) SetSceneOfTree(*this, engine::Dispatch::sceneId(*parent_->gameObject()));
-    if (engine::Engine::Exists()) engine::Engine::Current().OnActiveChanged(gameObject(), wasActive);
+    if (engine::Engine::Exists()) {
+        engine::Engine::Current().NoteTreeChanged();
+        engine::Engine::Current().OnActiveChanged(gameObject(), wasActive);
+    }
 }
 
 Transform* Transform::Find(std::string_view path) const {
