@@ -18,6 +18,11 @@ constexpr float kStayGap = 0.02f;
 // front; a battle keeps far fewer pairs, and past the pool Bullet allocates the rest one by one.
 constexpr int kPooledPairs = 256;
 
+// A moving body's broad-phase box reaches ahead of it by this many half-sizes, so a walking zombie
+// re-enters the tree (and tests it for new pairs) every few frames rather than every frame. Pairs
+// made early find no contact until the shapes are close, as before.
+constexpr float kBoundsLookAhead = 1.0f;
+
 btDefaultCollisionConstructionInfo SmallPools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
@@ -39,6 +44,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     config = std::make_unique<btDefaultCollisionConfiguration>(SmallPools());
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->setVelocityPrediction(kBoundsLookAhead);
     world = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
     world->setForceUpdateAllAabbs(false);  // static bodies update their bounds when moved, not every pass
     world->getPairCache()->setOverlapFilterCallback(&filter);
