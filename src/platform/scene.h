@@ -134,6 +134,9 @@ public:
     Transform* Find(std::string_view path) const;
     Transform* root();
     bool IsChildOf(const Transform* ancestor) const;
+    /// Changes whenever the world pose may have changed (this transform's or one above it moved,
+    /// or it changed parent): a cache of something worked out from the pose compares it.
+    std::uint64_t poseVersion() const { return poseVersion_; }
 
 private:
     friend class GameObject;
@@ -154,6 +157,7 @@ private:
     mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vector3 worldScale_{1.0f};
     mutable bool moved_ = true;
+    std::uint64_t poseVersion_ = 0;
 };
 
 class GameObject final : public Object {

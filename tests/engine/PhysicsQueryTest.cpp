@@ -2,6 +2,8 @@
 // Ray casts through screen points and sphere overlaps on the real collision world.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "support/Harness.h"
@@ -145,6 +147,50 @@ TEST_F(PhysicsQueryTest, ScaledAndParentedCollidersAreWhereTheirTransformsPutThe
     h.Step();
     EXPECT_EQ(Physics::OverlapSphere(Vector3(10, 0, 12.9f), 1).size(), 1u);
     EXPECT_EQ(Physics::OverlapSphere(Vector3(10, 0, 14.1f), 1).size(), 0u);
+}
+
+// The world takes in a collider's pose only when its transform or one above it changed: every
+// way of moving one, once and again after a query, puts it where the transform now says.
+TEST_F(PhysicsQueryTest, AColliderIsFoundWhereverItsTransformOrOneAboveItMovesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& grand, Transform& parent, Transform& box)> move;
+        Vector3 now;  // where the box's centre ends up
+    };
+    std::vector<Case> cases = {
+        {"the box itself, twice", [](Transform&, Transform&, Transform& b) {
+             b.SetPosition(Vector3(20, 0, 20));
+             Physics::OverlapSphere(Vector3(0), 1);
+             b.Translate(Vector3(0, 0, 10));
+         }, Vector3(20, 0, 30)},
+        {"its parent", [](Transform&, Transform& p, Transform&) { p.SetLocalPosition(Vector3(-30, 0, 0)); }, Vector3(-30, 0, 10)},
+        {"its grandparent turned", [](Transform& g, Transform&, Transform&) { g.SetLocalRotation(Math::Euler(0, 90, 0)); },
+         Vector3(10, 0, 0)},
+        {"its parent scaled", [](Transform&, Transform& p, Transform&) { p.SetLocalScale(Vector3(3)); }, Vector3(0, 0, 30)},
+        {"re-parented in place", [](Transform& g, Transform&, Transform& b) {
+             g.SetPosition(Vector3(0, 40, 0));
+             b.SetParent(&g, false);
+         }, Vector3(0, 40, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness local;
+        Transform *grand = nullptr, *parent = nullptr, *box = nullptr;
+        local.LoadScene([&] {
+            grand = GameObject::Create("grand")->transform();
+            parent = GameObject::Create("parent", grand)->transform();
+            box = Box("box", Vector3(0), Vector3(1), kBlockLayer)->transform();
+            box->SetParent(parent, false);
+            box->SetLocalPosition(Vector3(0, 0, 10));
+        });
+        local.Step();
+        ASSERT_EQ(Physics::OverlapSphere(Vector3(0, 0, 10), 0.1f).size(), 1u);
+        c.move(*grand, *parent, *box);
+        EXPECT_EQ(Physics::OverlapSphere(c.now, 0.1f).size(), 1u) << "at once, for queries";
+        local.Step();
+        EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 10), 0.1f).size(), 0u);
+        EXPECT_EQ(Physics::OverlapSphere(c.now, 0.1f).size(), 1u);
+    }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ void SetSceneOfTree(Transform& t, int sceneId) {
 }
 }  // namespace
 
+// A descendant already marked was not worked out since, so its version moved on with that mark.
 void Transform::MarkMoved() {
+    ++poseVersion_;
     if (moved_) return;
     moved_ = true;
     for (Transform* child : children_) child->MarkMoved();

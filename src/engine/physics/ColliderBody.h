@@ -23,6 +23,7 @@ struct ColliderBody {
     Vector3 center{0.0f};
     Vector3 position{0.0f};     // world position of the shape's centre
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t poseVersion = 0;  // the transform's pose version at the last sync
     // Pose at the last contact pass, where a sweep of this frame's motion starts.
     btTransform passPose;
     bool sweepable = false;     // false until the body has been through one contact pass

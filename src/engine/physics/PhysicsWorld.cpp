@@ -78,6 +78,7 @@ void PhysicsWorld::Add(Collider& collider) {
     Transform* t = collider.transform();
     body->position = t->TransformPoint(collider.center());
     body->rotation = t->rotation();
+    body->poseVersion = t->poseVersion();
     body->object.setWorldTransform(ToBullet(body->position, body->rotation));
     body->passPose = body->object.getWorldTransform();
     impl_->Insert(*body);
@@ -158,6 +159,13 @@ void PhysicsWorld::Impl::Rebuild(ColliderBody& body) {
 void PhysicsWorld::Impl::Sync(ColliderBody& body, bool bounds) {
     Collider& c = *body.collider;
     Transform* t = c.transform();
+    // Most bodies stand still: an unchanged pose and shape leave only the flags to look at.
+    if (t->poseVersion() == body.poseVersion && c.dimensions() == body.dimensions && c.center() == body.center) {
+        if (!body.mover && c.isTrigger) Promote(body);
+        if (body.layer != body.owner->layer()) Reinsert(body);
+        return;
+    }
+    body.poseVersion = t->poseVersion();
     Vector3 scale = t->lossyScale();
     if (c.dimensions() != body.dimensions || scale != body.scale) Rebuild(body);
     Vector3 position = t->TransformPoint(c.center());
