@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "support/Harness.h"
 
 namespace {
@@ -327,6 +328,24 @@ TEST(TransformTest, TheKeptWorldPoseFollowsEveryChangeUpTheChain) {
             << name;
         EXPECT_NEAR(Math::Distance(leaf->forward(), turned(leaf) * Vector3(0, 0, 1)), 0, 1e-4) << name;
     }
+}
+
+// A facility finds another through the running engine: a system added after a first look-up is
+// found, and each engine's own systems, never those of the one before.
+TEST(EngineSystemsTest, ALookUpFindsTheSystemsOfTheRunningEngineAsTheyAreNow) {
+    struct Counter final : engine::EngineSystem {};
+    Counter* first = nullptr;
+    {
+        test::Harness h{{.installSystems = false}};
+        EXPECT_EQ(engine::Engine::Find<Counter>(), nullptr);
+        first = h.engine().AddSystem(std::make_unique<Counter>());
+        EXPECT_EQ(engine::Engine::Find<Counter>(), first);
+    }
+    EXPECT_EQ(engine::Engine::Find<Counter>(), nullptr) << "no engine runs";
+    test::Harness h{{.installSystems = false}};
+    EXPECT_EQ(engine::Engine::Find<Counter>(), nullptr) << "not the last engine's";
+    Counter* second = h.engine().AddSystem(std::make_unique<Counter>());
+    EXPECT_EQ(engine::Engine::Find<Counter>(), second);
 }
 
 }  // namespace

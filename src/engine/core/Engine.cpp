@@ -79,6 +79,7 @@ Engine::~Engine() {
     ProcessDestroys();
     objects_.clear();
     systemsByType_.clear();
+    ++systemsEra_;
     while (!systems_.empty()) systems_.pop_back();
     current = nullptr;
 }

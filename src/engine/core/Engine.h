@@ -4,6 +4,7 @@
 // systems, and runs one frame in a fixed stage order (RunFrame).
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,7 @@ public:
         T* raw = system.get();
         systemsByType_[std::type_index(typeid(T))] = raw;
         systems_.push_back(std::move(system));
+        ++systemsEra_;
         return raw;
     }
     template <class T>
@@ -75,7 +77,15 @@ public:
     /// without a running engine or without that system (also while the engine shuts down).
     template <class T>
     static T* Find() {
-        return Exists() ? Current().GetSystem<T>() : nullptr;
+        // Asked several times a frame for every agent: kept for each type and thread, and looked
+        // up again once a system comes or goes or an engine starts or ends.
+        thread_local struct {
+            std::uint64_t era = 0;
+            T* system = nullptr;
+        } kept;
+        const std::uint64_t era = systemsEra_.load(std::memory_order_relaxed);
+        if (kept.era != era) kept = {era, Exists() ? Current().GetSystem<T>() : nullptr};
+        return kept.system;
     }
 
     /// One frame of the game, every stage in order.
@@ -212,6 +222,7 @@ private:
     std::unique_ptr<DataNode> settings_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::map<std::type_index, EngineSystem*> systemsByType_;
+    static inline std::atomic<std::uint64_t> systemsEra_{1};  // counts the changes to the systems in use
     std::map<std::type_index, std::shared_ptr<void>> runState_;  // ~Engine removes the objects before it
 
     std::vector<std::unique_ptr<GameObject>> objects_;
