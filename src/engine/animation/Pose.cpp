@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "platform/render.h"
@@ -30,7 +31,7 @@ bool OnlyMeshes(const Transform& t) {
     const auto& components = t.gameObject()->components();
     if (components.size() != 2) return false;  // its transform and one mesh
     for (const auto& c : components)
-        if (c.get() != &t && !dynamic_cast<const MeshRenderer*>(c.get())) return false;
+        if (c.get() != &t && typeid(*c) != typeid(MeshRenderer)) return false;
     for (const Transform* child : t.children())
         if (!OnlyMeshes(*child)) return false;
     return true;
