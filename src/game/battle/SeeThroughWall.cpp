@@ -19,18 +19,28 @@ void SeeThroughWall::Start() {
     if (body) solid_ = body->material();
 }
 
+// Most walls stand far from the fight: they are told so before the camera is looked up.
 void SeeThroughWall::LateUpdate() {
+    const Transform* archer = ArcherNearby();
+    if (!archer) {
+        Show(false);
+        return;
+    }
     Camera* camera = Camera::main();
     const bool follow = camera && !camera->orthographic;
-    Show(follow && HidesTheFight(camera->transform()->position()));
+    Show(follow && HidesTheFight(camera->transform()->position(), archer->position()));
 }
 
-bool SeeThroughWall::HidesTheFight(Vector3 eye) const {
+// The archer, when it is close enough for this wall to hide it or a zombie near it.
+const Transform* SeeThroughWall::ArcherNearby() const {
     const GameController* gc = controller_.Get();
     Transform* archer = gc ? gc->sceneData().archer.Get() : nullptr;
-    if (!archer || !archer->gameObject()->activeInHierarchy()) return false;
-    const Vector3 at = archer->position();
-    if (FlatDistanceTo(at) > kNearArcher + kShadowDepth) return false;  // nothing near it can be behind this wall
+    if (!archer || !archer->gameObject()->activeInHierarchy()) return nullptr;
+    return FlatDistanceTo(archer->position()) > kNearArcher + kShadowDepth ? nullptr : archer;
+}
+
+bool SeeThroughWall::HidesTheFight(Vector3 eye, Vector3 at) const {
+    const GameController* gc = controller_.Get();
     auto hidden = [&](Vector3 p) { return Blocks(eye, p + Vector3(0, kAimHeight, 0)) || Blocks(eye, p); };
     if (hidden(at)) return true;
     for (const Ref<Transform>& zombie : gc->enemys()) {

@@ -31,7 +31,8 @@ protected:
     void LateUpdate() override;
 
 private:
-    bool HidesTheFight(Vector3 eye) const;
+    const Transform* ArcherNearby() const;
+    bool HidesTheFight(Vector3 eye, Vector3 at) const;
     float FlatDistanceTo(Vector3 p) const;  // on the ground, from the wall's footprint
     void Show(bool seeThrough);
 
