@@ -17,9 +17,10 @@ include_directories(BEFORE SYSTEM src/engine/web/compat)
 add_link_options(-fexceptions -O2)
 
 add_library(ag_web_libs INTERFACE)
-target_include_directories(ag_web_libs SYSTEM INTERFACE "${P}/include" "${P}/include/SDL2" "${P}/include/bullet")
+target_include_directories(ag_web_libs SYSTEM INTERFACE "${P}/include" "${P}/include/SDL2" "${P}/include/freetype2"
+                           "${P}/include/bullet")
 target_link_libraries(ag_web_libs INTERFACE
-  "${P}/lib/libSDL2_ttf.a" "${P}/lib/libfreetype.a" "${P}/lib/libSDL2.a"
+  "${P}/lib/libfreetype.a" "${P}/lib/libSDL2.a"
   "${P}/lib/libBulletCollision.a" "${P}/lib/libLinearMath.a"
   "${P}/lib/libsqlite3.a" "${P}/lib/libnettle.a")
 
@@ -28,7 +29,7 @@ target_include_directories(ag_platform INTERFACE src)
 target_include_directories(ag_platform SYSTEM INTERFACE "${P}/include")
 
 # The engine as on the desktop, less what the browser does its own way: threads (the page has one),
-# loading libraries by name (SDL2_ttf is linked), libcurl, libnotify, ICU and Recast/Detour.
+# loading libraries by name (FreeType is linked), libcurl, libnotify, ICU and Recast/Detour.
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
   "/src/engine/(navigation/(Crowd|NavMeshBuild|NavigationSystem|SurfaceGeometry|SurfaceRegions)|http/HttpWorker|notifications/DesktopNotifier|clock/(CultureDates|DatesModule|IcuDates)|window/(OpeningScreen|DesktopModule)|audio/AudioStarter|core/(SharedLibrary|ModuleFile)|ui/FontLibrary)\\.cpp$")

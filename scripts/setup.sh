@@ -22,7 +22,7 @@ done
 # by name at run time (it does not link them). gettext compiles the translations.
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev fonts-dejavu-core
   libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev librecast-dev
   libsqlite3-dev nettle-dev libcurl4-openssl-dev ca-certificates

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the C and C++ libraries the web build links (SDL2, FreeType, SDL2_ttf, Bullet, SQLite,
-# nettle) with Emscripten, from Debian's own source packages, into a cache outside the tree, and
-# prints the prefix they were installed under. A library is built again only when its source
+# Builds the C and C++ libraries the web build links (SDL2, FreeType, Bullet, SQLite, nettle)
+# with Emscripten, from Debian's own source packages, into a cache outside the tree, and prints
+# the prefix they were installed under. A library is built again only when its source
 # package's version or the compiler changes. Emscripten's ports are never used: they download.
 # Usage: scripts/web-libs.sh            (the toolchain must be installed: scripts/web.sh does it)
 set -euo pipefail
@@ -64,19 +64,6 @@ build_freetype() {
   cmake_build freetype "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   done_with freetype "$src"
-}
-
-# One C file on SDL2 and FreeType; its CMake build wants the vendored copies Debian leaves out.
-build_sdl2_ttf() {
-  local src; src="$(source_tree libsdl2-ttf)"
-  fresh sdl2_ttf "$src" && return
-  log "building SDL2_ttf"
-  local build="$root/build/sdl2_ttf"
-  rm -rf "$build" && mkdir -p "$build"
-  emcc -O2 -c "$src/SDL_ttf.c" -o "$build/SDL_ttf.o" -I"$prefix/include/SDL2" -I"$prefix/include/freetype2"
-  emar rcs "$prefix/lib/libSDL2_ttf.a" "$build/SDL_ttf.o"
-  cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
-  done_with sdl2_ttf "$src"
 }
 
 # The collision world and the linear maths only: the game uses no dynamics.
@@ -146,7 +133,6 @@ copy_headers() {
 
 build_sdl2
 build_freetype
-build_sdl2_ttf
 build_bullet
 build_sqlite
 build_nettle

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the UI turns into before it reaches GL: quads with their fill, colour and shape, built
-// headless (SDL2_ttf needs no display).
+// headless (FreeType needs no display).
 #include <gtest/gtest.h>
 
 #include "engine/ui/GlyphCache.h"

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kFontLibraryFile = "libSDL2_ttf-2.0.so.0";
+constexpr const char* kFontLibraryFile = "libfreetype.so.6";
 
 struct Opened {
     FontLibrary functions;
@@ -19,19 +19,23 @@ Opened Open() {
     Opened o;
     SharedLibrary lib(kFontLibraryFile);
     FontLibrary& f = o.functions;
-    lib.Bind(f.init, "TTF_Init");
-    lib.Bind(f.quit, "TTF_Quit");
-    lib.Bind(f.openFont, "TTF_OpenFont");
-    lib.Bind(f.closeFont, "TTF_CloseFont");
-    lib.Bind(f.setHinting, "TTF_SetFontHinting");
-    lib.Bind(f.setSize, "TTF_SetFontSize");
-    lib.Bind(f.setOutline, "TTF_SetFontOutline");
-    lib.Bind(f.glyphIsProvided, "TTF_GlyphIsProvided32");
-    lib.Bind(f.glyphMetrics, "TTF_GlyphMetrics32");
-    lib.Bind(f.renderGlyph, "TTF_RenderGlyph32_Blended");
-    lib.Bind(f.kerning, "TTF_GetFontKerningSizeGlyphs32");
-    lib.Bind(f.ascent, "TTF_FontAscent");
-    lib.Bind(f.lineSkip, "TTF_FontLineSkip");
+    lib.Bind(f.init, "FT_Init_FreeType");
+    lib.Bind(f.done, "FT_Done_FreeType");
+    lib.Bind(f.openFace, "FT_New_Face");
+    lib.Bind(f.closeFace, "FT_Done_Face");
+    lib.Bind(f.setCharSize, "FT_Set_Char_Size");
+    lib.Bind(f.charIndex, "FT_Get_Char_Index");
+    lib.Bind(f.loadGlyph, "FT_Load_Glyph");
+    lib.Bind(f.renderGlyph, "FT_Render_Glyph");
+    lib.Bind(f.kerning, "FT_Get_Kerning");
+    lib.Bind(f.mulFix, "FT_MulFix");
+    lib.Bind(f.getGlyph, "FT_Get_Glyph");
+    lib.Bind(f.strokeGlyph, "FT_Glyph_Stroke");
+    lib.Bind(f.glyphToBitmap, "FT_Glyph_To_Bitmap");
+    lib.Bind(f.doneGlyph, "FT_Done_Glyph");
+    lib.Bind(f.newStroker, "FT_Stroker_New");
+    lib.Bind(f.setStroker, "FT_Stroker_Set");
+    lib.Bind(f.doneStroker, "FT_Stroker_Done");
     o.error = lib.error();
     return o;
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "engine/ui/GlyphCache.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "engine/ui/FontFace.h"
 #include "engine/ui/FontLibrary.h"
 #include "platform/data.h"
 #include "platform/log.h"
@@ -24,15 +24,15 @@ std::string FindFont(const char* file) {
     return {};
 }
 
-// The glyph's coverage cropped to its ink, so blank rows of the line box take no atlas space.
-Glyph Crop(UiAtlas& atlas, SDL_Surface* s) {
+// The glyph's coverage cropped to its ink, so blank rows and columns take no atlas space.
+Glyph Crop(UiAtlas& atlas, const GlyphImage& image) {
     Glyph g;
-    const auto* px = static_cast<const std::uint32_t*>(s->pixels);
-    const int pitch = s->pitch / 4;
-    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x)
-            if ((px[y * pitch + x] >> 24) > 0) {
+    g.advance = image.advance;
+    auto ink = [&](int x, int y) { return image.coverage[static_cast<size_t>(y * image.width + x)] > 0; };
+    int x0 = image.width, y0 = image.rows, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.rows; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (ink(x, y)) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
@@ -40,15 +40,17 @@ Glyph Crop(UiAtlas& atlas, SDL_Surface* s) {
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     auto region = atlas.Allocate(w, h);
     if (!region) return g;
-    std::vector<std::uint8_t> alpha(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            alpha[static_cast<size_t>(y * w + x)] = static_cast<std::uint8_t>(px[(y + y0) * pitch + x + x0] >> 24);
-    atlas.Write(*region, alpha.data(), w);
+    atlas.Write(*region, image.coverage.data() + y0 * image.width + x0, image.width);
     g.region = *region;
-    g.offsetX = x0;
-    g.offsetY = y0;
+    g.offsetX = image.left + x0;
+    g.offsetY = image.top + y0;
     return g;
+}
+
+std::string Hex(std::uint32_t codepoint) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codepoint));
+    return text;
 }
 
 }  // namespace
@@ -56,78 +58,59 @@ Glyph Crop(UiAtlas& atlas, SDL_Surface* s) {
 GlyphCache::GlyphCache(UiAtlas& atlas) : atlas_(atlas) {}
 
 GlyphCache::~GlyphCache() {
-    if (!ttf_) return;
-    for (Face& face : faces_)
-        if (face.font) ttf_->closeFont(face.font);
-    ttf_->quit();
+    for (Face& face : faces_) face.font.reset();
+    if (library_) ft_->done(library_);
 }
 
 bool GlyphCache::ready() {
     if (!started_) Start();
-    return ttf_ && !regular_.empty();
+    return library_ && !regular_.empty();
 }
 
 void GlyphCache::Start() {
     started_ = true;
     std::string error;
-    const FontLibrary* ttf = OpenFontLibrary(error);
-    if (!ttf) {
+    const FontLibrary* ft = OpenFontLibrary(error);
+    if (!ft) {
         Debug::Log("text: " + error + "; labels are not drawn");
         return;
     }
-    if (ttf->init() != 0) {
-        Debug::Log(std::string("text: SDL2_ttf does not start: ") + SDL_GetError());
+    if (const FT_Error e = ft->init(&library_)) {
+        library_ = nullptr;
+        Debug::Log("text: FreeType does not start (error " + std::to_string(e) + "); labels are not drawn");
         return;
     }
-    ttf_ = ttf;
+    ft_ = ft;
     regular_ = FindFont("DejaVuSans.ttf");
     bold_ = FindFont("DejaVuSans-Bold.ttf");
     if (bold_.empty()) bold_ = regular_;
     if (regular_.empty()) Debug::Log("text: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
 }
 
-TTF_Font* GlyphCache::Font(const FontKey& key) {
+FontFace* GlyphCache::Font(const FontKey& key) {
     Face& face = faces_[key.bold ? 1 : 0];
     if (!face.tried) {
         face.tried = true;
-        face.font = ttf_->openFont((key.bold ? bold_ : regular_).c_str(), key.pixelSize);
-        if (!face.font) {
-            Debug::Log(std::string("text: cannot open the font: ") + SDL_GetError());
-            return nullptr;
-        }
-        ttf_->setHinting(face.font, TTF_HINTING_LIGHT);
-        face.pixelSize = key.pixelSize;
+        std::string error;
+        face.font = FontFace::Open(*ft_, library_, key.bold ? bold_ : regular_, error);
+        if (!face.font) Debug::Log("text: the font " + error + "; labels in it are not drawn");
     }
-    if (!face.font) return nullptr;
-    if (face.pixelSize != key.pixelSize && ttf_->setSize(face.font, key.pixelSize) == 0) face.pixelSize = key.pixelSize;
-    if (face.outline != key.outline) {
-        face.outline = key.outline;
-        ttf_->setOutline(face.font, face.outline);
-    }
-    return face.pixelSize == key.pixelSize ? face.font : nullptr;
+    FontFace* f = face.font.get();
+    if (!f) return nullptr;
+    if (f->pixelSize() != key.pixelSize) f->SetSize(key.pixelSize);
+    if (f->outline() != key.outline) f->SetOutline(key.outline);
+    return f->pixelSize() == key.pixelSize ? f : nullptr;
 }
 
 const Glyph* GlyphCache::Get(const FontKey& key, std::uint32_t codepoint) {
     auto id = std::make_pair(key, codepoint);
     if (auto it = glyphs_.find(id); it != glyphs_.end()) return &it->second;
-    TTF_Font* f = ready() ? Font(key) : nullptr;
+    FontFace* f = ready() ? Font(key) : nullptr;
     if (!f) return nullptr;
-    if (!ttf_->glyphIsProvided(f, codepoint)) codepoint = '?';
+    const std::uint32_t drawn = f->Provides(codepoint) ? codepoint : '?';
     Glyph g;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0;
-    ttf_->glyphMetrics(f, codepoint, &minx, &maxx, &miny, &maxy, &g.advance);
-    if (SDL_Surface* s = ttf_->renderGlyph(f, codepoint, SDL_Color{255, 255, 255, 255})) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        if (!argb) return nullptr;
-        SDL_LockSurface(argb);
-        Glyph cropped = Crop(atlas_, argb);
-        SDL_UnlockSurface(argb);
-        SDL_FreeSurface(argb);
-        g.region = cropped.region;
-        g.offsetX = cropped.offsetX - key.outline;
-        g.offsetY = cropped.offsetY - key.outline;
-    }
+    if (const std::optional<GlyphImage> image = f->Draw(drawn)) g = Crop(atlas_, *image);
+    else Debug::Log("text: the glyph " + Hex(drawn) + " cannot be drawn; it is left blank");
     return &glyphs_.emplace(id, g).first->second;
 }
 
@@ -136,17 +119,17 @@ int GlyphCache::Kerning(const FontKey& key, std::uint32_t previous, std::uint32_
     const FontKey plain{key.pixelSize, key.bold, 0};
     const auto id = std::make_tuple(plain, previous, codepoint);
     if (auto it = kerning_.find(id); it != kerning_.end()) return it->second;
-    TTF_Font* f = ready() ? Font(plain) : nullptr;
-    const int k = f ? ttf_->kerning(f, previous, codepoint) : 0;
+    FontFace* f = ready() ? Font(plain) : nullptr;
+    const int k = f ? f->Kerning(previous, codepoint) : 0;
     return kerning_.emplace(id, k).first->second;
 }
 
 const GlyphCache::Lines* GlyphCache::LinesOf(const FontKey& key) {
     const FontKey plain{key.pixelSize, key.bold, 0};
     if (auto it = lines_.find(plain); it != lines_.end()) return &it->second;
-    TTF_Font* f = ready() ? Font(plain) : nullptr;
+    FontFace* f = ready() ? Font(plain) : nullptr;
     if (!f) return nullptr;
-    return &lines_.emplace(plain, Lines{ttf_->ascent(f), ttf_->lineSkip(f)}).first->second;
+    return &lines_.emplace(plain, Lines{f->ascent(), f->lineSkip()}).first->second;
 }
 
 int GlyphCache::Ascent(const FontKey& key) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Font glyphs rendered once per pixel size by SDL2_ttf into the UI atlas (DejaVu Sans). The font
+// Font glyphs drawn once per pixel size with FreeType into the UI atlas (DejaVu Sans). The font
 // library opens with the first glyph or measure asked for. Each face is opened once and set to the
 // size and outline a glyph needs: opening a face per size made the hinter study the whole font
 // again for every size.
@@ -13,10 +13,11 @@
 
 #include "engine/ui/UiAtlas.h"
 
-typedef struct _TTF_Font TTF_Font;
+struct FT_LibraryRec_;
 
 namespace engine {
 
+class FontFace;
 struct FontLibrary;
 
 struct Glyph {
@@ -53,10 +54,8 @@ public:
 
 private:
     struct Face {
-        TTF_Font* font = nullptr;
+        std::unique_ptr<FontFace> font;
         bool tried = false;
-        int pixelSize = 0;
-        int outline = 0;
     };
     struct Lines {
         int ascent = 0;
@@ -64,10 +63,11 @@ private:
     };
     void Start();
     /// The face set to the key's size and outline; null when it cannot be opened.
-    TTF_Font* Font(const FontKey& key);
+    FontFace* Font(const FontKey& key);
     const Lines* LinesOf(const FontKey& key);
     UiAtlas& atlas_;
-    const FontLibrary* ttf_ = nullptr;
+    const FontLibrary* ft_ = nullptr;
+    FT_LibraryRec_* library_ = nullptr;
     bool started_ = false;
     std::string regular_;
     std::string bold_;
