@@ -100,6 +100,26 @@ TEST(GlyphCacheTest, GlyphsStandOnTheBaselineAndAnOutlineGrowsThemOnEverySide) {
         }
 }
 
+// A glyph's box starts at its pen and at the line's top: ink that would reach left of the pen
+// ('j', 'y') or above the ascent (accented capitals) starts at them, as the labels were laid out.
+TEST(GlyphCacheTest, NoInkReachesLeftOfThePenOrAboveTheLine) {
+    test::Harness h;
+    engine::UiAtlas atlas;
+    engine::GlyphCache glyphs(atlas);
+    if (!glyphs.ready()) GTEST_SKIP() << "no font";
+    std::vector<std::uint32_t> letters;
+    for (std::uint32_t c = '!'; c <= '~'; ++c) letters.push_back(c);
+    for (std::uint32_t c : {0xC5u, 0xC9u, 0xD1u, 0xDCu}) letters.push_back(c);  // Å É Ñ Ü
+    for (int px : {9, 18, 33, 64})
+        for (bool bold : {false, true})
+            for (std::uint32_t c : letters) {
+                const engine::Glyph* g = glyphs.Get({px, bold, 0}, c);
+                ASSERT_NE(g, nullptr);
+                EXPECT_GE(g->offsetX, 0) << px << " U+" << std::hex << c;
+                EXPECT_GE(g->offsetY, 0) << px << " U+" << std::hex << c;
+            }
+}
+
 // Kerning pulls "AV" together and leaves "HH" alone; a soft hyphen leaves no ink, a hyphen does;
 // a character the font lacks is drawn as "?".
 TEST(GlyphCacheTest, KerningHiddenCharactersAndMissingOnes) {
