@@ -299,8 +299,8 @@ TEST_F(PhysicsContactTest, SilencingATouchingPairEndsItWithAnExitAndHearingItAga
 }
 
 // A layer changed after the collider joined the world counts from the next contact pass, for a
-// collider that moves and for one that never does.
-TEST_F(PhysicsContactTest, AColliderThatChangesLayerFollowsTheQuietPairsOfItsNewLayer) {
+// collider that moves and for one that never does. Each case runs its own engine.
+TEST(PhysicsContactLayerTest, AColliderThatChangesLayerFollowsTheQuietPairsOfItsNewLayer) {
     for (bool moving : {true, false}) {
         SCOPED_TRACE(moving ? "moving" : "still");
         journal.clear();

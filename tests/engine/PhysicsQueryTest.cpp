@@ -150,8 +150,9 @@ TEST_F(PhysicsQueryTest, ScaledAndParentedCollidersAreWhereTheirTransformsPutThe
 }
 
 // The world takes in a collider's pose only when its transform or one above it changed: every
-// way of moving one, once and again after a query, puts it where the transform now says.
-TEST_F(PhysicsQueryTest, AColliderIsFoundWhereverItsTransformOrOneAboveItMovesIt) {
+// way of moving one, once and again after a query, puts it where the transform now says. Each case
+// runs its own engine.
+TEST(PhysicsPoseTest, AColliderIsFoundWhereverItsTransformOrOneAboveItMovesIt) {
     struct Case {
         const char* name;
         std::function<void(Transform& grand, Transform& parent, Transform& box)> move;
