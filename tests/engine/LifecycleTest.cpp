@@ -73,6 +73,22 @@ TEST_F(LifecycleTest, ObjectMadeDuringUpdateStartsNextFrame) {
     EXPECT_EQ(journal, (Journal{"n.Start", "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate"}));
 }
 
+// A component that starts frames after the others still takes its turn in the order it was made.
+TEST_F(LifecycleTest, AComponentThatStartsLateUpdatesInCreationOrder) {
+    GameObject* sleeper = nullptr;
+    h.LoadScene([&] {
+        sleeper = GameObject::Create("sleeper");
+        sleeper->AddComponent<Probe>("z");
+        sleeper->SetActive(false);
+        GameObject::Create("awake")->AddComponent<Probe>("a");
+    });
+    h.Step(2);
+    sleeper->SetActive(true);
+    journal.clear();
+    h.Step();
+    EXPECT_EQ(journal, (Journal{"z.Start", "z.Update", "a.Update", "z.LateUpdate", "a.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     Probe* a = nullptr;
     h.LoadScene([&] {

@@ -186,7 +186,8 @@ void Engine::AdvanceTime() {
 void Engine::StartComponents() {
     bool narrow = false;
     for (size_t i = 0, n = unstarted_.size(); i < n; ++i) {
-        Component* c = unstarted_[i];
+        const Entry e = unstarted_[i];
+        Component* c = e.component;
         if (!c || Dispatch::started(*c)) {
             narrow = true;
             continue;
@@ -194,33 +195,36 @@ void Engine::StartComponents() {
         if (!Dispatch::awoken(*c) || !c->isActiveAndEnabled()) continue;
         Dispatch::started(*c) = true;
         narrow = true;
+        InsertInOrder(updaters_, e);
+        InsertInOrder(lateUpdaters_, e);
         Dispatch::Start(*c);
     }
-    if (narrow) std::erase_if(unstarted_, [](Component* c) { return !c || Dispatch::started(*c); });
+    if (narrow) std::erase_if(unstarted_, [](const Entry& e) { return !e.component || Dispatch::started(*e.component); });
 }
 
 void Engine::UpdateComponents() {
     bool narrow = false;
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Component* c = updaters_[i];
+        Component* c = updaters_[i].component;
         if (!c || !Dispatch::updates(*c))
             narrow = true;
-        else if (Dispatch::started(*c) && c->isActiveAndEnabled())
+        else if (c->isActiveAndEnabled())
             Dispatch::Update(*c);
     }
-    if (narrow) std::erase_if(updaters_, [](Component* c) { return !c || !Dispatch::updates(*c); });
+    if (narrow) std::erase_if(updaters_, [](const Entry& e) { return !e.component || !Dispatch::updates(*e.component); });
 }
 
 void Engine::LateUpdateComponents() {
     bool narrow = false;
     for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        Component* c = lateUpdaters_[i];
+        Component* c = lateUpdaters_[i].component;
         if (!c || !Dispatch::lateUpdates(*c))
             narrow = true;
-        else if (Dispatch::started(*c) && c->isActiveAndEnabled())
+        else if (c->isActiveAndEnabled())
             Dispatch::LateUpdate(*c);
     }
-    if (narrow) std::erase_if(lateUpdaters_, [](Component* c) { return !c || !Dispatch::lateUpdates(*c); });
+    if (narrow)
+        std::erase_if(lateUpdaters_, [](const Entry& e) { return !e.component || !Dispatch::lateUpdates(*e.component); });
 }
 
 void Engine::EndFrame() {

@@ -178,6 +178,11 @@ public:
     bool loadPending() const { return pendingLoad_.has_value(); }
 
 private:
+    // A component with its place in the creation order, which it keeps as null once deleted.
+    struct Entry {
+        std::uint64_t made = 0;
+        Component* component = nullptr;
+    };
     struct SceneEntry {
         std::string name;
         SceneRecipe recipe;
@@ -212,6 +217,8 @@ private:
     void FlushBatch(std::vector<Ref<Component>>& batch);
     void EndBatch();
     void CompactLists();
+    void ForgetComponents(const std::function<bool(const Component*)>& gone);
+    static void InsertInOrder(std::vector<Entry>& list, Entry entry);
     void OpenLog();
 
     EngineOptions options_;
@@ -228,10 +235,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once deleted
     // The same order, narrowed to the components a frame still has to visit: those not yet
-    // started, and those whose Update or LateUpdate has not turned out to be the empty one.
-    std::vector<Component*> unstarted_;
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
+    // started, and the started ones whose Update or LateUpdate has not turned out to be the empty
+    // one. A component joins the last two when it starts: until then no frame calls it.
+    std::vector<Entry> unstarted_;
+    std::vector<Entry> updaters_;
+    std::vector<Entry> lateUpdaters_;
+    std::uint64_t componentsMade_ = 0;
     std::vector<std::vector<Ref<Component>>> awakeBatches_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -18,9 +18,7 @@ void Engine::OnComponentAttached(Component* c) {
     ++treeChanges_;
     if (dynamic_cast<Transform*>(c)) return;  // transforms take no part in the frame
     components_.push_back(c);
-    unstarted_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
+    unstarted_.push_back({++componentsMade_, c});
     if (!awakeBatches_.empty())
         awakeBatches_.back().emplace_back(c);
     else
@@ -176,9 +174,7 @@ void Engine::ProcessDestroys() {
 void Engine::SweepDeleted() {
     if (!sweepPending_) return;
     sweepPending_ = false;
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
-        for (Component*& c : *list)
-            if (c && Dispatch::sceneId(*c->gameObject()) == -2) c = nullptr;
+    ForgetComponents([](const Component* c) { return Dispatch::sceneId(*c->gameObject()) == -2; });
     std::erase_if(objects_, [](auto& p) { return Dispatch::sceneId(*p) == -2; });
     listsDirty_ = true;
 }
@@ -191,8 +187,7 @@ void Engine::DestroyComponentNow(Component* c) {
         Dispatch::OnDisable(*c);
     }
     if (Dispatch::awoken(*c)) Dispatch::OnDestroy(*c);
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
-        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
+    ForgetComponents([c](const Component* other) { return other == c; });
     auto& list = Dispatch::components(*c->gameObject());
     std::erase_if(list, [c](auto& p) { return p.get() == c; });
     listsDirty_ = true;
@@ -224,9 +219,26 @@ void Engine::DestroyNow(GameObject* root) {
     sweepPending_ = true;
 }
 
+// Nulls the components that go in every list, so that no index moves in the middle of a frame.
+void Engine::ForgetComponents(const std::function<bool(const Component*)>& gone) {
+    for (Component*& c : components_)
+        if (c && gone(c)) c = nullptr;
+    for (auto* list : {&unstarted_, &updaters_, &lateUpdaters_})
+        for (Entry& e : *list)
+            if (e.component && gone(e.component)) e.component = nullptr;
+}
+
+void Engine::InsertInOrder(std::vector<Entry>& list, Entry entry) {
+    auto at = std::upper_bound(list.begin(), list.end(), entry.made,
+                               [](std::uint64_t made, const Entry& e) { return made < e.made; });
+    list.insert(at, entry);
+}
+
 void Engine::CompactLists() {
     if (!listsDirty_) return;
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
+    std::erase(components_, nullptr);
+    for (auto* list : {&unstarted_, &updaters_, &lateUpdaters_})
+        std::erase_if(*list, [](const Entry& e) { return !e.component; });
     listsDirty_ = false;
 }
 
