@@ -81,6 +81,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
     bool updates_ = true;         // cleared by the base Update: nothing to call each frame
     bool lateUpdates_ = true;
+    std::uint64_t made_ = 0;      // its place in the order components are made
     std::map<std::string, std::function<void()>, std::less<>> operations_;
 };
 

@@ -89,6 +89,42 @@ TEST_F(LifecycleTest, AComponentThatStartsLateUpdatesInCreationOrder) {
     EXPECT_EQ(journal, (Journal{"z.Start", "z.Update", "a.Update", "z.LateUpdate", "a.LateUpdate"}));
 }
 
+// A Start that wakes a sleeping component: one made after the starter starts in the same pass,
+// one made before it in the next frame, each in creation order; the others start as ever.
+TEST(LifecycleOrderTest, AComponentWokenByAStartStartsInThePassThatReachesIt) {
+    struct Case {
+        bool sleeperFirst;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {false, {"a.Start", "z.Awake", "z.OnEnable", "z.Start", "b.Start", "a.Update", "z.Update", "b.Update",
+                 "a.LateUpdate", "z.LateUpdate", "b.LateUpdate"}},
+        {true, {"a.Start", "z.Awake", "z.OnEnable", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+                "|", "z.Start", "z.Update", "a.Update", "b.Update"}},
+    };
+    for (const Case& c : cases) {
+        test::Harness run{{.installSystems = false}};
+        GameObject* sleeper = nullptr;
+        run.LoadScene([&] {
+            auto makeSleeper = [&] {
+                sleeper = GameObject::Create("sleeper");
+                sleeper->SetActive(false);
+                sleeper->AddComponent<Probe>("z");
+            };
+            if (c.sleeperFirst) makeSleeper();
+            GameObject::Create("starter")->AddComponent<Probe>("a")->onStart = [&](Probe&) { sleeper->SetActive(true); };
+            if (!c.sleeperFirst) makeSleeper();
+            GameObject::Create("other")->AddComponent<Probe>("b");
+        });
+        journal.clear();
+        run.Step();
+        journal.push_back("|");
+        run.Step();
+        journal.resize(std::min(journal.size(), c.expected.size()));
+        EXPECT_EQ(journal, c.expected) << "sleeper made first: " << c.sleeperFirst;
+    }
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     Probe* a = nullptr;
     h.LoadScene([&] {

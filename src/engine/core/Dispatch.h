@@ -51,6 +51,7 @@ struct Dispatch {
     static bool updates(const Component& c) { return c.updates_; }
     static bool lateUpdates(const Component& c) { return c.lateUpdates_; }
     static bool& destroyQueued(Component& c) { return c.destroyQueued_; }
+    static std::uint64_t& made(Component& c) { return c.made_; }
     static bool& destroyQueued(GameObject& o) { return o.destroyQueued_; }
     static int& sceneId(GameObject& o) { return o.sceneId_; }
     static std::vector<std::unique_ptr<Component>>& components(GameObject& o) { return o.components_; }

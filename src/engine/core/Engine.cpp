@@ -185,20 +185,22 @@ void Engine::AdvanceTime() {
 // every index in place.
 void Engine::StartComponents() {
     bool narrow = false;
-    for (size_t i = 0, n = unstarted_.size(); i < n; ++i) {
-        const Entry e = unstarted_[i];
+    startPass_ = StartPass{0, unstarted_.size(), componentsMade_};
+    for (StartPass& pass = *startPass_; pass.at < pass.end; ++pass.at) {
+        const Entry e = unstarted_[pass.at];
         Component* c = e.component;
         if (!c || Dispatch::started(*c)) {
             narrow = true;
             continue;
         }
-        if (!Dispatch::awoken(*c) || !c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) continue;
         Dispatch::started(*c) = true;
         narrow = true;
         InsertInOrder(updaters_, e);
         InsertInOrder(lateUpdaters_, e);
         Dispatch::Start(*c);
     }
+    startPass_.reset();
     if (narrow) std::erase_if(unstarted_, [](const Entry& e) { return !e.component || Dispatch::started(*e.component); });
 }
 

@@ -218,7 +218,8 @@ private:
     void EndBatch();
     void CompactLists();
     void ForgetComponents(const std::function<bool(const Component*)>& gone);
-    static void InsertInOrder(std::vector<Entry>& list, Entry entry);
+    static size_t InsertInOrder(std::vector<Entry>& list, Entry entry);
+    void AwaitStart(Component* c);
     void OpenLog();
 
     EngineOptions options_;
@@ -234,13 +235,19 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once deleted
-    // The same order, narrowed to the components a frame still has to visit: those not yet
-    // started, and the started ones whose Update or LateUpdate has not turned out to be the empty
-    // one. A component joins the last two when it starts: until then no frame calls it.
+    // The same order, narrowed to the components a frame still has to visit: the awoken ones not
+    // yet started, and the started ones whose Update or LateUpdate has not turned out to be the
+    // empty one. A component joins the first when it awakes, the last two when it starts.
     std::vector<Entry> unstarted_;
     std::vector<Entry> updaters_;
     std::vector<Entry> lateUpdaters_;
     std::uint64_t componentsMade_ = 0;
+    // The start pass under way: the index it is at, where it ends, the last component made before it.
+    struct StartPass {
+        size_t at = 0, end = 0;
+        std::uint64_t madeBefore = 0;
+    };
+    std::optional<StartPass> startPass_;
     std::vector<std::vector<Ref<Component>>> awakeBatches_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -18,7 +18,7 @@ void Engine::OnComponentAttached(Component* c) {
     ++treeChanges_;
     if (dynamic_cast<Transform*>(c)) return;  // transforms take no part in the frame
     components_.push_back(c);
-    unstarted_.push_back({++componentsMade_, c});
+    Dispatch::made(*c) = ++componentsMade_;
     if (!awakeBatches_.empty())
         awakeBatches_.back().emplace_back(c);
     else
@@ -31,6 +31,7 @@ void Engine::AwakeAndEnable(Component* c) {
     if (!o->activeInHierarchy() || Dispatch::destroyQueued(*c)) return;
     if (!Dispatch::awoken(*c)) {
         Dispatch::awoken(*c) = true;
+        AwaitStart(c);
         Dispatch::Awake(*c);
     }
     if (c->enabled() && o->activeInHierarchy() && !Dispatch::enabledCalled(*c)) {
@@ -228,10 +229,21 @@ void Engine::ForgetComponents(const std::function<bool(const Component*)>& gone)
             if (e.component && gone(e.component)) e.component = nullptr;
 }
 
-void Engine::InsertInOrder(std::vector<Entry>& list, Entry entry) {
+size_t Engine::InsertInOrder(std::vector<Entry>& list, Entry entry) {
     auto at = std::upper_bound(list.begin(), list.end(), entry.made,
                                [](std::uint64_t made, const Entry& e) { return made < e.made; });
-    list.insert(at, entry);
+    return static_cast<size_t>(list.insert(at, entry) - list.begin());
+}
+
+// An awoken component waits for its Start in creation order. One made before the start pass under
+// way began belongs to that pass, as if it had waited in the list all along: the pass reaches it
+// when it stands after the component starting now, and next frame's pass otherwise.
+void Engine::AwaitStart(Component* c) {
+    const Entry e{Dispatch::made(*c), c};
+    const size_t at = InsertInOrder(unstarted_, e);
+    if (!startPass_ || e.made > startPass_->madeBefore) return;
+    ++startPass_->end;
+    if (at <= startPass_->at) ++startPass_->at;  // behind the one starting now: it stays there
 }
 
 void Engine::CompactLists() {
