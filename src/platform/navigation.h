@@ -50,6 +50,10 @@ public:
     /// from inside a scene's assembly sees none: build from Start or later.
     /// False (with one log line) when nothing walkable was found.
     bool BuildNavMesh();
+    /// Rasterises the colliders standing now, so that the next builds rasterise only what was added
+    /// after them: for a level's fixed solids, ahead of the frame that needs the surface. The
+    /// builds give the same surface either way.
+    void PrepareNavMesh();
     /// Walkable polygons of the last build; 0 before the first.
     int polygonCount() const { return polygons_; }
 

@@ -42,6 +42,8 @@ struct NavigationSystem::Impl {
     int capacity = 0;
     int joined = 0;
     Ref<NavMeshSurface> owner;
+    RasterAheadPtr ahead;  // the solids standing when the surface's level was set up
+    Ref<NavMeshSurface> aheadOwner;
     NavMeshSettings settings;
     dtQueryFilter filter;
     SurfaceRegions regions;

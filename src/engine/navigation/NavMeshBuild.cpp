@@ -2,9 +2,11 @@
 #include "engine/navigation/NavMeshBuild.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 namespace engine {
 namespace {
@@ -38,20 +40,61 @@ rcConfig MakeConfig(const SurfaceGeometry& g, const NavMeshSettings& s) {
     return cfg;
 }
 
-// Steps 1-3: voxelise the solids, keep only the spans an agent can stand on.
-std::unique_ptr<rcHeightfield, HeightfieldFree> Rasterize(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g) {
-    std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+using HeightfieldPtr = std::unique_ptr<rcHeightfield, HeightfieldFree>;
+
+HeightfieldPtr NewHeightfield(rcContext& ctx, const rcConfig& cfg) {
+    HeightfieldPtr hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
-    int nv = static_cast<int>(g.vertices.size() / 3);
-    int nt = g.triangleCount();
-    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt, *hf, cfg.walkableClimb))
-        return nullptr;
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
     return hf;
+}
+
+// Step 1-2 for the triangles from `first` on. Recast merges a span with those already in its
+// column in arrival order, so rasterising a prefix ahead and the rest later gives the same field.
+bool RasterizeFrom(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g, int first, rcHeightfield& hf) {
+    int nv = static_cast<int>(g.vertices.size() / 3);
+    int nt = g.triangleCount() - first;
+    if (nt <= 0) return true;
+    const int* tris = g.triangles.data() + static_cast<ptrdiff_t>(first) * 3;
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, tris, nt, areas.data());
+    return rcRasterizeTriangles(&ctx, g.vertices.data(), nv, tris, areas.data(), nt, hf, cfg.walkableClimb);
+}
+
+// A deep copy of a heightfield's spans, packed into as few pools as they need.
+HeightfieldPtr CopyHeightfield(rcContext& ctx, const rcConfig& cfg, const rcHeightfield& from) {
+    HeightfieldPtr hf = NewHeightfield(ctx, cfg);
+    if (!hf || hf->width != from.width || hf->height != from.height) return nullptr;
+    rcSpanPool* pool = nullptr;
+    int used = RC_SPANS_PER_POOL;
+    for (int c = 0; c < from.width * from.height; ++c) {
+        rcSpan** tail = &hf->spans[c];
+        for (const rcSpan* s = from.spans[c]; s; s = s->next) {
+            if (used == RC_SPANS_PER_POOL) {
+                pool = static_cast<rcSpanPool*>(rcAlloc(sizeof(rcSpanPool), RC_ALLOC_PERM));
+                if (!pool) return nullptr;
+                pool->next = hf->pools;
+                hf->pools = pool;
+                used = 0;
+            }
+            rcSpan* copy = &pool->items[used++];
+            *copy = *s;
+            copy->next = nullptr;
+            *tail = copy;
+            tail = &copy->next;
+        }
+    }
+    for (; pool && used < RC_SPANS_PER_POOL; ++used) {
+        pool->items[used].next = hf->freelist;
+        hf->freelist = &pool->items[used];
+    }
+    return hf;
+}
+
+// Step 3: keep only the spans an agent can stand on.
+void FilterSpans(rcContext& ctx, const rcConfig& cfg, rcHeightfield& hf) {
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, hf);
 }
 
 // Step 5. Solids are rasterised as hollow shells: the floor inside a block would read as a walkable room.
@@ -116,9 +159,58 @@ NavMeshPtr MakeDetourMesh(const rcConfig& cfg, const NavMeshSettings& s, rcPolyM
 
 }  // namespace
 
+struct RasterAhead {
+    Vector3 boundsMin{0.0f};
+    Vector3 boundsMax{0.0f};
+    NavMeshSettings settings;
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    HeightfieldPtr hf;
+};
+
+void RasterAheadFree::operator()(RasterAhead* ahead) const { delete ahead; }
+
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-BuiltNavMesh BuildNavMesh(const SurfaceGeometry& g, const NavMeshSettings& s) {
+RasterAheadPtr RasterizeAhead(const SurfaceGeometry& g, const NavMeshSettings& s) {
+    rcContext ctx(false);
+    rcConfig cfg = MakeConfig(g, s);
+    RasterAheadPtr ahead(new RasterAhead{g.boundsMin, g.boundsMax, s, g.vertices, g.triangles, NewHeightfield(ctx, cfg)});
+    if (!ahead->hf || !RasterizeFrom(ctx, cfg, g, 0, *ahead->hf)) return nullptr;
+    return ahead;
+}
+
+namespace {
+
+template <class T>
+bool SamePrefix(const std::vector<T>& whole, const std::vector<T>& prefix) {
+    return whole.size() >= prefix.size() && std::memcmp(whole.data(), prefix.data(), prefix.size() * sizeof(T)) == 0;
+}
+
+bool SameSettings(const NavMeshSettings& a, const NavMeshSettings& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentClimb == b.agentClimb &&
+           a.agentSlope == b.agentSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight;
+}
+
+// Steps 1-3, from the solids rasterised ahead when the geometry starts with them.
+HeightfieldPtr Rasterize(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g, const NavMeshSettings& s,
+                         const RasterAhead* ahead) {
+    bool reuse = ahead && StartsWith(g, s, *ahead);
+    HeightfieldPtr hf = reuse ? CopyHeightfield(ctx, cfg, *ahead->hf) : NewHeightfield(ctx, cfg);
+    int first = reuse ? static_cast<int>(ahead->triangles.size() / 3) : 0;
+    if (!hf || !RasterizeFrom(ctx, cfg, g, first, *hf)) return nullptr;
+    FilterSpans(ctx, cfg, *hf);
+    return hf;
+}
+
+}  // namespace
+
+bool StartsWith(const SurfaceGeometry& g, const NavMeshSettings& s, const RasterAhead& ahead) {
+    return g.boundsMin == ahead.boundsMin && g.boundsMax == ahead.boundsMax && SameSettings(s, ahead.settings) &&
+           SamePrefix(g.vertices, ahead.vertices) && SamePrefix(g.triangles, ahead.triangles);
+}
+
+BuiltNavMesh BuildNavMesh(const SurfaceGeometry& g, const NavMeshSettings& s, const RasterAhead* ahead) {
     BuiltNavMesh out;
     if (g.triangles.empty()) {
         out.error = "no solid collider in the build box";
@@ -126,7 +218,7 @@ BuiltNavMesh BuildNavMesh(const SurfaceGeometry& g, const NavMeshSettings& s) {
     }
     rcContext ctx(false);
     rcConfig cfg = MakeConfig(g, s);
-    auto hf = Rasterize(ctx, cfg, g);
+    auto hf = Rasterize(ctx, cfg, g, s, ahead);
     // Step 4: the open space above each solid span.
     std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
     if (!hf || !chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {

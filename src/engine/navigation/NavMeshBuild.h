@@ -33,6 +33,22 @@ struct BuiltNavMesh {
 
 inline constexpr unsigned short kWalkableFlag = 1;
 
-BuiltNavMesh BuildNavMesh(const SurfaceGeometry& geometry, const NavMeshSettings& settings);
+/// Solids rasterised ahead of a build, with the geometry they came from: a later build whose
+/// geometry starts with exactly these triangles starts from a copy and rasterises only the rest.
+struct RasterAhead;
+struct RasterAheadFree {
+    void operator()(RasterAhead* ahead) const;
+};
+using RasterAheadPtr = std::unique_ptr<RasterAhead, RasterAheadFree>;
+
+/// Null when nothing could be rasterised.
+RasterAheadPtr RasterizeAhead(const SurfaceGeometry& geometry, const NavMeshSettings& settings);
+/// Whether a build of `geometry` can start from `ahead`: the same box and settings, and the same
+/// triangles first, bit for bit. Anything else builds from scratch.
+bool StartsWith(const SurfaceGeometry& geometry, const NavMeshSettings& settings, const RasterAhead& ahead);
+
+/// The same mesh whether or not `ahead` is given.
+BuiltNavMesh BuildNavMesh(const SurfaceGeometry& geometry, const NavMeshSettings& settings,
+                          const RasterAhead* ahead = nullptr);
 
 }  // namespace engine

@@ -11,6 +11,10 @@ bool NavMeshSurface::BuildNavMesh() {
     return nav && nav->Build(*this);
 }
 
+void NavMeshSurface::PrepareNavMesh() {
+    if (auto* nav = Engine::Find<NavigationSystem>()) nav->Prepare(*this);
+}
+
 void NavMeshSurface::OnDisable() {
     if (auto* nav = Engine::Find<NavigationSystem>()) nav->SurfaceGone(*this);
 }

@@ -21,6 +21,14 @@ NavMeshSettings SettingsOf(const NavMeshSurface& s) {
     return NavMeshSettings{s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight};
 }
 
+// In the colliders' order of creation: what stood first is rasterised first.
+SurfaceGeometry GeometryOf(const NavMeshSurface& surface) {
+    SurfaceGeometry geometry = SurfaceGeometry::ForSurface(surface);
+    if (auto* physics = Engine::Find<PhysicsWorld>())
+        for (Collider* c : physics->Colliders()) geometry.Take(*c, surface.layerMask);
+    return geometry;
+}
+
 }  // namespace
 
 NavigationSystem::Impl::Impl(Engine& e) : engine(e), polys(kMaxPathPolys), straight(kMaxPathPolys * 3) {
@@ -34,11 +42,15 @@ NavigationSystem::~NavigationSystem() {
     impl_->Drop();
 }
 
+void NavigationSystem::Prepare(NavMeshSurface& surface) {
+    impl_->ahead = RasterizeAhead(GeometryOf(surface), SettingsOf(surface));
+    impl_->aheadOwner = impl_->ahead ? &surface : nullptr;
+}
+
 bool NavigationSystem::Build(NavMeshSurface& surface) {
-    SurfaceGeometry geometry = SurfaceGeometry::ForSurface(surface);
-    if (auto* physics = Engine::Find<PhysicsWorld>())
-        for (Collider* c : physics->Colliders()) geometry.Take(*c, surface.layerMask);
-    BuiltNavMesh built = BuildNavMesh(geometry, SettingsOf(surface));
+    SurfaceGeometry geometry = GeometryOf(surface);
+    const RasterAhead* ahead = impl_->aheadOwner.Get() == &surface ? impl_->ahead.get() : nullptr;
+    BuiltNavMesh built = BuildNavMesh(geometry, SettingsOf(surface), ahead);
     // No build time here: a trace holds game time only, so a replayed run traces the same lines.
     TraceLine("navmesh").Str("surface", surface.gameObject()->name).Int("polygons", built.polygons);
     surface.polygons_ = built.polygons;
@@ -53,6 +65,10 @@ bool NavigationSystem::Build(NavMeshSurface& surface) {
 
 void NavigationSystem::SurfaceGone(NavMeshSurface& surface) {
     if (impl_->owner.Get() == &surface) impl_->Drop();
+    if (impl_->aheadOwner.Get() == &surface) {
+        impl_->ahead.reset();
+        impl_->aheadOwner.Reset();
+    }
 }
 
 // The crowd points into the mesh: it goes first, the mesh last.

@@ -18,6 +18,8 @@ public:
 
     /// Rebuilds the surface from the colliders now in the world and moves every agent onto it.
     bool Build(NavMeshSurface& surface);
+    /// Rasterises the colliders now in the world for the surface's next builds to start from.
+    void Prepare(NavMeshSurface& surface);
     /// A surface going away takes its walkable surface with it, if that is the one in use.
     void SurfaceGone(NavMeshSurface& surface);
     void AddAgent(NavMeshAgent& agent);

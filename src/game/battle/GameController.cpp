@@ -117,6 +117,8 @@ void GameController::StartBuilder() {
     if (scene_.joystick) scene_.joystick->CanControll(false);
     ShowMapOf(current_);
     current_.buildArea->gameObject()->SetActive(true);
+    // The arena's own solids, rasterised now: START then adds only the blocks painted on it.
+    if (auto* surface = current_.buildArea->gameObject()->GetComponent<NavMeshSurface>()) surface->PrepareNavMesh();
     build_.Deal(current_.obstracles, scene_.slotPanel, this, [this](int id) { Building(id); });
     gameState_ = GameState::CREATING;
     SetState(0);
