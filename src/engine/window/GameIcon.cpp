@@ -15,24 +15,38 @@ struct IconColor {
 constexpr float kPi = 3.14159265f;
 constexpr int kSamples = 4;  // per axis: edges stay smooth at 16 px
 
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+// Most samples lie far from a shape's edge. The cheap tests below only turn away points that are
+// clearly outside (by far more than a float's rounding), so every pixel comes out as the exact
+// test alone would draw it, at a fraction of its cost (the window's icon is drawn at every start).
+constexpr float kClearly = 1e-3f;
+
+bool NearSegment(float px, float py, float ax, float ay, float bx, float by, float width) {
+    const float reach = width + kClearly;
+    if (px < std::min(ax, bx) - reach || px > std::max(ax, bx) + reach) return false;
+    if (py < std::min(ay, by) - reach || py > std::max(ay, by) + reach) return false;
     float dx = bx - ax, dy = by - ay;
     float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+    return std::hypot(px - ax - t * dx, py - ay - t * dy) <= width;
 }
 
 bool InRoundedSquare(float x, float y, float radius) {
     float qx = std::max(std::abs(x - 0.5f) - (0.5f - radius), 0.0f);
     float qy = std::max(std::abs(y - 0.5f) - (0.5f - radius), 0.0f);
+    // hypot(q, 0) is |q| exactly.
+    if (qx == 0.0f || qy == 0.0f) return std::max(qx, qy) <= radius;
     return std::hypot(qx, qy) <= radius;
 }
 
 // The bow's wood: an arc bulging left, its tips at the string.
 bool InBow(float x, float y) {
-    const float cx = 0.70f, cy = 0.5f, r = 0.40f;
-    float angle = std::atan2(y - cy, x - cx);
+    const float cx = 0.70f, cy = 0.5f, r = 0.40f, half = 0.035f;
+    const float dx = x - cx, dy = y - cy;
+    if (dx >= 0.0f) return false;  // the angle is within a right angle of the axis there
+    const float inner = r - half - kClearly, outer = r + half + kClearly, squared = dx * dx + dy * dy;
+    if (squared < inner * inner || squared > outer * outer) return false;
+    float angle = std::atan2(dy, dx);
     if (std::abs(angle) < 125.0f * kPi / 180.0f) return false;
-    return std::abs(std::hypot(x - cx, y - cy) - r) <= 0.035f;
+    return std::abs(std::hypot(dx, dy) - r) <= half;
 }
 
 bool InArrowHead(float x, float y) {
@@ -44,15 +58,13 @@ bool InArrowHead(float x, float y) {
 IconColor Sample(float x, float y) {
     if (!InRoundedSquare(x, y, 0.2f)) return {0, 0, 0, 0};
     if (InArrowHead(x, y)) return {0.85f, 0.87f, 0.9f, 1};
-    if (SegmentDistance(x, y, 0.22f, 0.5f, 0.84f, 0.5f) <= 0.016f) return {0.93f, 0.85f, 0.62f, 1};
-    if (SegmentDistance(x, y, 0.76f, 0.5f, 0.86f, 0.42f) <= 0.02f ||
-        SegmentDistance(x, y, 0.76f, 0.5f, 0.86f, 0.58f) <= 0.02f)
+    if (NearSegment(x, y, 0.22f, 0.5f, 0.84f, 0.5f, 0.016f)) return {0.93f, 0.85f, 0.62f, 1};
+    if (NearSegment(x, y, 0.76f, 0.5f, 0.86f, 0.42f, 0.02f) || NearSegment(x, y, 0.76f, 0.5f, 0.86f, 0.58f, 0.02f))
         return {0.86f, 0.2f, 0.18f, 1};  // fletching
     if (InBow(x, y)) return {0.79f, 0.55f, 0.23f, 1};
     const float sx = 0.70f - 0.40f * std::cos(55.0f * kPi / 180.0f);
     const float sy = 0.40f * std::sin(55.0f * kPi / 180.0f);
-    if (SegmentDistance(x, y, sx, 0.5f - sy, 0.84f, 0.5f) <= 0.008f ||
-        SegmentDistance(x, y, sx, 0.5f + sy, 0.84f, 0.5f) <= 0.008f)
+    if (NearSegment(x, y, sx, 0.5f - sy, 0.84f, 0.5f, 0.008f) || NearSegment(x, y, sx, 0.5f + sy, 0.84f, 0.5f, 0.008f))
         return {0.96f, 0.96f, 0.92f, 1};  // the drawn string
     float shade = 1.0f - 0.35f * y;  // lighter at the top
     return {0.20f * shade, 0.47f * shade, 0.33f * shade, 1};
@@ -79,5 +91,9 @@ std::vector<unsigned char> DrawGameIcon(int size) {
     return pixels;
 }
 
+const std::vector<unsigned char>& WindowIcon() {
+    static const std::vector<unsigned char> pixels = DrawGameIcon(kWindowIconSize);
+    return pixels;
+}
 
 }  // namespace engine

@@ -10,4 +10,10 @@ namespace engine {
 /// size x size pixels of 4 bytes (RGBA, not premultiplied), rows from the top. [Limit: size >= 1]
 std::vector<unsigned char> DrawGameIcon(int size);
 
+/// The window's icon is drawn at this size.
+inline constexpr int kWindowIconSize = 64;
+
+/// The window's icon, drawn once for the process by the first thread that asks; safe from any thread.
+const std::vector<unsigned char>& WindowIcon();
+
 }  // namespace engine

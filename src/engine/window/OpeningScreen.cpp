@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/window/DesktopModule.h"
+#include "engine/window/GameIcon.h"
 
 namespace engine {
 namespace {
@@ -55,7 +56,11 @@ void OpeningScreen::Open(Engine& engine) {
 }
 
 Screen& OpeningScreen::Opened() const {
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) {
+        // This thread would only wait: it draws the window's icon meanwhile, off the window's way.
+        WindowIcon();
+        thread_.join();
+    }
     if (error_) std::rethrow_exception(error_);
     if (!taken_) {
         taken_ = true;

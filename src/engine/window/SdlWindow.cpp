@@ -34,7 +34,6 @@ int Multisampling(const DataNode& settings) {
     return samples == 1 ? 0 : samples;
 }
 constexpr const char* kWindowFile = "window.json";
-constexpr int kIconSize = 64;
 constexpr int kFrameGuess = 48;  // a title bar and frame, until the desktop tells its own
 
 // The offscreen driver's display is a made-up mode with no player in front of it: nothing to fit.
@@ -53,11 +52,12 @@ void NameWindowClass() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Arrowguard");
 }
 
+// The pixels are usually drawn already: the starting thread draws them while it waits for this one.
 void SetIcon(SDL_Window* window) {
-    std::vector<unsigned char> pixels = DrawGameIcon(kIconSize);
-    // SDL_PIXELFORMAT_RGBA32 is RGBA in byte order on every machine.
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    const std::vector<unsigned char>& pixels = WindowIcon();
+    // SDL_PIXELFORMAT_RGBA32 is RGBA in byte order on every machine; SDL only reads them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.data()), kWindowIconSize,
+                                                           kWindowIconSize, 32, kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
