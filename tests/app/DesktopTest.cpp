@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The desktop build as a player meets it: a game controller, the start without a display, a quiet
 // terminal, and full screen kept between runs.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -237,6 +238,19 @@ protected:
 };
 
 class PauseTest : public test::OffscreenTest {};
+class WindowOpeningTest : public test::OffscreenTest {};
+
+// The first picture needs no controller: the pads open once it is shown, while the menu runs.
+TEST_F(WindowOpeningTest, ControllersOpenOnceTheFirstPicturesAreShown) {
+    SceneManager::RegisterScene(0, "empty", [] { return std::vector<SceneStep>{}; });
+    engine_->LoadSceneImmediately(0);
+    engine_->RunFrame();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "not on the way to the first picture";
+    for (int i = 0; i < 5; ++i) engine_->RunFrame();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no controller support here: " << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);  // only the check's own reference
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "open a few frames into the menu";
+}
 
 TEST_F(PauseTest, AWindowWithoutFocusHoldsTheGameWhereItWasUntilFocusReturns) {
     Ticker* ticker = nullptr;

@@ -57,7 +57,7 @@ void OpeningScreen::Open(Engine& engine) {
 
 Screen& OpeningScreen::Opened() const {
     if (thread_.joinable()) {
-        // This thread would only wait: it draws the window's icon meanwhile, off the window's way.
+        // This thread would only wait: it draws the window's icon meanwhile, for the frame that sets it.
         WindowIcon();
         thread_.join();
     }

@@ -35,6 +35,8 @@ int Multisampling(const DataNode& settings) {
 }
 constexpr const char* kWindowFile = "window.json";
 constexpr int kFrameGuess = 48;  // a title bar and frame, until the desktop tells its own
+constexpr int kIconAfterPictures = 2;
+constexpr int kPadsAfterPictures = 3;
 
 // The offscreen driver's display is a made-up mode with no player in front of it: nothing to fit.
 PixelRect UsableArea(SDL_Window* window) {
@@ -52,7 +54,7 @@ void NameWindowClass() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Arrowguard");
 }
 
-// The pixels are usually drawn already: the starting thread draws them while it waits for this one.
+// The pixels are drawn already: the thread that draws drew them while it waited for the window.
 void SetIcon(SDL_Window* window) {
     const std::vector<unsigned char>& pixels = WindowIcon();
     // SDL_PIXELFORMAT_RGBA32 is RGBA in byte order on every machine; SDL only reads them.
@@ -89,8 +91,6 @@ SdlWindow::SdlWindow(Engine& engine) : engine_(engine) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
-    SetIcon(window_);
-    gamepads_ = std::make_unique<Gamepads>();
     if (RememberedFullscreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     engine.Log(std::string("video: ") + SDL_GetCurrentVideoDriver() + (gles_ ? ", OpenGL ES 3.0" : ", OpenGL 3.3 core"));
 }
@@ -192,7 +192,21 @@ void SdlWindow::PaceTo(int fps) {
     if (SDL_GL_SetSwapInterval(interval) != 0) SDL_GL_SetSwapInterval(0);
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+    ++picturesShown_;
+}
+
+// Neither the icon nor the pads are needed for the first picture, and each costs a few
+// milliseconds: they follow it, a frame apart, after the frame that builds the remaining shader
+// programs. A pad plugged in already arrives as an "added" event once they open.
+void SdlWindow::SettleIn() {
+    if (picturesShown_ >= kIconAfterPictures && !iconSet_) {
+        iconSet_ = true;
+        SetIcon(window_);
+    }
+    if (picturesShown_ >= kPadsAfterPictures && !gamepads_) gamepads_ = std::make_unique<Gamepads>();
+}
 
 bool SdlWindow::fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
@@ -232,6 +246,7 @@ void SdlWindow::Steer(int scancode, bool down) {
 }
 
 void SdlWindow::ReadInput() {
+    SettleIn();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     // Going full screen may resize the window without a size event reaching this loop.

@@ -42,6 +42,7 @@ public:
 
 private:
     void Handle(const SDL_Event& e);
+    void SettleIn();
     bool OpenWithContext(bool gles);
     void CloseWindow();
     void FitToFrame();
@@ -55,6 +56,8 @@ private:
     bool gles_ = true;
     int pacedFps_ = -1;
     int samples_ = 0;
+    int picturesShown_ = 0;
+    bool iconSet_ = false;
     PixelRect area_{0, 0, 540, 960};  // the game's area in window points
     int windowWidth_ = 540;
     long long fingerId_ = -1;  // the first finger down is the pointer
