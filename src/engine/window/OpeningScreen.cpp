@@ -46,20 +46,27 @@ void OpeningScreen::Open(Engine& engine) {
         desktop = &Desktop();
         screen_ = desktop->openWindow(engine);
         screen_->ReleaseContext();
-        // The GL driver freed much of what loading and compiling took; this thread's heap ends
-        // here, so it goes back to the system rather than lingering into the first frames.
-        malloc_trim(0);
     } catch (...) {
         error_ = std::current_exception();
     }
+    {
+        std::lock_guard lock(mutex_);
+        handedOver_ = true;
+    }
+    handOver_.notify_one();
+    // The first frame goes on meanwhile. The GL driver freed much of what loading and compiling
+    // took; this thread's heap ends here, so it goes back to the system rather than lingering.
+    malloc_trim(0);
     if (desktop) desktop->endThread();
 }
 
 Screen& OpeningScreen::Opened() const {
-    if (thread_.joinable()) {
+    if (!waited_) {
         // This thread would only wait: it draws the window's icon meanwhile, for the frame that sets it.
         WindowIcon();
-        thread_.join();
+        std::unique_lock lock(mutex_);
+        handOver_.wait(lock, [this] { return handedOver_; });
+        waited_ = true;
     }
     if (error_) std::rethrow_exception(error_);
     if (!taken_) {

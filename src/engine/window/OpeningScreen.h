@@ -5,8 +5,10 @@
 // (the first frame's input, at the latest) waits for it and takes its GL context onto the
 // calling thread; an error opening it is thrown there.
 
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "engine/window/Screen.h"
@@ -40,7 +42,12 @@ public:
 
 private:
     void Open(Engine& engine);
-    mutable std::thread thread_;
+    std::thread thread_;
+    // The window's thread hands the window over (or the error opening it) before it tidies up and ends.
+    mutable std::mutex mutex_;
+    mutable std::condition_variable handOver_;
+    bool handedOver_ = false;
+    mutable bool waited_ = false;
     mutable bool taken_ = false;
     std::unique_ptr<Screen> screen_;
     std::exception_ptr error_;
