@@ -21,11 +21,17 @@
 namespace engine {
 
 void InstallSystems(Engine& engine) {
-    // First: its settings (and the web client's) are checked before a window opens.
+    // The window module starts loading at once, but the store and its settings (and the web
+    // client's) are checked before a window opens.
+    std::unique_ptr<OpeningScreen> opening;
+    if (!engine.headless()) opening = std::make_unique<OpeningScreen>(engine);
     engine.AddSystem(std::make_unique<PrefsSystem>(engine));
     ReadWorldTimeSettings(engine.settings());
     Screen* window = nullptr;
-    if (!engine.headless()) window = engine.AddSystem<Screen>(std::make_unique<OpeningScreen>(engine));
+    if (opening) {
+        opening->AllowOpening();
+        window = engine.AddSystem<Screen>(std::move(opening));
+    }
     engine.AddSystem(std::make_unique<NavigationSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<AnimationSystem>(engine));

@@ -240,6 +240,32 @@ protected:
 class PauseTest : public test::OffscreenTest {};
 class WindowOpeningTest : public test::OffscreenTest {};
 
+// The window module starts loading before the store and the settings are checked, yet a start they
+// stop shows no window: the window opens only once they pass.
+TEST(WindowOrderTest, SettingsThatStopTheStartStopItBeforeAWindowOpens) {
+    test::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    const fs::path dir = test::MakeTempDir("window-order");
+    engine::EngineOptions o;
+    o.headless = false;
+    o.dataDir = dir;
+    o.settingsFile = test::WriteSettings(dir, {{"/prefs/desKey", "\"0101010101010101\""}}).string();
+    o.logToStderr = false;
+    std::string stopped;
+    {
+        engine::Engine engine(o);
+        try {
+            engine::InstallSystems(engine);
+        } catch (const DataError& e) {
+            stopped = e.what();
+        }
+    }
+    EXPECT_NE(stopped.find("desKey"), std::string::npos) << stopped;
+    std::ifstream log(dir / "arrowguard.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("video:"), std::string::npos) << "a window opened:\n" << text;
+    fs::remove_all(dir);
+}
+
 // The first picture needs no controller: the pads open once it is shown, while the menu runs.
 TEST_F(WindowOpeningTest, ControllersOpenOnceTheFirstPicturesAreShown) {
     SceneManager::RegisterScene(0, "empty", [] { return std::vector<SceneStep>{}; });

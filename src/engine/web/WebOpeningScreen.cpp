@@ -6,9 +6,11 @@
 
 namespace engine {
 
-OpeningScreen::OpeningScreen(Engine& engine) : screen_(std::make_unique<SdlWindow>(engine)) {}
+OpeningScreen::OpeningScreen(Engine& engine) : engine_(engine) {}
 
 OpeningScreen::~OpeningScreen() = default;
+
+void OpeningScreen::AllowOpening() { screen_ = std::make_unique<SdlWindow>(engine_); }
 
 Screen& OpeningScreen::Opened() const {
     if (!taken_) {

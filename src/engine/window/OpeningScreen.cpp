@@ -30,22 +30,44 @@ void PrepareEnvironment() {
 
 }  // namespace
 
-OpeningScreen::OpeningScreen(Engine& engine) {
+OpeningScreen::OpeningScreen(Engine& engine) : engine_(engine) {
     PrepareEnvironment();
-    thread_ = std::thread([this, &engine] { Open(engine); });
+    thread_ = std::thread([this] { Run(); });
 }
 
 OpeningScreen::~OpeningScreen() {
+    Release(false);  // never allowed: the start stopped before a window was to show
     if (thread_.joinable()) thread_.join();
     if (screen_ && !taken_) screen_->TakeContext();  // its renderer frees GL objects on this thread
 }
 
-void OpeningScreen::Open(Engine& engine) {
+void OpeningScreen::AllowOpening() { Release(true); }
+
+void OpeningScreen::Release(bool open) {
+    {
+        std::lock_guard lock(mutex_);
+        if (decided_) return;
+        decided_ = true;
+        allowed_ = open;
+    }
+    decision_.notify_one();
+}
+
+bool OpeningScreen::WaitForDecision() {
+    std::unique_lock lock(mutex_);
+    decision_.wait(lock, [this] { return decided_; });
+    return allowed_;
+}
+
+void OpeningScreen::Run() {
     const DesktopModule* desktop = nullptr;
     try {
+        // The module loads while the starting thread checks the settings; nothing shows before they pass.
         desktop = &Desktop();
-        screen_ = desktop->openWindow(engine);
-        screen_->ReleaseContext();
+        if (WaitForDecision()) {
+            screen_ = desktop->openWindow(engine_);
+            screen_->ReleaseContext();
+        }
     } catch (...) {
         error_ = std::current_exception();
     }

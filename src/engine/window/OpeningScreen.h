@@ -19,12 +19,15 @@ class Engine;
 
 class OpeningScreen final : public Screen {
 public:
+    /// Starts loading the window module at once; the window opens only once allowed.
     explicit OpeningScreen(Engine& engine);
     ~OpeningScreen() override;
     OpeningScreen(const OpeningScreen&) = delete;
     OpeningScreen& operator=(const OpeningScreen&) = delete;
 
-    /// Waits for the window; throws what opening it threw.
+    /// The checks that may stop the start have passed: the window opens now.
+    void AllowOpening();
+    /// Waits for the window; throws what opening it threw. [Limit: after AllowOpening]
     Screen& Opened() const;
 
     void ReadInput() override { Opened().ReadInput(); }
@@ -41,10 +44,16 @@ public:
     void ReleaseContext() override { Opened().ReleaseContext(); }
 
 private:
-    void Open(Engine& engine);
+    void Run();
+    void Release(bool open);
+    bool WaitForDecision();
+    Engine& engine_;
     std::thread thread_;
-    // The window's thread hands the window over (or the error opening it) before it tidies up and ends.
     mutable std::mutex mutex_;
+    std::condition_variable decision_;
+    bool decided_ = false;
+    bool allowed_ = false;
+    // The window's thread hands the window over (or the error opening it) before it tidies up and ends.
     mutable std::condition_variable handOver_;
     bool handedOver_ = false;
     mutable bool waited_ = false;
