@@ -45,6 +45,9 @@ NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl
 
 NavigationSystem::~NavigationSystem() = default;
 
+// Straight walking has no surface to rasterise ahead of its build.
+void NavigationSystem::Prepare(NavMeshSurface&) {}
+
 bool NavigationSystem::Build(NavMeshSurface& surface) {
     Vector3 center = surface.transform()->position() + surface.center;
     impl_->low = center - surface.size * 0.5f;
