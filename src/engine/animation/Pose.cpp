@@ -30,8 +30,10 @@ Transform* FindPart(Transform* root, const std::string& part) {
 bool OnlyMeshes(const Transform& t) {
     const auto& components = t.gameObject()->components();
     if (components.size() != 2) return false;  // its transform and one mesh
-    for (const auto& c : components)
-        if (c.get() != &t && typeid(*c) != typeid(MeshRenderer)) return false;
+    for (const auto& c : components) {
+        const Component& component = *c;
+        if (&component != &t && typeid(component) != typeid(MeshRenderer)) return false;
+    }
     for (const Transform* child : t.children())
         if (!OnlyMeshes(*child)) return false;
     return true;
