@@ -30,6 +30,21 @@ std::filesystem::path ShippedContent() {
 
 constexpr int kLogRunsKept = 5;
 
+// Steps each live, enabled component of a frame list; those deleted or no longer stepping drop
+// out of it in one sweep after the pass.
+template <class List, class Steps, class Step>
+void StepEach(List& list, Steps steps, Step step) {
+    bool narrow = false;
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i].component;
+        if (!c || !steps(*c))
+            narrow = true;
+        else if (c->isActiveAndEnabled())
+            step(*c);
+    }
+    if (narrow) std::erase_if(list, [steps](const auto& e) { return !e.component || !steps(*e.component); });
+}
+
 // The log's lines carry the time they were written (UTC), to the millisecond.
 std::string Timestamp() {
     auto now = std::chrono::system_clock::now();
@@ -205,28 +220,11 @@ void Engine::StartComponents() {
 }
 
 void Engine::UpdateComponents() {
-    bool narrow = false;
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Component* c = updaters_[i].component;
-        if (!c || !Dispatch::updates(*c))
-            narrow = true;
-        else if (c->isActiveAndEnabled())
-            Dispatch::Update(*c);
-    }
-    if (narrow) std::erase_if(updaters_, [](const Entry& e) { return !e.component || !Dispatch::updates(*e.component); });
+    StepEach(updaters_, Dispatch::updates, Dispatch::Update);
 }
 
 void Engine::LateUpdateComponents() {
-    bool narrow = false;
-    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        Component* c = lateUpdaters_[i].component;
-        if (!c || !Dispatch::lateUpdates(*c))
-            narrow = true;
-        else if (c->isActiveAndEnabled())
-            Dispatch::LateUpdate(*c);
-    }
-    if (narrow)
-        std::erase_if(lateUpdaters_, [](const Entry& e) { return !e.component || !Dispatch::lateUpdates(*e.component); });
+    StepEach(lateUpdaters_, Dispatch::lateUpdates, Dispatch::LateUpdate);
 }
 
 void Engine::EndFrame() {

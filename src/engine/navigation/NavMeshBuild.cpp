@@ -187,11 +187,6 @@ bool SamePrefix(const std::vector<T>& whole, const std::vector<T>& prefix) {
     return whole.size() >= prefix.size() && std::memcmp(whole.data(), prefix.data(), prefix.size() * sizeof(T)) == 0;
 }
 
-bool SameSettings(const NavMeshSettings& a, const NavMeshSettings& b) {
-    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentClimb == b.agentClimb &&
-           a.agentSlope == b.agentSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight;
-}
-
 // Steps 1-3, from the solids rasterised ahead when the geometry starts with them.
 HeightfieldPtr Rasterize(rcContext& ctx, const rcConfig& cfg, const SurfaceGeometry& g, const NavMeshSettings& s,
                          const RasterAhead* ahead) {
@@ -206,7 +201,7 @@ HeightfieldPtr Rasterize(rcContext& ctx, const rcConfig& cfg, const SurfaceGeome
 }  // namespace
 
 bool StartsWith(const SurfaceGeometry& g, const NavMeshSettings& s, const RasterAhead& ahead) {
-    return g.boundsMin == ahead.boundsMin && g.boundsMax == ahead.boundsMax && SameSettings(s, ahead.settings) &&
+    return g.boundsMin == ahead.boundsMin && g.boundsMax == ahead.boundsMax && s == ahead.settings &&
            SamePrefix(g.vertices, ahead.vertices) && SamePrefix(g.triangles, ahead.triangles);
 }
 

@@ -23,6 +23,7 @@ struct NavMeshSettings {
     float agentSlope = 45.0f;
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
+    bool operator==(const NavMeshSettings&) const = default;
 };
 
 struct BuiltNavMesh {
