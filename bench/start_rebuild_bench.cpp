@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The frame of the START button on the largest arena with 60 blocks painted: StartLevel, whose
 // rebuild of the walkable surface is most of it. Each round loads a fresh battle scene, paints the
-// blocks and times StartLevel alone, then its frame. One line on stdout:
-//   rounds=N rebuild_median_ms=X rebuild_max_ms=Y frame_median_ms=Z polygons=P
+// blocks, and times StartLevel alone, then with the rest of its frame, two ways:
+// - a player's START, pressed a third of a second after the last block, the frames paced at 60 Hz;
+// - a cold START, pressed on the frame right after the last block.
+// One line on stdout:
+//   rounds=N frame_median_ms=X frame_max_ms=Y cold_rebuild_median_ms=A cold_frame_median_ms=B
+//   cold_frame_max_ms=C polygons=P
 // Run it on one core: taskset -c 3 build/start_rebuild_bench [rounds]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "BenchGame.h"
@@ -36,7 +41,18 @@ struct Round {
     int polygons = 0;
 };
 
-Round Measure() {
+// A third of a second of frames at 60 Hz: less than any finger takes from the field to START.
+void Pause(engine::Engine& e) {
+    constexpr int kFrames = 20;
+    auto next = bench::Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+        next += std::chrono::microseconds(16667);
+        e.RunFrame();
+        std::this_thread::sleep_until(next);
+    }
+}
+
+Round Measure(bool pause) {
     bench::Game game("start-rebuild");
     engine::Engine& e = game.engine();
     game.LoadBattle(kLevel);
@@ -47,6 +63,7 @@ Round Measure() {
         b->transform()->SetParent(level.buildArea, true);
     }
     e.RunFrame();  // the blocks join the world
+    if (pause) Pause(e);
     Round r;
     auto t0 = bench::Clock::now();
     gc->StartLevel();
@@ -62,15 +79,19 @@ Round Measure() {
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
-    std::vector<double> rebuild, frame;
+    std::vector<double> frame, coldRebuild, coldFrame;
     int polygons = 0;
     for (int i = 0; i < rounds; ++i) {
-        Round r = Measure();
-        rebuild.push_back(r.rebuild);
+        Round r = Measure(true);
         frame.push_back(r.frame);
-        polygons = r.polygons;
+        Round cold = Measure(false);
+        coldRebuild.push_back(cold.rebuild);
+        coldFrame.push_back(cold.frame);
+        polygons = cold.polygons;
     }
-    std::printf("rounds=%d rebuild_median_ms=%.3f rebuild_max_ms=%.3f frame_median_ms=%.3f polygons=%d\n", rounds,
-                bench::Percentile(rebuild, 0.5), bench::Percentile(rebuild, 1), bench::Percentile(frame, 0.5), polygons);
+    std::printf("rounds=%d frame_median_ms=%.3f frame_max_ms=%.3f cold_rebuild_median_ms=%.3f cold_frame_median_ms=%.3f "
+                "cold_frame_max_ms=%.3f polygons=%d\n",
+                rounds, bench::Percentile(frame, 0.5), bench::Percentile(frame, 1), bench::Percentile(coldRebuild, 0.5),
+                bench::Percentile(coldFrame, 0.5), bench::Percentile(coldFrame, 1), polygons);
     return 0;
 }

@@ -32,7 +32,7 @@ target_include_directories(ag_platform SYSTEM INTERFACE "${P}/include")
 # loading libraries by name (FreeType is linked), libcurl, libnotify, ICU and Recast/Detour.
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  "/src/engine/(navigation/(Crowd|NavMeshBuild|NavigationSystem|SurfaceGeometry|SurfaceRegions)|http/HttpWorker|notifications/DesktopNotifier|clock/(CultureDates|DatesModule|IcuDates)|window/(OpeningScreen|DesktopModule)|audio/AudioStarter|core/(SharedLibrary|ModuleFile)|ui/FontLibrary)\\.cpp$")
+  "/src/engine/(navigation/(BuildAhead|Crowd|NavMeshBuild|NavigationSystem|SurfaceGeometry|SurfaceRegions)|http/HttpWorker|notifications/DesktopNotifier|clock/(CultureDates|DatesModule|IcuDates)|window/(OpeningScreen|DesktopModule)|audio/AudioStarter|core/(SharedLibrary|ModuleFile)|ui/FontLibrary)\\.cpp$")
 add_library(ag_engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(ag_engine PUBLIC src)
 target_include_directories(ag_engine SYSTEM PRIVATE "${P}/include/stb")

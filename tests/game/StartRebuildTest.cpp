@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The START rebuild from the arena rasterised ahead: the same walkable surface, byte for byte, as a
+// The START rebuild from the arena rasterised ahead, from the blocks rasterised as they are painted,
+// and built on the side while they stand still: the same walkable surface, byte for byte, as a
 // build from scratch, whatever blocks are painted, and from scratch again once the arena changes.
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/navigation/BuildAhead.h"
 #include "engine/navigation/NavMeshBuild.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/battle/GameController.h"
 #include "game/content/BattleContent.h"
@@ -50,7 +53,9 @@ struct Layout {
     std::vector<Vector3> cells;
 };
 
-std::vector<unsigned char> TileBytes(const engine::BuiltNavMesh& built) {
+using Bytes = std::vector<unsigned char>;
+
+Bytes TileBytes(const engine::BuiltNavMesh& built) {
     if (!built.mesh) return {};
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(built.mesh.get())->getTile(0);
     return {tile->data, tile->data + tile->dataSize};
@@ -105,6 +110,8 @@ protected:
         EXPECT_EQ(fromAhead.polygons, full.polygons);
         EXPECT_TRUE(TileBytes(fromAhead) == TileBytes(full));
     }
+    Bytes Scratch() { return TileBytes(BuildNavMesh(Geometry(), Settings())); }
+    int TrianglesAhead() { return engine::Engine::Find<engine::NavigationSystem>()->TrianglesAhead(Surface()); }
 };
 
 TEST_F(StartRebuildTest, ArenaRasterisedAheadGivesTheSameSurfaceForEveryLayout) {
@@ -125,6 +132,113 @@ TEST_F(StartRebuildTest, ArenaRasterisedAheadGivesTheSameSurfaceForEveryLayout) 
         auto blocks = Paint(layout.cells);
         ExpectSameSurface(*ahead, true);
         Clear(blocks);
+    }
+}
+
+// Blocks added a few at a time grow the rasterised field in place; one moved or taken away starts a
+// copy of the arena's own again, which the growing leaves as it was.
+TEST_F(StartRebuildTest, BlocksRasterisedAsTheyComeGiveTheSameSurface) {
+    Load(kCourtyard);
+    RasterAheadPtr arena = engine::RasterizeAhead(Geometry(), Settings());
+    ASSERT_NE(arena, nullptr);
+    RasterAheadPtr grown = engine::CopyAhead(*arena);
+    ASSERT_NE(grown, nullptr);
+    std::vector<Vector3> cells = RandomCells(5, 60);
+    std::vector<GameObject*> blocks;
+    for (size_t from = 0; from < cells.size(); from += 20) {
+        auto some = Paint({cells.begin() + static_cast<ptrdiff_t>(from), cells.begin() + static_cast<ptrdiff_t>(from + 20)});
+        blocks.insert(blocks.end(), some.begin(), some.end());
+        ASSERT_TRUE(engine::GrowAhead(*grown, Geometry(), Settings()));
+        EXPECT_EQ(engine::TrianglesIn(*grown), Geometry().triangleCount());
+    }
+    ExpectSameSurface(*grown, true);
+    blocks.back()->transform()->SetPosition(blocks.back()->transform()->position() + Vector3(2, 0, 0));
+    h.Step();
+    EXPECT_FALSE(engine::GrowAhead(*grown, Geometry(), Settings())) << "the last block moved";
+    grown = engine::CopyAhead(*arena);
+    ASSERT_TRUE(grown && engine::GrowAhead(*grown, Geometry(), Settings()));
+    Clear({blocks[7]});
+    EXPECT_FALSE(engine::GrowAhead(*grown, Geometry(), Settings()));
+    RasterAheadPtr again = engine::CopyAhead(*arena);
+    ASSERT_TRUE(again && engine::GrowAhead(*again, Geometry(), Settings()));
+    ExpectSameSurface(*again, true);
+    {
+        SCOPED_TRACE("the arena's own, after its copies grew");
+        ExpectSameSurface(*arena, true);
+    }
+}
+
+TEST_F(StartRebuildTest, ASurfaceBuiltOnTheSideIsTheOneTheBuildWouldGive) {
+    Load(kCourtyard);
+    std::shared_ptr<const engine::RasterAhead> arena = engine::RasterizeAhead(Geometry(), Settings());
+    ASSERT_NE(arena, nullptr);
+    auto blocks = Paint(RandomCells(11, 60));
+    SurfaceGeometry sixty = Geometry();
+    Bytes sixtyBytes = Scratch();
+    Clear({blocks[0]});
+    SurfaceGeometry fiftyNine = Geometry();
+    Bytes fiftyNineBytes = Scratch();
+    ASSERT_FALSE(sixtyBytes.empty());
+    ASSERT_NE(sixtyBytes, fiftyNineBytes);
+
+    engine::BuildAhead side;
+    EXPECT_FALSE(side.Take(sixty, Settings())) << "never started";
+    side.Start(sixty, Settings(), arena);
+    side.Start(fiftyNine, Settings(), arena);
+    auto built = side.Take(fiftyNine, Settings());
+    ASSERT_TRUE(built);
+    EXPECT_EQ(TileBytes(*built), fiftyNineBytes);
+    EXPECT_FALSE(side.Take(fiftyNine, Settings())) << "taken once";
+    NavMeshSettings wider = Settings();
+    wider.agentRadius *= 2;
+    side.Start(sixty, Settings(), nullptr);
+    EXPECT_FALSE(side.Take(sixty, wider)) << "other settings";
+    EXPECT_FALSE(side.Take(fiftyNine, Settings())) << "other blocks";
+    built = side.Take(sixty, Settings());
+    ASSERT_TRUE(built);
+    EXPECT_EQ(TileBytes(*built), sixtyBytes);
+    side.Start(sixty, Settings(), arena);
+    side.Clear();
+    EXPECT_FALSE(side.Take(sixty, Settings())) << "cleared";
+    side.Start(sixty, Settings(), arena);  // still under way when it goes
+}
+
+// The way a player builds: blocks painted a frame apart, one taken away, a pause, START; or a
+// block painted after the pause and START at once. Each START gives the surface a build from
+// scratch gives.
+TEST_F(StartRebuildTest, StartAfterPaintingGivesTheSurfaceOfTheBlocksStandingThen) {
+    struct Case {
+        const char* name;
+        bool lateBlock;
+    };
+    for (const Case& c : {Case{"after a pause", false}, Case{"a block painted after the pause", true}}) {
+        SCOPED_TRACE(c.name);
+        Load(kCourtyard);
+        const int arena = Geometry().triangleCount();
+        std::vector<Vector3> cells = RandomCells(23, 31);
+        for (size_t i = 0; i < 30; ++i) {
+            gc->PaintCell(cells[i]);
+            h.Step();
+        }
+        ASSERT_GT(Geometry().triangleCount(), arena + 29 * 6) << "thirty blocks painted";
+        EXPECT_EQ(TrianglesAhead(), Geometry().triangleCount()) << "rasterised as painted";
+        gc->ChangeState();  // to taking away
+        gc->PaintCell(cells[3]);
+        h.Step(2);
+        gc->ChangeState();
+        EXPECT_EQ(TrianglesAhead(), Geometry().triangleCount()) << "after one was taken away";
+        h.StepSeconds(0.5f);
+        if (c.lateBlock) {
+            gc->PaintCell(cells[30]);
+            h.Step();
+        }
+        int polygons = BuildNavMesh(Geometry(), Settings()).polygons;
+        ASSERT_GT(polygons, 0);
+        gc->StartLevel();
+        EXPECT_EQ(Surface().polygonCount(), polygons);
+        Vector3 on;
+        EXPECT_TRUE(NavMesh::SamplePosition(cells[3], on, 0.5f)) << "the cell taken away is walkable";
+        EXPECT_EQ(NavMesh::SamplePosition(cells[30], on, 0.5f), !c.lateBlock) << "the late block's cell";
     }
 }
 

@@ -268,6 +268,7 @@ int NavigationSystem::agentsOnSurface() const { return impl_->joined; }
 
 void NavigationSystem::StepNavigation(float dt) {
     Impl& n = *impl_;
+    n.Grow(dt);
     if (!n.crowd || n.joined == 0) return;
     dt = std::clamp(dt, 0.0f, kLongestStep);
     for (auto& owned : n.slots) {

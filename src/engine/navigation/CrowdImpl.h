@@ -8,6 +8,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include "engine/navigation/BuildAhead.h"
 #include "engine/navigation/DetourConvert.h"
 #include "engine/navigation/NavMeshBuild.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -42,8 +43,17 @@ struct NavigationSystem::Impl {
     int capacity = 0;
     int joined = 0;
     Ref<NavMeshSurface> owner;
-    RasterAheadPtr ahead;  // the solids standing when the surface's level was set up
+    // Between a surface's Prepare and its build: the solids standing when its level was set up,
+    // those and the ones added since, and the whole surface built on the side once they stand still.
+    std::shared_ptr<const RasterAhead> ahead;
+    RasterAheadPtr grown;
     Ref<NavMeshSurface> aheadOwner;
+    bool growing = false;
+    SurfaceGeometry lastGeometry;
+    std::uint64_t lastChanges = 0;  // the physics world's count of changes when it was taken
+    float still = 0;  // seconds the geometry has stood as it is
+    bool offered = false;
+    BuildAhead builder;
     NavMeshSettings settings;
     dtQueryFilter filter;
     SurfaceRegions regions;
@@ -63,6 +73,9 @@ struct NavigationSystem::Impl {
     explicit Impl(Engine& e);
     void Install(NavMeshPtr built, NavMeshSurface& surface);
     void Drop();
+    void Grow(float dt);
+    void Rasterise(const SurfaceGeometry& geometry, const NavMeshSettings& s);
+    void StopGrowing();
     void MakeCrowd(int size);
     dtPolyRef Nearest(Vector3 p, Vector3 halfExtents, Vector3& onSurface) const;
     void Join(AgentSlot& s);

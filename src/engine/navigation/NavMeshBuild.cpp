@@ -192,7 +192,7 @@ HeightfieldPtr Rasterize(rcContext& ctx, const rcConfig& cfg, const SurfaceGeome
                          const RasterAhead* ahead) {
     bool reuse = ahead && StartsWith(g, s, *ahead);
     HeightfieldPtr hf = reuse ? CopyHeightfield(ctx, cfg, *ahead->hf) : NewHeightfield(ctx, cfg);
-    int first = reuse ? static_cast<int>(ahead->triangles.size() / 3) : 0;
+    int first = reuse ? TrianglesIn(*ahead) : 0;
     if (!hf || !RasterizeFrom(ctx, cfg, g, first, *hf)) return nullptr;
     FilterSpans(ctx, cfg, *hf);
     return hf;
@@ -204,6 +204,26 @@ bool StartsWith(const SurfaceGeometry& g, const NavMeshSettings& s, const Raster
     return g.boundsMin == ahead.boundsMin && g.boundsMax == ahead.boundsMax && s == ahead.settings &&
            SamePrefix(g.vertices, ahead.vertices) && SamePrefix(g.triangles, ahead.triangles);
 }
+
+bool GrowAhead(RasterAhead& ahead, const SurfaceGeometry& g, const NavMeshSettings& s) {
+    if (!StartsWith(g, s, ahead)) return false;
+    if (g.triangles.size() == ahead.triangles.size()) return true;
+    rcContext ctx(false);
+    if (!RasterizeFrom(ctx, MakeConfig(g, s), g, TrianglesIn(ahead), *ahead.hf)) return false;
+    ahead.vertices = g.vertices;
+    ahead.triangles = g.triangles;
+    return true;
+}
+
+RasterAheadPtr CopyAhead(const RasterAhead& from) {
+    rcContext ctx(false);
+    SurfaceGeometry box{from.boundsMin, from.boundsMax, {}, {}, {}};
+    HeightfieldPtr hf = CopyHeightfield(ctx, MakeConfig(box, from.settings), *from.hf);
+    if (!hf) return nullptr;
+    return RasterAheadPtr(new RasterAhead{from.boundsMin, from.boundsMax, from.settings, from.vertices, from.triangles, std::move(hf)});
+}
+
+int TrianglesIn(const RasterAhead& ahead) { return static_cast<int>(ahead.triangles.size() / 3); }
 
 BuiltNavMesh BuildNavMesh(const SurfaceGeometry& g, const NavMeshSettings& s, const RasterAhead* ahead) {
     BuiltNavMesh out;

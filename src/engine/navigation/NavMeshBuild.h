@@ -47,6 +47,14 @@ RasterAheadPtr RasterizeAhead(const SurfaceGeometry& geometry, const NavMeshSett
 /// Whether a build of `geometry` can start from `ahead`: the same box and settings, and the same
 /// triangles first, bit for bit. Anything else builds from scratch.
 bool StartsWith(const SurfaceGeometry& geometry, const NavMeshSettings& settings, const RasterAhead& ahead);
+/// Rasterises what `geometry` adds after the triangles of `ahead` into `ahead` itself, which then
+/// stands for the whole of `geometry`. False when the geometry does not start with it, and when
+/// rasterising failed, which leaves `ahead` fit only to be thrown away.
+bool GrowAhead(RasterAhead& ahead, const SurfaceGeometry& geometry, const NavMeshSettings& settings);
+/// Null when out of memory.
+RasterAheadPtr CopyAhead(const RasterAhead& ahead);
+/// Triangles rasterised in `ahead`.
+int TrianglesIn(const RasterAhead& ahead);
 
 /// The same mesh whether or not `ahead` is given.
 BuiltNavMesh BuildNavMesh(const SurfaceGeometry& geometry, const NavMeshSettings& settings,

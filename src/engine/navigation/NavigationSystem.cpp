@@ -43,14 +43,81 @@ NavigationSystem::~NavigationSystem() {
 }
 
 void NavigationSystem::Prepare(NavMeshSurface& surface) {
-    impl_->ahead = RasterizeAhead(GeometryOf(surface), SettingsOf(surface));
-    impl_->aheadOwner = impl_->ahead ? &surface : nullptr;
+    Impl& n = *impl_;
+    n.StopGrowing();
+    n.ahead = RasterizeAhead(GeometryOf(surface), SettingsOf(surface));
+    n.aheadOwner = n.ahead ? &surface : nullptr;
+    n.growing = n.ahead != nullptr;
+}
+
+void NavigationSystem::Impl::StopGrowing() {
+    growing = false;
+    grown.reset();
+    lastGeometry = SurfaceGeometry{};
+    lastChanges = 0;
+    still = 0;
+    offered = false;
+    builder.Clear();
+}
+
+// Once a frame until the build. The solids added since the level was set up (the blocks painted so
+// far, a few a frame) are rasterised as they come. Once some have been added and all have stood
+// still for a moment, the whole surface is built on the side, so that the build finds it done.
+void NavigationSystem::Impl::Grow(float dt) {
+    constexpr float kStill = 0.15f;  // shorter than any finger's way from the field to START
+    NavMeshSurface* surface = aheadOwner.Get();
+    auto* physics = Engine::Find<PhysicsWorld>();
+    if (!growing || !surface || !physics) return;
+    if (physics->Changes() != lastChanges) {
+        lastChanges = physics->Changes();
+        SurfaceGeometry geometry = GeometryOf(*surface);
+        if (!SameGeometry(geometry, lastGeometry)) {
+            Rasterise(geometry, SettingsOf(*surface));
+            lastGeometry = std::move(geometry);
+            still = 0;
+            offered = false;
+            return;
+        }
+    }
+    still += dt;
+    if (!offered && grown && still >= kStill) {
+        builder.Start(lastGeometry, SettingsOf(*surface), ahead);
+        offered = true;
+    }
+}
+
+// A solid taken away starts again from the level's own; a change to those stops the growing, and
+// the build starts from scratch.
+void NavigationSystem::Impl::Rasterise(const SurfaceGeometry& geometry, const NavMeshSettings& s) {
+    if (grown && GrowAhead(*grown, geometry, s)) return;
+    grown.reset();
+    if (!StartsWith(geometry, s, *ahead)) {
+        StopGrowing();
+        return;
+    }
+    if (geometry.triangleCount() == TrianglesIn(*ahead)) return;
+    grown = CopyAhead(*ahead);
+    if (!grown || !GrowAhead(*grown, geometry, s)) grown.reset();
+}
+
+int NavigationSystem::TrianglesAhead(const NavMeshSurface& surface) const {
+    const Impl& n = *impl_;
+    if (n.aheadOwner.Get() != &surface) return 0;
+    return n.grown ? TrianglesIn(*n.grown) : TrianglesIn(*n.ahead);
 }
 
 bool NavigationSystem::Build(NavMeshSurface& surface) {
+    Impl& n = *impl_;
     SurfaceGeometry geometry = GeometryOf(surface);
-    const RasterAhead* ahead = impl_->aheadOwner.Get() == &surface ? impl_->ahead.get() : nullptr;
-    BuiltNavMesh built = BuildNavMesh(geometry, SettingsOf(surface), ahead);
+    NavMeshSettings s = SettingsOf(surface);
+    std::optional<BuiltNavMesh> ready;
+    const RasterAhead* from = nullptr;
+    if (n.aheadOwner.Get() == &surface) {
+        ready = n.builder.Take(geometry, s);
+        from = n.grown && StartsWith(geometry, s, *n.grown) ? n.grown.get() : n.ahead.get();
+    }
+    BuiltNavMesh built = ready ? std::move(*ready) : BuildNavMesh(geometry, s, from);
+    n.StopGrowing();
     // No build time here: a trace holds game time only, so a replayed run traces the same lines.
     TraceLine("navmesh").Str("surface", surface.gameObject()->name).Int("polygons", built.polygons);
     surface.polygons_ = built.polygons;
@@ -66,6 +133,7 @@ bool NavigationSystem::Build(NavMeshSurface& surface) {
 void NavigationSystem::SurfaceGone(NavMeshSurface& surface) {
     if (impl_->owner.Get() == &surface) impl_->Drop();
     if (impl_->aheadOwner.Get() == &surface) {
+        impl_->StopGrowing();
         impl_->ahead.reset();
         impl_->aheadOwner.Reset();
     }

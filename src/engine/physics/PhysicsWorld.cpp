@@ -67,6 +67,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.body_) return;
+    ++changes_;
     auto body = std::make_unique<ColliderBody>();
     body->collider = &collider;
     body->owner = collider.gameObject();
@@ -88,6 +89,7 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider, bool notify) {
     ColliderBody* body = collider.body_;
     if (!body) return;
+    ++changes_;
     impl_->world->removeCollisionObject(&body->object);
     collider.body_ = nullptr;
     auto& list = impl_->bodies;
@@ -103,6 +105,7 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider& collider) {
+    ++changes_;
     if (collider.body_) impl_->Sync(*collider.body_);
 }
 

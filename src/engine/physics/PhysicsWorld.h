@@ -2,6 +2,7 @@
 #pragma once
 // The collision world: every enabled collider of the scene, kept in a Bullet collision world.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
@@ -22,6 +23,9 @@ public:
     void ShapeChanged(Collider& collider);
     /// Every collider in the world, oldest first.
     std::vector<Collider*> Colliders() const;
+    /// Counts colliders added, taken out and reshaped, so a copy of what Colliders() gave can tell
+    /// when it may be out of date; a collider moved by its transform is not counted.
+    std::uint64_t Changes() const { return changes_; }
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers);
@@ -39,6 +43,7 @@ private:
     struct Impl;
     struct Slide;
     std::unique_ptr<Impl> impl_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

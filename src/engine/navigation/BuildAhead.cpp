@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "engine/navigation/BuildAhead.h"
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+bool SameVolume(const SolidVolume& a, const SolidVolume& b) {
+    return SameBits(a.footprint, b.footprint) && std::memcmp(&a.bottom, &b.bottom, sizeof(float)) == 0 &&
+           std::memcmp(&a.top, &b.top, sizeof(float)) == 0;
+}
+
+}  // namespace
+
+bool SameGeometry(const SurfaceGeometry& a, const SurfaceGeometry& b) {
+    if (!SameBits(a.boundsMin, b.boundsMin) || !SameBits(a.boundsMax, b.boundsMax) || !SameBits(a.vertices, b.vertices) ||
+        !SameBits(a.triangles, b.triangles) || a.volumes.size() != b.volumes.size())
+        return false;
+    for (size_t i = 0; i < a.volumes.size(); ++i)
+        if (!SameVolume(a.volumes[i], b.volumes[i])) return false;
+    return true;
+}
+
+bool BuildAhead::Job::Is(const SurfaceGeometry& g, const NavMeshSettings& s) const {
+    return settings == s && SameGeometry(geometry, g);
+}
+
+BuildAhead::~BuildAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void BuildAhead::Start(SurfaceGeometry geometry, NavMeshSettings settings, std::shared_ptr<const RasterAhead> from) {
+    {
+        std::lock_guard lock(mutex_);
+        next_ = std::make_shared<const Job>(Job{std::move(geometry), settings, std::move(from)});
+        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    }
+    changed_.notify_all();
+}
+
+bool BuildAhead::Waiting(const SurfaceGeometry& g, const NavMeshSettings& s) const {
+    return (next_ && next_->Is(g, s)) || (running_ && running_->Is(g, s));
+}
+
+std::optional<BuiltNavMesh> BuildAhead::Take(const SurfaceGeometry& g, const NavMeshSettings& s) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !Waiting(g, s); });
+    if (!done_ || !done_->Is(g, s)) return std::nullopt;
+    done_.reset();
+    BuiltNavMesh built = std::move(built_);
+    built_ = BuiltNavMesh{};
+    return built;
+}
+
+void BuildAhead::Clear() {
+    std::lock_guard lock(mutex_);
+    next_.reset();
+    done_.reset();
+    built_ = BuiltNavMesh{};
+}
+
+// A surface is kept with the geometry it was built from, and taken only for that geometry: one
+// that ends after a Clear is still the right one for it.
+void BuildAhead::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || next_; });
+        if (stop_) return;
+        JobPtr job = std::move(next_);
+        running_ = job;
+        lock.unlock();
+        BuiltNavMesh built = BuildNavMesh(job->geometry, job->settings, job->from.get());
+        lock.lock();
+        done_ = std::move(running_);
+        built_ = std::move(built);
+        changed_.notify_all();
+    }
+}
+
+}  // namespace engine
