@@ -26,7 +26,7 @@ public:
     /// The build of exactly this geometry and these settings, waited for if it is under way or
     /// waiting; none when it was never started or another took its place.
     std::optional<BuiltNavMesh> Take(const SurfaceGeometry& geometry, const NavMeshSettings& settings);
-    /// Forgets the builds waiting and done; one under way still ends.
+    /// Forgets the builds waiting and done; one under way still ends, and is kept like any other.
     void Clear();
 
 private:
@@ -42,12 +42,12 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     using JobPtr = std::shared_ptr<const Job>;
-    JobPtr next_;        // not started yet
-    JobPtr running_;     // under way
+    JobPtr next_;         // not started yet
+    JobPtr running_;      // under way
     JobPtr done_;
     BuiltNavMesh built_;  // done_'s surface
     bool stop_ = false;
-    std::thread worker_;          // started with the first build
+    std::thread worker_;  // started with the first build
 };
 
 /// Bit for bit: the same box, vertices, triangles and volumes.

@@ -20,7 +20,7 @@ public:
     bool Build(NavMeshSurface& surface);
     /// Rasterises the colliders now in the world for the surface's next builds to start from.
     void Prepare(NavMeshSurface& surface);
-    /// How many triangles of the surface's next build are rasterised already: for tests and benches.
+    /// How many triangles of the surface's next build are rasterised already: for tests.
     int TrianglesAhead(const NavMeshSurface& surface) const;
     /// A surface going away takes its walkable surface with it, if that is the one in use.
     void SurfaceGone(NavMeshSurface& surface);
