@@ -33,6 +33,11 @@ struct AnimatorController {
     bool operator==(const AnimatorController&) const = default;
 };
 
+/// Whether animators.json, as the animation system read it at start, holds a controller or a clip
+/// of this name; false without an animation system.
+bool HasAnimatorController(std::string_view name);
+bool HasAnimationClip(std::string_view name);
+
 class Animator final : public Component {
 public:
     /// `controllerName` names a controller of animators.json; empty: none yet.

@@ -14,6 +14,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProtectedPrefs.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/ProfileObjects.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
@@ -171,7 +172,8 @@ protected:
         h.LoadScene([] {
             static const MenuContent content = MenuContent::Load(BattleContent::Load().arenas);
             static const std::vector<OutfitDef> outfits = LoadOutfits();
-            for (const SceneStep& step : MenuSceneSteps(content, outfits)) step();
+            static const std::vector<SoundGroup> sounds = LoadSoundTable();
+            for (const SceneStep& step : MenuSceneSteps(content, outfits, sounds)) step();
             // The newest menu: the previous visit's is still there until the load completes.
             MainMenu* built = nullptr;
             for (auto& o : engine::Engine::Current().objects())

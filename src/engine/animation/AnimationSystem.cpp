@@ -86,3 +86,13 @@ void AnimationSystem::FireEvent(Component& source, const std::string& operation)
 }
 
 }  // namespace engine
+
+bool HasAnimatorController(std::string_view name) {
+    auto* system = engine::AnimationSystem::Find();
+    return system && system->library().FindController(name);
+}
+
+bool HasAnimationClip(std::string_view name) {
+    auto* system = engine::AnimationSystem::Find();
+    return system && system->library().FindClip(name);
+}

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/content/HudLayout.h"
+#include "platform/animation.h"
 #include "platform/data.h"
 #include "platform/render.h"
 
@@ -141,14 +142,15 @@ MaterialDef ReadMaterial(const DataNode& n) {
     return {n["color"].AsColor(), n.Has("emissive") ? n["emissive"].AsColor() : Vector4(0, 0, 0, 1)};
 }
 
-// A name that must be a key of `table`, member `member` of another content file.
-std::string ReadKnown(const DataNode& n, std::string_view key, const DataNode& table, std::string_view what) {
+// A name that must be in a table another content file fills (`known` asks the system that read it).
+std::string ReadKnown(const DataNode& n, std::string_view key, bool (*known)(std::string_view),
+                      std::string_view what) {
     std::string name = n.String(key);
-    if (!table.Has(name)) n[key].Fail("no " + std::string(what) + " named \"" + name + "\"");
+    if (!known(name)) n[key].Fail("no " + std::string(what) + " named \"" + name + "\"");
     return name;
 }
 
-EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& animators, const DataNode& clips) {
+EnemyDef ReadEnemy(const DataNode& n) {
     EnemyDef e;
     e.name = n.String("name");
     e.model = ReadModel(n, "model");
@@ -162,17 +164,17 @@ EnemyDef ReadEnemy(const DataNode& n, const DataNode& effects, const DataNode& a
     e.jumpAttackDistance = n.FloatIn("jumpAttackDistance", 0.1f, 20);
     e.effectSpawnHeight = n.FloatIn("effectSpawnHeight", 0, 20);
     e.scale = n.Has("scale") ? n.FloatIn("scale", 0.1f, 10) : 1.0f;
-    e.animator = ReadKnown(n, "animator", animators, "animation controller");
-    e.zombieAlternative = ReadKnown(n, "zombieAlternative", animators, "animation controller");
-    e.deathClip = ReadKnown(n, "deathClip", clips, "animation clip");
+    e.animator = ReadKnown(n, "animator", HasAnimatorController, "animation controller");
+    e.zombieAlternative = ReadKnown(n, "zombieAlternative", HasAnimatorController, "animation controller");
+    e.deathClip = ReadKnown(n, "deathClip", HasAnimationClip, "animation clip");
     e.defaultMaterial = ReadMaterial(n["defaultMaterial"]);
     e.freezedMaterial = ReadMaterial(n["freezedMaterial"]);
     DataNode fx = n["effects"];
-    e.bloodEffect = ReadKnown(fx, "blood", effects, "effect");
-    e.deathEffect = ReadKnown(fx, "death", effects, "effect");
-    e.fireEffect = ReadKnown(fx, "fire", effects, "effect");
-    e.ligthEffect = ReadKnown(fx, "lightning", effects, "effect");
-    e.hitEffect = ReadKnown(fx, "hit", effects, "effect");
+    e.bloodEffect = ReadKnown(fx, "blood", HasEffect, "effect");
+    e.deathEffect = ReadKnown(fx, "death", HasEffect, "effect");
+    e.fireEffect = ReadKnown(fx, "fire", HasEffect, "effect");
+    e.ligthEffect = ReadKnown(fx, "lightning", HasEffect, "effect");
+    e.hitEffect = ReadKnown(fx, "hit", HasEffect, "effect");
     return e;
 }
 
@@ -253,11 +255,8 @@ BattleContent BattleContent::Load() {
     DataNode arenas = arenaFile["arenas"];
     c.arenas = ReadList<ArenaDef>(arenas, kMostArenas, ReadArena);
     if (c.arenas.empty()) arenas.Fail("at least one arena is needed");
-    DataNode effects = Content::Load("effects.json")["effects"];
-    DataNode animation = Content::Load("animators.json");
-    DataNode animators = animation["controllers"], clips = animation["clips"];
-    c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"], kMostKinds,
-                                   [&](const DataNode& n) { return ReadEnemy(n, effects, animators, clips); });
+    // The effects and animations they name are checked against the tables the systems read.
+    c.enemies = ReadList<EnemyDef>(Content::Load("enemies.json")["enemies"], kMostKinds, ReadEnemy);
     c.blocks = ReadList<BlockDef>(Content::Load("blocks.json")["blocks"], kMostKinds, ReadBlock);
     DataNode levels = Content::Load("levels.json")["levels"];
     c.levels = ReadList<LevelDef>(levels, kMostLevels, ReadLevel);

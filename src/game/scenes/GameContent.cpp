@@ -16,8 +16,9 @@
 namespace {
 
 // The profile services come first: every later component may use them when it is created.
-std::vector<SceneStep> WithProfileServices(std::vector<SceneStep> steps) {
-    steps.insert(steps.begin(), AddProfileServices);
+std::vector<SceneStep> WithProfileServices(std::vector<SceneStep> steps,
+                                           std::shared_ptr<const std::vector<SoundGroup>> sounds) {
+    steps.insert(steps.begin(), [sounds] { AddProfileServicesWith(*sounds); });
     return steps;
 }
 
@@ -28,12 +29,14 @@ void RegisterGameContent() {
     auto battle = std::make_shared<const BattleContent>(BattleContent::Load());
     auto hud = std::make_shared<const BattleHudDef>(BattleHudDef::Load());
     RegisterBattleTemplates(*battle);
-    LoadSoundTable();
+    auto sounds = std::make_shared<const std::vector<SoundGroup>>(LoadSoundTable());
     auto menu = std::make_shared<const MenuContent>(MenuContent::Load(battle->arenas));
     RegisterMapPictures(menu->maps);
-    SceneManager::RegisterScene(0, "menu", [menu, battle] { return MenuSceneSteps(*menu, battle->outfits); });
-    SceneManager::RegisterScene(1, "main", [battle, hud] {
-        return WithProfileServices(BattleSceneSteps(*battle, *hud));
+    SceneManager::RegisterScene(0, "menu", [menu, battle, sounds] {
+        return MenuSceneSteps(*menu, battle->outfits, *sounds);
+    });
+    SceneManager::RegisterScene(1, "main", [battle, hud, sounds] {
+        return WithProfileServices(BattleSceneSteps(*battle, *hud), sounds);
     });
     // Not reached from the menu: a fixed scene for the renderer's benchmark and screenshot checks.
     SceneManager::RegisterScene(2, "showcase", ShowcaseScene);

@@ -134,11 +134,12 @@ void BuildCanvas(MenuBuild& b) {
 
 }  // namespace
 
-std::vector<SceneStep> MenuSceneSteps(const MenuContent& content, const std::vector<OutfitDef>& outfits) {
+std::vector<SceneStep> MenuSceneSteps(const MenuContent& content, const std::vector<OutfitDef>& outfits,
+                                      const std::vector<SoundGroup>& sounds) {
     auto b = std::make_shared<MenuBuild>();
     b->content = &content;
     b->outfits = &outfits;
-    return {AddProfileServices,
+    return {[&sounds] { AddProfileServicesWith(sounds); },
             [b] {
                 BuildSky(*b);
                 BuildGround(b->content->stage);

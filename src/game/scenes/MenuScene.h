@@ -7,8 +7,10 @@
 
 #include "game/content/MenuContent.h"
 #include "game/content/OutfitContent.h"
+#include "game/profile/AudiosManager.h"
 #include "platform/scene.h"
 
-/// `content` and `outfits` must outlive every load of the scene. Throws DataError when an outfit
-/// names a part the archer model lacks.
-std::vector<SceneStep> MenuSceneSteps(const MenuContent& content, const std::vector<OutfitDef>& outfits);
+/// `content`, `outfits` and `sounds` (the sound table) must outlive every load of the scene. Throws
+/// DataError when an outfit names a part the archer model lacks.
+std::vector<SceneStep> MenuSceneSteps(const MenuContent& content, const std::vector<OutfitDef>& outfits,
+                                      const std::vector<SoundGroup>& sounds);

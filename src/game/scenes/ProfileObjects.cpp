@@ -27,11 +27,13 @@ std::vector<SoundGroup> LoadSoundTable() {
     return table;
 }
 
-void AddProfileServices() {
+void AddProfileServices() { AddProfileServicesWith(LoadSoundTable()); }
+
+void AddProfileServicesWith(const std::vector<SoundGroup>& sounds) {
     GameObject::Create("ProfileManager")->AddComponent<ProfileManager>();
     GameObject::Create("GameSetup")->AddComponent<GameSetup>();
     GameObject* sound = GameObject::Create("AudiosManager");
     sound->AddComponent<AudioSource>();
-    sound->AddComponent<AudiosManager>()->musicClips = LoadSoundTable();
+    sound->AddComponent<AudiosManager>()->musicClips = sounds;
     GameObject::Create("MediationManager")->AddComponent<MediationManager>();
 }

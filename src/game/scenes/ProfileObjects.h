@@ -13,6 +13,8 @@
 /// scene's first step, before any component that uses them is created. Throws DataError for a bad
 /// sound table.
 void AddProfileServices();
+/// The same with a sound table read before (a scene's recipe reads it once for all its loads).
+void AddProfileServicesWith(const std::vector<SoundGroup>& sounds);
 
 /// The "table" of sounds.json: every entry names a clip of its "clips"; volume 0..1, default 0.75.
 std::vector<SoundGroup> LoadSoundTable();
