@@ -71,7 +71,8 @@ public:
     float FloatIn(std::string_view key, float lo, float hi) const;
 
     [[noreturn]] void Fail(std::string_view what) const;
-    const std::string& Path() const { return path_; }
+    /// The field path, "levels[3].waves[0]"; empty at the top. Found when asked (faults only).
+    std::string Path() const;
     const std::string& File() const;
 
     /// The node as compact JSON text (for tools and traces).
@@ -80,10 +81,10 @@ public:
     struct Doc;
 
 private:
-    DataNode(std::shared_ptr<const Doc> doc, const void* node, std::string path);
+    DataNode(std::shared_ptr<const Doc> doc, const void* node);
+    [[noreturn]] void FailAt(const std::string& path, std::string_view what) const;
     std::shared_ptr<const Doc> doc_;
     const void* node_ = nullptr;
-    std::string path_;
 };
 
 namespace Content {

@@ -32,6 +32,24 @@ std::size_t CharStart(std::string_view s, std::size_t at) {
 
 const json& J(const void* p) { return *static_cast<const json*>(p); }
 
+// The field path of `target` at or below `node`, whose own path is `path`: built from the keys
+// and indices on the way, as a reader walking down to it names it. False when it is not there.
+bool FindPath(const json& node, const void* target, std::string& path) {
+    if (&node == target) return true;
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            std::string child = path.empty() ? it.key() : path + "." + it.key();
+            if (FindPath(*it, target, child)) return path = std::move(child), true;
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            std::string child = path + "[" + std::to_string(i) + "]";
+            if (FindPath(node[i], target, child)) return path = std::move(child), true;
+        }
+    }
+    return false;
+}
+
 std::string TypeName(const json& j) {
     if (j.is_null()) return "null";
     if (j.is_boolean()) return "a boolean";
@@ -55,8 +73,7 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
-DataNode::DataNode(std::shared_ptr<const Doc> doc, const void* node, std::string path)
-    : doc_(std::move(doc)), node_(node), path_(std::move(path)) {}
+DataNode::DataNode(std::shared_ptr<const Doc> doc, const void* node) : doc_(std::move(doc)), node_(node) {}
 
 DataNode DataNode::LoadFile(const std::filesystem::path& file) {
     std::string fault;
@@ -71,13 +88,23 @@ DataNode DataNode::Parse(std::string_view text, std::string fileLabel) {
     if (auto fault = engine::ParseJson(text, doc->root))
         throw DataError(doc->file + ": " + (fault->path.empty() ? "" : fault->path + ": ") + fault->what);
     const void* root = &doc->root;
-    return DataNode(std::move(doc), root, "");
+    return DataNode(std::move(doc), root);
 }
 
 const std::string& DataNode::File() const { return doc_->file; }
 
-void DataNode::Fail(std::string_view what) const {
-    throw DataError(doc_->file + ": " + (path_.empty() ? std::string("(top)") : path_) + ": " + std::string(what));
+// Readers walk down a document far more often than they fail, so a node's path is only worked
+// out for a fault.
+std::string DataNode::Path() const {
+    std::string path;
+    FindPath(doc_->root, node_, path);
+    return path;
+}
+
+void DataNode::Fail(std::string_view what) const { FailAt(Path(), what); }
+
+void DataNode::FailAt(const std::string& path, std::string_view what) const {
+    throw DataError(doc_->file + ": " + (path.empty() ? std::string("(top)") : path) + ": " + std::string(what));
 }
 
 // Asking for an optional member is a statement that this node is an object: "tracks": 5 or an array
@@ -90,19 +117,20 @@ bool DataNode::Has(std::string_view key) const {
 
 DataNode DataNode::operator[](std::string_view key) const {
     const json& j = J(node_);
-    std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
     if (!j.is_object()) Fail("expected an object, found " + TypeName(j));
     auto it = j.find(key);
-    if (it == j.end()) DataNode(doc_, node_, childPath).Fail("missing");
-    return DataNode(doc_, &*it, childPath);
+    if (it == j.end()) {
+        std::string path = Path();
+        FailAt(path.empty() ? std::string(key) : path + "." + std::string(key), "missing");
+    }
+    return DataNode(doc_, &*it);
 }
 
 DataNode DataNode::operator[](size_t index) const {
     const json& j = J(node_);
-    std::string childPath = path_ + "[" + std::to_string(index) + "]";
     if (!j.is_array()) Fail("expected an array, found " + TypeName(j));
-    if (index >= j.size()) DataNode(doc_, node_, childPath).Fail("missing");
-    return DataNode(doc_, &j[index], childPath);
+    if (index >= j.size()) FailAt(Path() + "[" + std::to_string(index) + "]", "missing");
+    return DataNode(doc_, &j[index]);
 }
 
 size_t DataNode::Size() const {
