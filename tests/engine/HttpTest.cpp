@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -46,6 +47,26 @@ TEST(HttpTest, AnswerArrivesOnTheMainLoopInALaterFrameAndIsTraced) {
     EXPECT_EQ(TraceCount(h, "\"event\":\"http\""), 1);
     EXPECT_EQ(TraceCount(h, "\"status\":200"), 1);
     EXPECT_EQ(engine::HttpSystem::Find()->pending(), 0u);
+}
+
+std::size_t ThreadCount() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// A run that ends with its first frame starts no thread for the web; a request made by then is
+// sent once that frame is out.
+TEST(HttpTest, NoThreadStartsForTheWebBeforeTheFirstFrameIsOut) {
+    test::LocalHttpServer server({.body = "x"});
+    const std::size_t before = ThreadCount();
+    test::Harness h;
+    auto r = Http::Get(server.Url());
+    h.Step();
+    EXPECT_EQ(ThreadCount(), before);
+    ASSERT_TRUE(StepUntilDone(h, r));
+    EXPECT_FALSE(r->isError()) << r->error();
+    EXPECT_EQ(ThreadCount(), before + 1);
 }
 
 // Loading it costs a worker some ten milliseconds of a core the frames may share.

@@ -128,9 +128,10 @@ struct HttpWorker::Transfers {
 };
 
 HttpWorker::HttpWorker(std::string library)
-    : library_(std::move(library)), transfers_(std::make_unique<Transfers>()), thread_([this] { Run(); }) {}
+    : library_(std::move(library)), transfers_(std::make_unique<Transfers>()) {}
 
 HttpWorker::~HttpWorker() {
+    if (!thread_.joinable()) return;  // never started: no thread, no web client
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -165,19 +166,16 @@ void HttpWorker::WakeTransfers() {
     if (transfers_->multi) transfers_->curl.multiWakeup(transfers_->multi);
 }
 
+// The thread itself starts here: a run that ends before its first frame is out starts none.
 void HttpWorker::Start() {
-    {
-        std::lock_guard lock(mutex_);
-        started_ = true;
-    }
-    wake_.notify_one();
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
 void HttpWorker::Run() {
     {
         std::unique_lock lock(mutex_);
         // The web client loads for its first job, not before: most runs fetch nothing.
-        wake_.wait(lock, [this] { return stop_ || (started_ && !inbox_.empty()); });
+        wake_.wait(lock, [this] { return stop_ || !inbox_.empty(); });
         if (stop_) return;
     }
     Open();

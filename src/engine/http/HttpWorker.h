@@ -2,10 +2,10 @@
 #pragma once
 // The thread that runs web transfers (libcurl's multi interface) so the main loop never waits.
 // libcurl, with its TLS stack (some ten milliseconds and megabytes to load), is opened on that
-// thread with the first job after it is told to start: the process never links it, the game starts
-// it after its first frame is shown, so that frame never waits for it, and a run that asks nothing
-// of the web never loads it nor shares a core with its loading. Jobs handed over before wait for
-// the start.
+// thread with the first job; the thread itself starts when the worker is told to: the process never
+// links libcurl, the game starts the worker after its first frame is shown, so that frame never
+// waits for it, a run that asks nothing of the web never loads it nor shares a core with its
+// loading, and a run that ends sooner starts no thread. Jobs handed over before wait for the start.
 
 #include <condition_variable>
 #include <cstdint>
@@ -43,7 +43,8 @@ public:
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
 
-    /// Lets the worker run jobs, opening the web client for the first (at once if some wait); once is enough.
+    /// Starts the worker's thread, which opens the web client for the first job (at once if some
+    /// wait); once is enough. Jobs submitted before wait for it.
     void Start();
     void Submit(HttpJob job);
     /// Outcomes finished since the last call, in the order they finished.
@@ -66,8 +67,8 @@ private:
     std::vector<HttpJob> inbox_;
     std::vector<HttpOutcome> outbox_;
     bool stop_ = false;
-    bool started_ = false;
-    std::thread thread_;
+    bool started_ = false;  // the browser's worker, which has no thread: jobs go out at once
+    std::thread thread_;    // made by Start, on the thread that owns the worker
 };
 
 }  // namespace engine
