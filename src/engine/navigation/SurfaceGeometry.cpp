@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -14,35 +15,31 @@ namespace {
 constexpr int kRoundSegments = 8;  // sides of the prism that stands in for a sphere or capsule
 
 // The corners of a collider's shape in world space.
-std::vector<Vector3> BoxCorners(const Collider& c) {
+void BoxCorners(const Collider& c, std::vector<Vector3>& out) {
     Vector3 half = c.dimensions() * 0.5f;
-    std::vector<Vector3> out;
     for (int i = 0; i < 8; ++i) {
         Vector3 local = c.center() + Vector3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
         out.push_back(c.transform()->TransformPoint(local));
     }
-    return out;
 }
 
 // Round shapes become a prism of kRoundSegments sides over their full height: walls of it are what
 // the surface needs, and the top is flat like a cap seen from above.
-std::vector<Vector3> RoundCorners(const Collider& c) {
+void RoundCorners(const Collider& c, std::vector<Vector3>& out) {
     Vector3 s = glm::abs(c.transform()->lossyScale());
     bool sphere = c.shape() == ColliderShape::Sphere;
     float radius = c.dimensions().x * (sphere ? std::max({s.x, s.y, s.z}) : std::max(s.x, s.z));
     float half = sphere ? radius : std::max(radius, c.dimensions().y * s.y * 0.5f);
     Vector3 centre = c.transform()->TransformPoint(c.center());
     Quaternion rot = c.transform()->rotation();
-    std::vector<Vector3> out;
     for (int y = 0; y < 2; ++y)
         for (int i = 0; i < kRoundSegments; ++i) {
             float a = 2.0f * 3.14159265f * static_cast<float>(i) / kRoundSegments;
             out.push_back(centre + rot * Vector3(radius * std::cos(a), y ? half : -half, radius * std::sin(a)));
         }
-    return out;
 }
 
-// Convex hull in the x-z plane (monotone chain).
+// Convex hull in the x-z plane (monotone chain); the points are sorted in place.
 std::vector<Vector3> Footprint(std::vector<Vector3> pts) {
     std::sort(pts.begin(), pts.end(), [](Vector3 a, Vector3 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
     auto cross = [](Vector3 o, Vector3 a, Vector3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
@@ -61,7 +58,8 @@ std::vector<Vector3> Footprint(std::vector<Vector3> pts) {
 }
 
 // Triangles of a convex point set given as two rings or a box: every face, wound outwards.
-void AddConvex(SurfaceGeometry& g, const std::vector<Vector3>& pts, const std::vector<std::array<int, 3>>& faces) {
+template <size_t N>
+void AddConvex(SurfaceGeometry& g, const std::vector<Vector3>& pts, const std::array<std::array<int, 3>, N>& faces) {
     Vector3 centre(0.0f);
     for (Vector3 p : pts) centre += p;
     centre /= static_cast<float>(pts.size());
@@ -74,26 +72,26 @@ void AddConvex(SurfaceGeometry& g, const std::vector<Vector3>& pts, const std::v
     }
 }
 
-std::vector<std::array<int, 3>> BoxFaces() {
-    // Corner i has x from bit 0, y from bit 1, z from bit 2.
-    return {{0, 1, 3}, {0, 3, 2}, {4, 7, 5}, {4, 6, 7}, {0, 4, 5}, {0, 5, 1},
-            {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
-}
+// Corner i has x from bit 0, y from bit 1, z from bit 2.
+constexpr std::array<std::array<int, 3>, 12> kBoxFaces{{{0, 1, 3}, {0, 3, 2}, {4, 7, 5}, {4, 6, 7}, {0, 4, 5}, {0, 5, 1},
+                                                      {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}}};
 
-std::vector<std::array<int, 3>> PrismFaces() {
-    std::vector<std::array<int, 3>> faces;
-    const int n = kRoundSegments;
+// The sides as two triangles each, then a fan over the bottom ring and one over the top ring.
+constexpr auto kPrismFaces = [] {
+    constexpr int n = kRoundSegments;
+    std::array<std::array<int, 3>, 4 * n - 4> faces{};
+    size_t k = 0;
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        faces.push_back({i, j, n + j});
-        faces.push_back({i, n + j, n + i});
+        faces[k++] = {i, j, n + j};
+        faces[k++] = {i, n + j, n + i};
     }
     for (int i = 1; i + 1 < n; ++i) {
-        faces.push_back({0, i, i + 1});
-        faces.push_back({n, n + i, n + i + 1});
+        faces[k++] = {0, i, i + 1};
+        faces[k++] = {n, n + i, n + i + 1};
     }
     return faces;
-}
+}();
 
 bool Overlaps(const std::vector<Vector3>& pts, Vector3 lo, Vector3 hi) {
     Vector3 a(1e30f), b(-1e30f);
@@ -118,16 +116,25 @@ SurfaceGeometry SurfaceGeometry::ForSurface(const NavMeshSurface& surface) {
 void SurfaceGeometry::Take(Collider& c, int layerMask) {
     GameObject* o = c.gameObject();
     if (c.isTrigger || !c.inWorld() || !((layerMask >> o->layer()) & 1)) return;
-    if (dynamic_cast<CharacterController*>(&c) || o->GetComponent<NavMeshAgent>()) return;
+    if (typeid(c) == typeid(CharacterController) || o->GetComponent<NavMeshAgent>()) return;
     bool box = c.shape() == ColliderShape::Box;
-    std::vector<Vector3> pts = box ? BoxCorners(c) : RoundCorners(c);
+    std::vector<Vector3> pts;
+    pts.reserve(box ? 8 : 2 * kRoundSegments);
+    if (box)
+        BoxCorners(c, pts);
+    else
+        RoundCorners(c, pts);
     if (!Overlaps(pts, boundsMin, boundsMax)) return;
-    AddConvex(*this, pts, box ? BoxFaces() : PrismFaces());
-    SolidVolume v{Footprint(pts), 1e30f, -1e30f};
+    if (box)
+        AddConvex(*this, pts, kBoxFaces);
+    else
+        AddConvex(*this, pts, kPrismFaces);
+    SolidVolume v{{}, 1e30f, -1e30f};
     for (Vector3 p : pts) {
         v.bottom = std::min(v.bottom, p.y);
         v.top = std::max(v.top, p.y);
     }
+    v.footprint = Footprint(std::move(pts));  // the last use of the corners: they are sorted for it
     volumes.push_back(std::move(v));
 }
 
