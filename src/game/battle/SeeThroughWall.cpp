@@ -11,6 +11,13 @@ namespace {
 constexpr float kAimHeight = 0.9f;  // a character's middle; the feet and head follow from it
 constexpr float kShadowDepth = 3;   // how far behind a wall the follow camera loses sight of the ground
 
+// On the ground, from the footprint of a box of `size` standing on `base`.
+float FlatDistance(Vector3 p, Vector3 base, Vector3 size) {
+    const float dx = std::max(std::abs(p.x - base.x) - size.x * 0.5f, 0.0f);
+    const float dz = std::max(std::abs(p.z - base.z) - size.z * 0.5f, 0.0f);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
 }  // namespace
 
 void SeeThroughWall::SetController(GameController* controller) { controller_ = controller; }
@@ -23,7 +30,7 @@ void SeeThroughWall::Start() {
 void SeeThroughWall::LateUpdate() {
     const Transform* archer = ArcherNearby();
     if (!archer) {
-        Show(false);
+        if (seeThrough_) Show(false);  // a solid wall stays as it is: most walls, most frames
         return;
     }
     Camera* camera = Camera::main();
@@ -36,7 +43,8 @@ const Transform* SeeThroughWall::ArcherNearby() const {
     const GameController* gc = controller_.Get();
     Transform* archer = gc ? gc->sceneData().archer.Get() : nullptr;
     if (!archer || !archer->gameObject()->activeInHierarchy()) return nullptr;
-    return FlatDistanceTo(archer->position()) > kNearArcher + kShadowDepth ? nullptr : archer;
+    const float away = FlatDistance(archer->position(), transform()->position(), size);
+    return away > kNearArcher + kShadowDepth ? nullptr : archer;
 }
 
 bool SeeThroughWall::HidesTheFight(Vector3 eye, Vector3 at) const {
@@ -50,13 +58,6 @@ bool SeeThroughWall::HidesTheFight(Vector3 eye, Vector3 at) const {
         if (Math::Distance(z, at) < kNearArcher && hidden(z)) return true;
     }
     return false;
-}
-
-float SeeThroughWall::FlatDistanceTo(Vector3 p) const {
-    const Vector3 c = transform()->position();
-    const float dx = std::max(std::abs(p.x - c.x) - size.x * 0.5f, 0.0f);
-    const float dz = std::max(std::abs(p.z - c.z) - size.z * 0.5f, 0.0f);
-    return std::sqrt(dx * dx + dz * dz);
 }
 
 // The slab test against the box, in world axes: arena walls are never turned.

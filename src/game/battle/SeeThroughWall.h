@@ -33,7 +33,6 @@ protected:
 private:
     const Transform* ArcherNearby() const;
     bool HidesTheFight(Vector3 eye, Vector3 at) const;
-    float FlatDistanceTo(Vector3 p) const;  // on the ground, from the wall's footprint
     void Show(bool seeThrough);
 
     Material solid_;
