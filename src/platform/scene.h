@@ -105,8 +105,16 @@ public:
         MarkMoved();
     }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    Vector3 position() const {
+        if (!parent_) return localPosition_;
+        if (moved_) UpdateWorld();
+        return Vector3(world_[3]);
+    }
+    Quaternion rotation() const {
+        if (!parent_) return localRotation_;
+        if (moved_) UpdateWorld();
+        return worldRotation_;
+    }
     Vector3 lossyScale() const;
     void SetPosition(Vector3 world);
     void SetRotation(Quaternion world);
@@ -268,6 +276,12 @@ private:
     bool destroyQueued_ = false;
     int sceneId_ = 0;  // 0: survives scene loads
 };
+
+// Asked many times a frame by nearly every component: inline.
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 /// Destroys at the end of this frame (or after `seconds` of game time) the object with its children.
 void Destroy(GameObject* object);

@@ -39,18 +39,6 @@ void Transform::UpdateWorld() const {
     moved_ = false;
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    UpdateWorld();
-    return Vector3(world_[3]);
-}
-
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    UpdateWorld();
-    return worldRotation_;
-}
-
 Vector3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
     UpdateWorld();
