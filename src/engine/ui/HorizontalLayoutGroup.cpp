@@ -1,23 +1,32 @@
 // SPDX-License-Identifier: MIT
-#include <vector>
-
 #include "platform/ui.h"
 
+namespace {
+
+// A child takes a place in the row when it is active and has a rectangle.
+RectTransform* InRow(Transform* child) {
+    auto* r = child->gameObject()->GetComponent<RectTransform>();
+    return r && child->gameObject()->activeSelf() ? r : nullptr;
+}
+
+}  // namespace
+
+// Two walks over the children, the width first: the bar lays out every frame, with no list to keep.
 void HorizontalLayoutGroup::Layout() {
-    std::vector<RectTransform*> row;
     float width = 0.0f;
-    for (Transform* child : transform()->children()) {
-        auto* r = child->gameObject()->GetComponent<RectTransform>();
-        if (!r || !child->gameObject()->activeSelf()) continue;
-        row.push_back(r);
-        width += r->sizeDelta.x;
-    }
-    if (row.empty()) return;
-    width += spacing * static_cast<float>(row.size() - 1);
+    size_t count = 0;
+    for (Transform* child : transform()->children())
+        if (RectTransform* r = InRow(child)) {
+            width += r->sizeDelta.x;
+            ++count;
+        }
+    if (count == 0) return;
+    width += spacing * static_cast<float>(count - 1);
     float x = -width * 0.5f;
-    for (RectTransform* r : row) {
-        r->anchorMin = r->anchorMax = {0.5f, 0.5f};
-        r->anchoredPosition.x = x + r->sizeDelta.x * r->pivot.x;
-        x += r->sizeDelta.x + spacing;
-    }
+    for (Transform* child : transform()->children())
+        if (RectTransform* r = InRow(child)) {
+            r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+            r->anchoredPosition.x = x + r->sizeDelta.x * r->pivot.x;
+            x += r->sizeDelta.x + spacing;
+        }
 }

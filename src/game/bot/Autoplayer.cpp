@@ -247,6 +247,7 @@ void Autoplayer::Fight(GameController& gc) {
     if (!player || !player->gameObject()->activeInHierarchy()) return ReleaseJoystick();
     if (!blocks_) blocks_ = Positions("Obstracle");
     std::vector<const Transform*> listed;
+    listed.reserve(gc.enemys().size());
     for (const Ref<Transform>& t : gc.enemys()) listed.push_back(t.Get());
     if (listed != zombiesSeen_) {
         zombiesSeen_ = std::move(listed);
@@ -266,6 +267,7 @@ std::vector<Vector3> Autoplayer::LivingZombies(const GameController& gc) {
     const std::vector<Ref<Transform>>& listed = gc.enemys();
     enemies_.resize(listed.size());
     std::vector<Vector3> out;
+    out.reserve(listed.size());
     for (size_t i = 0; i < listed.size(); ++i) {
         Transform* z = listed[i].Get();
         if (!z) continue;
