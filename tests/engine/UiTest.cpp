@@ -266,4 +266,31 @@ TEST_F(UiTest, TheTopmostCanvasIsHitFirst) {
     EXPECT_EQ(high, 1);
 }
 
+// Active children with a rectangle, side by side and centred as one row; the others keep their place.
+TEST_F(UiTest, ARowCentresItsActiveChildrenAndLeavesTheOthersWhereTheyAre) {
+    HorizontalLayoutGroup* row = nullptr;
+    RectTransform *first = nullptr, *hidden = nullptr, *last = nullptr;
+    Build([&] {
+        RectTransform* bar = AddRect("Bar", root, {0.5f, 0}, {0.5f, 0}, {0, 100}, {900, 120});
+        row = bar->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        row->spacing = 20;
+        first = AddRect("First", bar->transform(), {0, 0}, {0.5f, 0.5f}, {5, 7}, {100, 80});
+        hidden = AddRect("Hidden", bar->transform(), {0, 1}, {0.5f, 0.5f}, {777, 9}, {300, 80});
+        hidden->gameObject()->SetActive(false);
+        GameObject::Create("NoRect", bar->transform());
+        last = AddRect("Last", bar->transform(), {1, 1}, {0, 0.5f}, {3, 11}, {200, 80});
+    });
+    row->Layout();
+    // 100 + 20 + 200 wide, so the row runs from -160 to 160 about the bar's centre.
+    EXPECT_FLOAT_EQ(first->anchoredPosition.x, -160 + 100 * 0.5f);
+    EXPECT_FLOAT_EQ(last->anchoredPosition.x, -160 + 100 + 20);
+    for (RectTransform* r : {first, last}) {
+        EXPECT_EQ(r->anchorMin, Vector2(0.5f, 0.5f));
+        EXPECT_EQ(r->anchorMax, Vector2(0.5f, 0.5f));
+    }
+    EXPECT_FLOAT_EQ(first->anchoredPosition.y, 7) << "only the x follows the row";
+    EXPECT_FLOAT_EQ(hidden->anchoredPosition.x, 777);
+    EXPECT_EQ(hidden->anchorMin, Vector2(0, 1));
+}
+
 }  // namespace
