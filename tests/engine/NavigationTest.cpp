@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/SurfaceGeometry.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "support/Harness.h"
@@ -157,6 +158,45 @@ TEST_F(NavigationTest, TheFloorUnderABlockIsNeverWalkableAndEachRebuildIsTraced)
             EXPECT_NE(line.find("\"polygons\":"), std::string::npos) << line;
         }
     EXPECT_EQ(traced, 2);
+}
+
+// A round solid stands in the surface as a closed shell, every face turned outwards, over its
+// whole height: no side left open for the surface to walk through.
+TEST_F(NavigationTest, ARoundSolidIsAClosedShellFacingOutOverItsWholeHeight) {
+    struct RoundCase {
+        const char* name;
+        Vector3 at;
+        float bottom, top;
+    };
+    const RoundCase cases[] = {{"capsule", Vector3(4, 1, 4), 0, 2}, {"sphere", Vector3(-4, 1, -4), 0.25f, 1.75f}};
+    h.LoadScene([&] {
+        surface = Arena();
+        auto* capsule = GameObject::Create("capsule");
+        capsule->transform()->SetPosition(cases[0].at);
+        capsule->AddComponent<CapsuleCollider>()->SetRadius(0.5f);  // 2 high, caps included
+        auto* sphere = GameObject::Create("sphere");
+        sphere->transform()->SetPosition(cases[1].at);
+        sphere->AddComponent<SphereCollider>()->SetRadius(0.75f);
+    });
+    for (const RoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* collider = GameObject::Find(c.name)->GetComponent<Collider>();
+        engine::SurfaceGeometry g = engine::SurfaceGeometry::ForSurface(*surface);
+        g.Take(*collider, surface->layerMask);
+        ASSERT_EQ(g.volumes.size(), 1u);
+        EXPECT_FLOAT_EQ(g.volumes[0].bottom, c.bottom);
+        EXPECT_FLOAT_EQ(g.volumes[0].top, c.top);
+        auto corner = [&](int i) { return Vector3(g.vertices[3 * i], g.vertices[3 * i + 1], g.vertices[3 * i + 2]); };
+        std::map<std::pair<int, int>, int> edges;
+        for (size_t t = 0; t < g.triangles.size(); t += 3) {
+            const int a = g.triangles[t], b = g.triangles[t + 1], d = g.triangles[t + 2];
+            const Vector3 normal = glm::cross(corner(b) - corner(a), corner(d) - corner(a));
+            const Vector3 middle = (corner(a) + corner(b) + corner(d)) / 3.0f;
+            EXPECT_GT(glm::dot(normal, middle - c.at), 0) << "triangle " << t / 3;
+            for (auto [u, v] : {std::pair{a, b}, std::pair{b, d}, std::pair{d, a}}) ++edges[std::minmax(u, v)];
+        }
+        for (auto [edge, faces] : edges) EXPECT_EQ(faces, 2) << edge.first << "-" << edge.second;
+    }
 }
 
 TEST_F(NavigationTest, FiftyAgentsReachOneTargetWithoutEndingInsideEachOther) {
