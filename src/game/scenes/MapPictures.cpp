@@ -32,7 +32,16 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 }
 
 bool InBox(Vector2 p, float x0, float y0, float x1, float y1) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-bool InCircle(Vector2 p, Vector2 c, float r) { return glm::length(p - c) <= r; }
+
+// Far more than a float's rounding: a point this far outside a shape's box is outside the shape
+// whatever the exact test would round to, so the cheap test only turns away what it would too.
+constexpr float kClearly = 1e-3f;
+
+bool InCircle(Vector2 p, Vector2 c, float r) {
+    const Vector2 d = p - c;
+    if (std::abs(d.x) > r + kClearly || std::abs(d.y) > r + kClearly) return false;
+    return glm::length(d) <= r;
+}
 
 // Each feature paints over the sky and ground; an empty answer leaves the pixel as it was.
 using Feature = std::optional<Color> (*)(Vector2, const MapAreaDef&);
@@ -182,8 +191,10 @@ Feature FeatureOf(const std::string& kind) {
 }
 
 // Samples sit on a grid of kSamples x kSamples per pixel whose middle one is the pixel's centre, so
-// the ground line is worked out once per column of that grid rather than for every sample.
+// their places and the ground line are worked out once per column and row of that grid rather
+// than for every sample.
 constexpr int kColumns = kWidth * kSamples;
+constexpr int kRows = kHeight * kSamples;
 
 float GridX(int column) {
     return (static_cast<float>(column / kSamples) + (static_cast<float>(column % kSamples) + 0.5f) / kSamples) / kHeight;
@@ -196,12 +207,15 @@ float GridY(int row) {
 struct Painting {
     explicit Painting(const MapAreaDef& area)
         : area(area), feature(FeatureOf(area.feature)), skyLow(Mix(area.sky, Color{1, 1, 1, 1}, 0.35f)),
-          groundLow(Shade(area.ground, 0.82f)), groundLine(kColumns) {
-        for (int c = 0; c < kColumns; ++c) groundLine[static_cast<size_t>(c)] = GroundLine(GridX(c));
+          groundLow(Shade(area.ground, 0.82f)), gridX(kColumns), gridY(kRows), groundLine(kColumns) {
+        for (int c = 0; c < kColumns; ++c) gridX[static_cast<size_t>(c)] = GridX(c);
+        for (int r = 0; r < kRows; ++r) gridY[static_cast<size_t>(r)] = GridY(r);
+        for (int c = 0; c < kColumns; ++c) groundLine[static_cast<size_t>(c)] = GroundLine(gridX[static_cast<size_t>(c)]);
     }
     const MapAreaDef& area;
     Feature feature;
     Color skyLow, groundLow;
+    std::vector<float> gridX, gridY;  // each sample's place, worked out once per column and row
     std::vector<float> groundLine;
 };
 
@@ -214,6 +228,7 @@ Color Backdrop(Vector2 p, float ground, const Painting& painting) {
 // Outside the rounded corners the picture is see-through.
 bool InsideFrame(Vector2 p) {
     Vector2 q = glm::abs(p - Vector2(kAspect * 0.5f, 0.5f)) - Vector2(kAspect * 0.5f - kCorner, 0.5f - kCorner);
+    if (q.x <= 0.0f && q.y <= 0.0f) return true;  // away from the corners: the length below would be 0
     return glm::length(glm::max(q, Vector2(0.0f))) <= kCorner;
 }
 
@@ -222,7 +237,7 @@ Color Premultiplied(Color c) { return Color(Vector3(c) * c.a, c.a); }
 
 // The sample at a point of the grid, premultiplied.
 Color Sample(int column, int row, const Painting& painting) {
-    const Vector2 p{GridX(column), GridY(row)};
+    const Vector2 p{painting.gridX[static_cast<size_t>(column)], painting.gridY[static_cast<size_t>(row)]};
     if (!InsideFrame(p)) return Color{0.0f};
     if (auto c = painting.feature(p, painting.area)) return Premultiplied(*c);
     return Premultiplied(Backdrop(p, painting.groundLine[static_cast<size_t>(column)], painting));
