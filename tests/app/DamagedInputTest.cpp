@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -86,6 +87,18 @@ const Case kCases[] = {
          return Content(d, "levels.json", Edit([](json& j) { j["levels"] = json::array(); for (int i = 0; i < 200000; ++i) j["levels"].push_back(0); }));
      },
      "levels.json: levels[10000]: more than 10000 entries"},
+    {"HugeObject",
+     [](const fs::path& d) {
+         return Content(d, "levels.json", Edit([](json& j) {
+             json& extra = j["levels"][0]["extra"];
+             for (int i = 0; i <= 10000; ++i) {
+                 char key[8];
+                 std::snprintf(key, sizeof key, "k%05d", i);  // written in this order, the last one too many
+                 extra[key] = i;
+             }
+         }));
+     },
+     "levels.json: levels[0].extra.k10000: more than 10000 entries"},
     {"SettingsFromDevZero", [](const fs::path&) { return std::vector<std::string>{"--settings", "/dev/zero"}; },
      "/dev/zero: not a regular file"},
     {"ReplayFromDevZero", [](const fs::path&) { return std::vector<std::string>{"--replay", "/dev/zero"}; },

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -36,8 +37,12 @@ public:
         Frame& top = frames_.back();
         top.key = k.size() > kLongestJsonText ? k.substr(0, 40) + "..." : k;
         if (k.size() > kLongestJsonText) return Refuse("a key of " + std::to_string(k.size()) + " bytes");
-        if (top.node->contains(k)) return Refuse("given twice");
-        if (top.node->size() >= kMostJsonEntries) return Refuse(TooMany());
+        // One search finds both whether the key was given and where its value goes.
+        auto& members = top.node->get_ref<json::object_t&>();
+        auto at = members.lower_bound(k);
+        if (at != members.end() && at->first == k) return Refuse("given twice");
+        if (members.size() >= kMostJsonEntries) return Refuse(TooMany());
+        top.value = &members.emplace_hint(at, k, nullptr)->second;
         return true;
     }
     bool end_object() override { return Close(); }
@@ -55,6 +60,7 @@ private:
     struct Frame {
         json* node;
         std::string key;
+        json* value = nullptr;  // an object's: where the value of the key just read goes
     };
 
     // Where the parser stands, as a field path; an open child is already its array's last element.
@@ -84,7 +90,7 @@ private:
             top.node->push_back(std::move(value));
             return &top.node->back();
         }
-        return &((*top.node)[top.key] = std::move(value));
+        return &(*std::exchange(top.value, nullptr) = std::move(value));
     }
     bool Open(json value) {
         if (frames_.size() >= kDeepestJson)
