@@ -37,11 +37,18 @@ measure "$shaders" >/dev/null
 measure "$game" --frames 1 --data-dir "$work/data" >/dev/null
 measure "$game" --headless --frames 1 --data-dir "$work/data" >/dev/null
 : >"$work/rows"
+# A windowed run started right after another windowed run reads a few per cent slower than one
+# started after the headless run, so the game and bare_shaders take turns at coming first.
 for ((i = 0; i < runs; i++)); do
   read -r bw bm < <(measure "$bare")
-  read -r gw gm < <(measure "$game" --frames 1 --data-dir "$work/data")
+  if ((i % 2 == 0)); then
+    read -r gw gm < <(measure "$game" --frames 1 --data-dir "$work/data")
+    read -r sw sm < <(measure "$shaders")
+  else
+    read -r sw sm < <(measure "$shaders")
+    read -r gw gm < <(measure "$game" --frames 1 --data-dir "$work/data")
+  fi
   read -r hw hm < <(measure "$game" --headless --frames 1 --data-dir "$work/data")
-  read -r sw sm < <(measure "$shaders")
   echo "$bw $bm $gw $gm $hw $hm $sw $sm" >>"$work/rows"
 done
 col() { awk -v c="$1" '{print $c}' "$work/rows" | median; }
