@@ -99,6 +99,9 @@ const Case kCases[] = {
          }));
      },
      "levels.json: levels[0].extra.k10000: more than 10000 entries"},
+    {"AnimationsWithoutControllers",
+     [](const fs::path& d) { return Content(d, "animators.json", Edit([](json& j) { j.erase("controllers"); })); },
+     "animators.json: controllers: missing"},
     {"SettingsFromDevZero", [](const fs::path&) { return std::vector<std::string>{"--settings", "/dev/zero"}; },
      "/dev/zero: not a regular file"},
     {"ReplayFromDevZero", [](const fs::path&) { return std::vector<std::string>{"--replay", "/dev/zero"}; },

@@ -19,8 +19,14 @@ void DropExpired(std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-AnimationSystem::AnimationSystem(Engine& engine)
-    : library_(std::make_unique<AnimationLibrary>(DataNode::LoadFile(engine.contentDir() / "animators.json"))) {}
+AnimationSystem::AnimationSystem(Engine& engine) {
+    DataNode root = DataNode::LoadFile(engine.contentDir() / "animators.json");
+    library_ = std::make_unique<AnimationLibrary>(root);
+    // The game's content checks the controllers and clips it names against this library, so a file
+    // without either is refused here, naming the member ("animators.json: controllers: missing").
+    root["controllers"];
+    root["clips"];
+}
 
 AnimationSystem* AnimationSystem::Find() {
     return Engine::Find<AnimationSystem>();
