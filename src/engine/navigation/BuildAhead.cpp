@@ -68,12 +68,13 @@ std::optional<BuiltNavMesh> BuildAhead::Take(const SurfaceGeometry& g, const Nav
 void BuildAhead::Clear() {
     std::lock_guard lock(mutex_);
     next_.reset();
+    running_.reset();
     done_.reset();
     built_ = BuiltNavMesh{};
 }
 
-// A surface is kept with the geometry it was built from, and taken only for that geometry: one
-// that ends after a Clear is still the right one for it.
+// The job is held here too, so a Clear meanwhile frees nothing the build reads; its surface is
+// then thrown away, and after a Clear no Take finds anything.
 void BuildAhead::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -84,8 +85,10 @@ void BuildAhead::Run() {
         lock.unlock();
         BuiltNavMesh built = BuildNavMesh(job->geometry, job->settings, job->from.get());
         lock.lock();
-        done_ = std::move(running_);
-        built_ = std::move(built);
+        if (running_ == job) {
+            done_ = std::move(running_);
+            built_ = std::move(built);
+        }
         changed_.notify_all();
     }
 }

@@ -26,7 +26,7 @@ public:
     /// The build of exactly this geometry and these settings, waited for if it is under way or
     /// waiting; none when it was never started or another took its place.
     std::optional<BuiltNavMesh> Take(const SurfaceGeometry& geometry, const NavMeshSettings& settings);
-    /// Forgets the builds waiting and done; one under way still ends, and is kept like any other.
+    /// Forgets every build: one under way still ends, and its surface is thrown away.
     void Clear();
 
 private:
@@ -43,7 +43,7 @@ private:
     std::condition_variable changed_;
     using JobPtr = std::shared_ptr<const Job>;
     JobPtr next_;         // not started yet
-    JobPtr running_;      // under way
+    JobPtr running_;      // under way; its surface goes to done_ unless a Clear came meanwhile
     JobPtr done_;
     BuiltNavMesh built_;  // done_'s surface
     bool stop_ = false;
