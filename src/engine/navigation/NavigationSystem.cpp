@@ -64,7 +64,9 @@ void NavigationSystem::Impl::StopGrowing() {
 // far, a few a frame) are rasterised as they come. Once some have been added and all have stood
 // still for a moment, the whole surface is built on the side, so that the build finds it done.
 void NavigationSystem::Impl::Grow(float dt) {
-    constexpr float kStill = 0.15f;  // shorter than any finger's way from the field to START
+    // Well under any finger's way from the field to START. A slow drag may start a build that its
+    // next block makes useless: that costs the worker's time only.
+    constexpr float kStill = 0.1f;
     NavMeshSurface* surface = aheadOwner.Get();
     auto* physics = Engine::Find<PhysicsWorld>();
     if (!growing || !surface || !physics) return;
