@@ -1,33 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/navigation/BuildAhead.h"
 
-#include <cstring>
-
 namespace engine {
-namespace {
-
-template <class T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
-}
-
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
-
-bool SameVolume(const SolidVolume& a, const SolidVolume& b) {
-    return SameBits(a.footprint, b.footprint) && std::memcmp(&a.bottom, &b.bottom, sizeof(float)) == 0 &&
-           std::memcmp(&a.top, &b.top, sizeof(float)) == 0;
-}
-
-}  // namespace
-
-bool SameGeometry(const SurfaceGeometry& a, const SurfaceGeometry& b) {
-    if (!SameBits(a.boundsMin, b.boundsMin) || !SameBits(a.boundsMax, b.boundsMax) || !SameBits(a.vertices, b.vertices) ||
-        !SameBits(a.triangles, b.triangles) || a.volumes.size() != b.volumes.size())
-        return false;
-    for (size_t i = 0; i < a.volumes.size(); ++i)
-        if (!SameVolume(a.volumes[i], b.volumes[i])) return false;
-    return true;
-}
 
 bool BuildAhead::Job::Is(const SurfaceGeometry& g, const NavMeshSettings& s) const {
     return settings == s && SameGeometry(geometry, g);

@@ -50,7 +50,4 @@ private:
     std::thread worker_;  // started with the first build
 };
 
-/// Bit for bit: the same box, vertices, triangles and volumes.
-bool SameGeometry(const SurfaceGeometry& a, const SurfaceGeometry& b);
-
 }  // namespace engine

@@ -112,13 +112,14 @@ bool NavigationSystem::Build(NavMeshSurface& surface) {
     Impl& n = *impl_;
     SurfaceGeometry geometry = GeometryOf(surface);
     NavMeshSettings s = SettingsOf(surface);
-    std::optional<BuiltNavMesh> ready;
-    const RasterAhead* from = nullptr;
-    if (n.aheadOwner.Get() == &surface) {
-        ready = n.builder.Take(geometry, s);
-        from = n.grown && StartsWith(geometry, s, *n.grown) ? n.grown.get() : n.ahead.get();
+    const bool prepared = n.aheadOwner.Get() == &surface;
+    std::optional<BuiltNavMesh> ready = prepared ? n.builder.Take(geometry, s) : std::nullopt;
+    if (!ready) {
+        const RasterAhead* from = nullptr;
+        if (prepared) from = n.grown && StartsWith(geometry, s, *n.grown) ? n.grown.get() : n.ahead.get();
+        ready = BuildNavMesh(geometry, s, from);
     }
-    BuiltNavMesh built = ready ? std::move(*ready) : BuildNavMesh(geometry, s, from);
+    BuiltNavMesh built = std::move(*ready);
     n.StopGrowing();
     // No build time here: a trace holds game time only, so a replayed run traces the same lines.
     TraceLine("navmesh").Str("surface", surface.gameObject()->name).Int("polygons", built.polygons);

@@ -33,4 +33,7 @@ struct SurfaceGeometry {
     int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
 };
 
+/// Bit for bit: the same box, vertices, triangles and volumes.
+bool SameGeometry(const SurfaceGeometry& a, const SurfaceGeometry& b);
+
 }  // namespace engine
